@@ -1,0 +1,246 @@
+#include "editor/CodeEditor.h"
+
+#include "main/Error.h"
+
+#include <Qsci/qscidocument.h>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace mf {
+
+CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolWindows);
+    // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
+}
+
+void CodeEditor::beginBulkLoad()
+{
+    m_savedEventMask = int(SendScintilla(SCI_GETMODEVENTMASK));
+    SendScintilla(SCI_SETMODEVENTMASK, 0);
+}
+
+void CodeEditor::endBulkLoad()
+{
+    SendScintilla(SCI_SETMODEVENTMASK, m_savedEventMask);
+}
+
+void CodeEditor::appendBytes(const char *data, qsizetype size)
+{
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(size), data);
+}
+
+void CodeEditor::applyLoadInfo(const TextFileInfo &info)
+{
+    setUtf8(info.utf8);
+    setLineBreak(info.lineBreak);
+    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    SendScintilla(SCI_SETXOFFSET, 0);
+}
+
+void CodeEditor::setLineBreak(LineBreak style)
+{
+    m_lineBreak = style;
+    setEolMode(style == LineBreak::CR ? EolMac : style == LineBreak::LF ? EolUnix : EolWindows);
+}
+
+TextFileInfo CodeEditor::loadFile(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    // Load into a fresh document, so a failure can put the previous one back whole.
+    QsciDocument previous = document();
+    QsciLexer *lex = lexer();
+    setDocument(QsciDocument());
+    beginBulkLoad();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
+    TextFileInfo info;
+    try {
+        info = TextFile::read(path, [this](const char *data, qsizetype n) { appendBytes(data, n); });
+    } catch (...) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+        endBulkLoad();
+        setDocument(previous);
+        if (lex)
+            setLexer(lex);
+        throw;
+    }
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    endBulkLoad();
+    if (lex)
+        setLexer(lex);
+    applyLoadInfo(info);
+    setDocumentModified(false);
+    return info;
+}
+
+TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
+{
+    TextFileInfo info;
+    setUpdatesEnabled(false);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    bool cleared = false;
+    try {
+        info = TextFile::read(path, [&](const char *data, qsizetype n) {
+            if (!cleared) {
+                SendScintilla(SCI_CLEARALL);
+                cleared = true;
+            }
+            appendBytes(data, n);
+        });
+        if (!cleared)
+            SendScintilla(SCI_CLEARALL);
+    } catch (...) {
+        SendScintilla(SCI_ENDUNDOACTION);
+        if (cleared)
+            SendScintilla(SCI_UNDO);
+        setUpdatesEnabled(true);
+        throw;
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    applyLoadInfo(info);
+    setUpdatesEnabled(true);
+    return info;
+}
+
+void CodeEditor::saveTo(const QString &path) const
+{
+    TextFile::write(path, characterPointer(), textLength(), m_lineBreak);
+}
+
+bool CodeEditor::isTextEmpty() const
+{
+    return textLength() == 0;
+}
+
+qint64 CodeEditor::textLength() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+const char *CodeEditor::characterPointer() const
+{
+    return reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+}
+
+bool CodeEditor::isDocumentModified() const
+{
+    return m_forcedModified || isModified();
+}
+
+void CodeEditor::setDocumentModified(bool modified)
+{
+    if (modified) {
+        m_forcedModified = true;
+    } else {
+        m_forcedModified = false;
+        setModified(false);
+    }
+    onSavePointChange();
+}
+
+void CodeEditor::onSavePointChange()
+{
+    const bool now = isDocumentModified();
+    if (now != m_lastModified) {
+        m_lastModified = now;
+        emit documentModifiedChanged(now);
+    }
+}
+
+void CodeEditor::setActiveLineColor(const QColor &color)
+{
+    m_activeLineColor = color;
+    if (color.isValid()) {
+        setCaretLineBackgroundColor(color);
+        setCaretLineVisible(true);
+    } else {
+        setCaretLineVisible(false);
+    }
+}
+
+int CodeEditor::caretLine() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
+}
+
+int CodeEditor::caretColumn() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return int(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))) + 1;
+}
+
+int CodeEditor::topLine() const
+{
+    return int(SendScintilla(SCI_GETFIRSTVISIBLELINE)) + 1;
+}
+
+void CodeEditor::setTopLine(int line)
+{
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(qMax(line, 1) - 1));
+}
+
+int CodeEditor::lineCount() const
+{
+    return int(SendScintilla(SCI_GETLINECOUNT));
+}
+
+void CodeEditor::moveCaretToLine(int line)
+{
+    const int target = qBound(1, line, lineCount()) - 1;
+    const long column = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+    const long pos = SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(target), column);
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (mime && mime->hasUrls()) {
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    }
+    return files;
+}
+
+} // namespace
+
+void CodeEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QsciScintilla::dragEnterEvent(event);
+}
+
+void CodeEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QsciScintilla::dragMoveEvent(event);
+}
+
+void CodeEditor::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(files);
+}
+
+} // namespace mf

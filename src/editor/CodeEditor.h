@@ -1,0 +1,76 @@
+#pragma once
+#include "editor/LineBreak.h"
+#include "editor/TextFile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace mf {
+
+// The editor control: holds the document's bytes unconverted (UTF-8 when the
+// file was valid UTF-8, otherwise one character per byte) and writes them back
+// with the line-break style found at load.
+class CodeEditor : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit CodeEditor(QWidget *parent = nullptr);
+
+    // Replaces the whole text with the file's: histories emptied, caret at 1,1.
+    // On failure the previous text stays and mf::Error is thrown.
+    TextFileInfo loadFile(const QString &path);
+    // Replaces the text with the file's as one undoable step; otherwise as loadFile.
+    TextFileInfo replaceTextFromFile(const QString &path);
+    // Writes the text to path with the noted line-break style.
+    void saveTo(const QString &path) const;
+
+    LineBreak lineBreak() const { return m_lineBreak; }
+    void setLineBreak(LineBreak style);
+
+    // The editor counts as empty when it holds no line or one empty line.
+    bool isTextEmpty() const;
+    qint64 textLength() const;
+    // The raw bytes (no copy; valid until the next change).
+    const char *characterPointer() const;
+
+    // The flag "changed since the last load or save"; true can also be set by hand.
+    bool isDocumentModified() const;
+    void setDocumentModified(bool modified);
+
+    // The caret line's background; an invalid colour means no marking.
+    void setActiveLineColor(const QColor &color);
+    QColor activeLineColor() const { return m_activeLineColor; }
+
+    // Lines and columns counted from 1; the column counts tabs expanded.
+    int caretLine() const;
+    int caretColumn() const;
+    int topLine() const;
+    void setTopLine(int line);
+    // Caret to the line (clamped to the last line), keeping its column where possible.
+    void moveCaretToLine(int line);
+    int lineCount() const;
+
+signals:
+    void documentModifiedChanged(bool modified);
+    // Files dropped from a file manager, in the order the system gave them.
+    void filesDropped(const QStringList &paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void beginBulkLoad();
+    void endBulkLoad();
+    void applyLoadInfo(const TextFileInfo &info);
+    void appendBytes(const char *data, qsizetype size);
+    void onSavePointChange();
+
+    LineBreak m_lineBreak = LineBreak::CRLF;
+    bool m_forcedModified = false;
+    bool m_lastModified = false;
+    QColor m_activeLineColor;
+    int m_savedEventMask = 0;
+};
+
+} // namespace mf

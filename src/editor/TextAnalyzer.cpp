@@ -1,0 +1,110 @@
+#include "editor/TextAnalyzer.h"
+
+#include <cstring>
+
+namespace mf {
+
+void TextAnalyzer::feed(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    if (m_utf8)
+        feedUtf8(p, end);
+
+    // Line breaks: memchr keeps this fast on long lines.
+    const char *c = data;
+    const char *e = data + size;
+    if (m_lastWasCr && c < e) {
+        if (*c == '\n') {
+            ++m_crlf;
+            ++c;
+        } else {
+            ++m_cr;
+        }
+        m_lastWasCr = false;
+    }
+    while (c < e) {
+        const char *cr = static_cast<const char *>(std::memchr(c, '\r', e - c));
+        const char *stop = cr ? cr : e;
+        // lone LFs before the next CR
+        for (const char *lf = c; (lf = static_cast<const char *>(std::memchr(lf, '\n', stop - lf)));) {
+            ++m_lf;
+            ++lf;
+            if (lf >= stop)
+                break;
+        }
+        if (!cr)
+            break;
+        if (cr + 1 == e) {
+            m_lastWasCr = true;
+            break;
+        }
+        if (cr[1] == '\n') {
+            ++m_crlf;
+            c = cr + 2;
+        } else {
+            ++m_cr;
+            c = cr + 1;
+        }
+    }
+}
+
+void TextAnalyzer::feedUtf8(const unsigned char *p, const unsigned char *end)
+{
+    while (p < end) {
+        if (m_pending > 0) {
+            if (*p < m_lower || *p > m_upper) {
+                m_utf8 = false;
+                return;
+            }
+            m_lower = 0x80;
+            m_upper = 0xBF;
+            --m_pending;
+            ++p;
+            continue;
+        }
+        // Skip ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char b = *p++;
+        if (b < 0x80)
+            continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_pending = 1;
+        } else if (b == 0xE0) {
+            m_pending = 2; m_lower = 0xA0;
+        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+            m_pending = 2;
+        } else if (b == 0xED) {
+            m_pending = 2; m_upper = 0x9F;
+        } else if (b == 0xF0) {
+            m_pending = 3; m_lower = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3) {
+            m_pending = 3;
+        } else if (b == 0xF4) {
+            m_pending = 3; m_upper = 0x8F;
+        } else {
+            m_utf8 = false;
+            return;
+        }
+    }
+}
+
+LineBreak TextAnalyzer::lineBreak() const
+{
+    const qint64 cr = crCount();
+    if (cr > 0 && m_lf == 0 && m_crlf == 0)
+        return LineBreak::CR;
+    if (m_lf > 0 && cr == 0 && m_crlf == 0)
+        return LineBreak::LF;
+    return LineBreak::CRLF;
+}
+
+} // namespace mf

@@ -1,0 +1,34 @@
+#pragma once
+#include "editor/LineBreak.h"
+
+#include <QtGlobal>
+
+namespace mf {
+
+// Looks at a document's bytes as they stream past, chunk by chunk, and tells
+// whether they are valid UTF-8 and which line-break style they use.
+class TextAnalyzer
+{
+public:
+    void feed(const char *data, qsizetype size);
+
+    // Call once after the last chunk.
+    bool isUtf8() const { return m_utf8 && m_pending == 0; }
+    // CR when every break is a lone CR, LF when every break is a lone LF, otherwise CR LF.
+    LineBreak lineBreak() const;
+
+    qint64 crCount() const { return m_cr + (m_lastWasCr ? 1 : 0); }
+    qint64 lfCount() const { return m_lf; }
+    qint64 crlfCount() const { return m_crlf; }
+
+private:
+    void feedUtf8(const unsigned char *p, const unsigned char *end);
+
+    bool m_utf8 = true;
+    int m_pending = 0;        // continuation bytes still expected
+    unsigned char m_lower = 0x80, m_upper = 0xBF; // range of the next continuation byte
+    bool m_lastWasCr = false; // a CR ended the previous chunk
+    qint64 m_cr = 0, m_lf = 0, m_crlf = 0;
+};
+
+} // namespace mf

@@ -1,0 +1,158 @@
+#include "editor/TextFile.h"
+
+#include "editor/TextAnalyzer.h"
+#include "main/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace mf {
+
+namespace {
+
+Error fileError(const char *what, const QString &path, const QString &reason)
+{
+    return Error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), path, reason));
+}
+
+void writeOrThrow(QFileDevice &file, const QString &path, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            throw fileError("Cannot write to", path, file.errorString());
+        data += n;
+        size -= n;
+    }
+}
+
+} // namespace
+
+TextFileInfo TextFile::read(const QString &path, const Sink &sink)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw fileError("Cannot open file", path, QStringLiteral("Is a directory"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError("Cannot open file", path, file.errorString());
+    TextAnalyzer analyzer;
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    TextFileInfo info;
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw fileError("Cannot read file", path, file.errorString());
+        if (n == 0)
+            break;
+        analyzer.feed(chunk.constData(), n);
+        sink(chunk.constData(), n);
+        info.size += n;
+    }
+    info.utf8 = analyzer.isUtf8();
+    info.lineBreak = analyzer.lineBreak();
+    return info;
+}
+
+QByteArray TextFile::readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError("Cannot open file", path, file.errorString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fileError("Cannot read file", path, file.errorString());
+    return data;
+}
+
+QString TextFile::writeTarget(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+bool TextFile::hasOnlyLineBreak(const char *data, qsizetype size, LineBreak style)
+{
+    const char *end = data + size;
+    switch (style) {
+    case LineBreak::LF:
+        return std::memchr(data, '\r', size) == nullptr;
+    case LineBreak::CR:
+        return std::memchr(data, '\n', size) == nullptr;
+    case LineBreak::CRLF:
+        for (const char *p = data; p < end; ++p) {
+            const char *cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', (cr ? cr : end) - p));
+            if (lf)
+                return false; // LF without CR
+            if (!cr)
+                return true;
+            if (cr + 1 >= end || cr[1] != '\n')
+                return false;
+            p = cr + 1;
+        }
+        return true;
+    }
+    return true;
+}
+
+void TextFile::convertLineBreaks(const char *data, qsizetype size, LineBreak style, QByteArray &out)
+{
+    const QByteArray br = lineBreakBytes(style);
+    const char *p = data;
+    const char *end = data + size;
+    while (p < end) {
+        const char *q = p;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        out.append(p, q - p);
+        if (q >= end)
+            break;
+        out.append(br);
+        if (*q == '\r' && q + 1 < end && q[1] == '\n')
+            q += 2;
+        else
+            ++q;
+        p = q;
+    }
+}
+
+void TextFile::write(const QString &path, const char *data, qsizetype size, LineBreak style)
+{
+    if (path.isEmpty())
+        throw Error(QStringLiteral("Cannot create a file without a name: the document has never been saved."));
+    const QString target = writeTarget(path);
+    if (QFileInfo(target).isDir())
+        throw fileError("Cannot write to", path, QStringLiteral("Is a directory"));
+    QSaveFile file(target);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError("Cannot create file", path, file.errorString());
+
+    if (hasOnlyLineBreak(data, size, style)) {
+        writeOrThrow(file, path, data, size);
+    } else {
+        // Convert in slices that end on a line break, so CR LF is never split.
+        QByteArray buffer;
+        const char *p = data;
+        const char *end = data + size;
+        while (p < end) {
+            const char *sliceEnd = p + qMin<qsizetype>(ChunkSize, end - p);
+            while (sliceEnd < end && (sliceEnd[-1] == '\r'))
+                ++sliceEnd;
+            buffer.clear();
+            convertLineBreaks(p, sliceEnd - p, style, buffer);
+            writeOrThrow(file, path, buffer.constData(), buffer.size());
+            p = sliceEnd;
+        }
+    }
+    if (!file.commit())
+        throw fileError("Cannot write to", path, file.errorString());
+}
+
+} // namespace mf

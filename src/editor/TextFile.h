@@ -1,0 +1,46 @@
+#pragma once
+#include "editor/LineBreak.h"
+
+#include <QString>
+#include <functional>
+
+namespace mf {
+
+// What a load found out about a document's bytes.
+struct TextFileInfo
+{
+    bool utf8 = true;
+    LineBreak lineBreak = LineBreak::CRLF;
+    qint64 size = 0;
+};
+
+// Documents are bytes: read in chunks without conversion, written back with
+// one line-break style. Failures throw mf::Error naming the file and the reason.
+class TextFile
+{
+public:
+    using Sink = std::function<void(const char *data, qsizetype size)>;
+    static constexpr qsizetype ChunkSize = 1 << 20;
+
+    // Opens the file; throws when it cannot be opened. Returns its size.
+    // Reads the whole file and hands every chunk to sink.
+    static TextFileInfo read(const QString &path, const Sink &sink);
+
+    // Reads a whole file into memory (small files only: reports, settings).
+    static QByteArray readAll(const QString &path);
+
+    // Writes data with every line break made `style`, replacing the file
+    // safely: a temporary file beside it is renamed over it, so a failure
+    // leaves the old file whole. A symbolic link is written through to its target.
+    static void write(const QString &path, const char *data, qsizetype size, LineBreak style);
+
+    // The file a write to `path` really changes (symbolic links resolved).
+    static QString writeTarget(const QString &path);
+
+    // data with every CR, LF and CR LF made `style`; appends to out.
+    static void convertLineBreaks(const char *data, qsizetype size, LineBreak style, QByteArray &out);
+    // True when every line break in data already is `style`.
+    static bool hasOnlyLineBreak(const char *data, qsizetype size, LineBreak style);
+};
+
+} // namespace mf

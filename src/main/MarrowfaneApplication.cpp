@@ -1,0 +1,26 @@
+#include "main/MarrowfaneApplication.h"
+
+#include "main/ErrorBox.h"
+
+namespace mf {
+
+MarrowfaneApplication::MarrowfaneApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("marrowfane"));
+    setApplicationDisplayName(QStringLiteral("Marrowfane"));
+    setApplicationVersion(QStringLiteral("2.2.0.10"));
+}
+
+bool MarrowfaneApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ErrorBox::show(activeWindow(), e);
+    } catch (...) {
+        ErrorBox::show(activeWindow(), QStringLiteral("An unknown failure occurred."));
+    }
+    return false;
+}
+
+} // namespace mf

@@ -1,0 +1,103 @@
+#pragma once
+#include "settings/RecentFileList.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QFileDialog;
+class QLabel;
+class QSplitter;
+class QToolBar;
+
+namespace mf {
+
+class CodeEditor;
+class CommandSet;
+class MessageList;
+class SchemeLexer;
+class SearchController;
+
+// The main window: the editor, the message list, menus, toolbar and status bar.
+class TfrMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // appDir: the program folder (default.tidy, tidy working files, language files).
+    // arguments: the command line without the program name.
+    explicit TfrMain(const QString &appDir, const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~TfrMain() override;
+
+    static const QString VersionTextValue; // "2.2.0.10"
+
+    // State read by the commands and by tests.
+    QString CurrentFileName;
+    QString AppDir;
+    QString VersionText;
+    RecentFileList MRUList;
+
+    CodeEditor *Editor = nullptr;
+    MessageList *VTmsg = nullptr;
+    QWidget *MessagesPanel = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    SchemeLexer *SynHTMLSyn1 = nullptr;
+    SchemeLexer *SynCssSyn1 = nullptr;
+    SchemeLexer *SynJScriptSyn1 = nullptr;
+    SchemeLexer *SynMultiSyn1 = nullptr;
+    QFileDialog *OpenDialog = nullptr;
+    QFileDialog *SaveAsDialog = nullptr;
+
+    CommandSet *commands() const { return m_commands; }
+    QLabel *statusPanel(int index) const { return m_panels[index]; }
+    QMenu *editMenu() const;
+
+    // Document routines.
+    void LoadDocument(const QString &path);
+    void AskSaveChanges(const QString &path);
+
+    // Command handlers.
+    void FileOpenAccept(const QString &path);
+    void FileSaveAsAccept(const QString &path);
+    void btSaveClick();
+    void Close1Execute();
+    void MRUListClick(const QString &fileName);
+    void EditorDropFiles(const QStringList &files);
+    void ViewInBrowser1Execute();
+    void RunTidy1Execute();
+    void Wordwrap1Execute();
+    void mnToolbarClick();
+    void TBXItem1Click();
+    void acBatchExecute();
+    void mnEdOptionsClick();
+    void VTmsgClick();
+
+    // Recomputes enabled states and status panels 0 and 1 from the current state.
+    void ApplicationEventsIdle();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void FormDestroy();
+    bool FormClose();
+    void buildLayout();
+    void runCommand(const QString &name);
+    void setCaptionFor(const QString &path);
+    void setCurrentFileName(const QString &path);
+    void refreshRecentMenu();
+    void deletePreviewBeside(const QString &documentPath);
+    void Close1Update();
+    void createHighlighters();
+    void loadHighlighterSettings();
+    void createSearch();
+    void searchCommand(const QString &name);
+    void searchRules();
+
+    CommandSet *m_commands = nullptr;
+    QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
+    QSplitter *m_splitter = nullptr;
+    SearchController *m_search = nullptr;
+    bool m_destroyed = false;
+};
+
+} // namespace mf

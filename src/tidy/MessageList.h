@@ -1,0 +1,30 @@
+#pragma once
+#include "tidy/MessageListModel.h"
+
+#include <QTreeView>
+
+namespace mf {
+
+// The message list VTmsg: a flat list with an icon per entry and grid lines.
+// A left click reports the entry that has the focus afterwards (none: nothing).
+class MessageList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit MessageList(QWidget *parent = nullptr);
+
+    MessageListModel *messages() const { return m_model; }
+    // The focused entry's row, or -1.
+    int focusedRow() const;
+
+signals:
+    void entryClicked(int row);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    MessageListModel *m_model;
+};
+
+} // namespace mf

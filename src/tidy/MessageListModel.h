@@ -1,0 +1,28 @@
+#pragma once
+#include "tidy/TMsgData.h"
+
+#include <QAbstractListModel>
+
+namespace mf {
+
+// The entries of the message list, in the order they were added.
+class MessageListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    const TMsgList &entries() const { return m_entries; }
+    const TMsgData &entry(int row) const { return m_entries.at(row); }
+    void clear();
+    // Appends entries in one batch (one insert notification, one repaint).
+    void append(const TMsgList &entries);
+
+private:
+    TMsgList m_entries;
+};
+
+} // namespace mf

@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace mft {
+
+// Writes bytes to a file, creating its folder; fails the test on error.
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+// A temporary program folder with default.tidy in it.
+class TempAppDir
+{
+public:
+    TempAppDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    // Puts an executable shell script named tidy into the folder.
+    void installFakeTidy(const QByteArray &script);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// What a modal box showed, seen by ModalAnswer.
+struct ModalSeen
+{
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Waits (in the background of the event loop) for the next modal message box,
+// records what it shows and presses `answer`. Use before the call that opens it.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(QMessageBox::StandardButton answer, int timeoutMs = 10000);
+    ~ModalAnswer();
+    const ModalSeen &seen() const { return *m_seen; }
+    // Also answer every later box the same way.
+    void repeat() { *m_repeat = true; }
+
+private:
+    std::shared_ptr<ModalSeen> m_seen;
+    std::shared_ptr<bool> m_repeat;
+    std::shared_ptr<bool> m_alive;
+};
+
+// Runs fn once the next modal dialog (any QDialog) is up, with it as argument.
+void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 10000);
+
+// True when the real tidy program is on PATH.
+bool haveTidy();
+
+} // namespace mft
