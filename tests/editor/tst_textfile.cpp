@@ -1,0 +1,200 @@
+// Documents are bytes: loading and saving must keep every byte of a file that
+// uses one line-break style, and a failed save must leave the old file whole.
+#include "editor/TextAnalyzer.h"
+#include "editor/TextFile.h"
+#include "main/Error.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mf;
+
+Q_DECLARE_METATYPE(mf::LineBreak)
+
+class TstTextFile : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray loadAndSave(const QString &in, const QString &out, TextFileInfo *info = nullptr)
+    {
+        QByteArray held;
+        const TextFileInfo i = TextFile::read(in, [&](const char *d, qsizetype n) { held.append(d, n); });
+        TextFile::write(out, held.constData(), held.size(), i.lineBreak);
+        if (info)
+            *info = i;
+        return mft::readFile(out);
+    }
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<LineBreak>("style");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\nb\n") << LineBreak::LF << true;
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << LineBreak::CRLF << true;
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArray("a\rb\r") << LineBreak::CR << true;
+        QTest::newRow("mixed becomes CRLF") << QByteArray("a\nb\r\nc\rd") << QByteArray("a\r\nb\r\nc\r\nd")
+                                            << LineBreak::CRLF << true;
+        QTest::newRow("no final break") << QByteArray("<p>x</p>\n<p>y</p>") << QByteArray("<p>x</p>\n<p>y</p>")
+                                        << LineBreak::LF << true;
+        QTest::newRow("no break at all") << QByteArray("abc") << QByteArray("abc") << LineBreak::CRLF << true;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << LineBreak::CRLF << true;
+        QTest::newRow("NUL bytes") << QByteArray("a\0b\nc\0\n", 7) << QByteArray("a\0b\nc\0\n", 7)
+                                   << LineBreak::LF << true;
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n\xff\xfe\r\n") << QByteArray("caf\xe9\r\n\xff\xfe\r\n")
+                                 << LineBreak::CRLF << false;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\n")
+                                        << QByteArray("\xef\xbb\xbf<p>\xc3\xa9</p>\n") << LineBreak::LF << true;
+        QTest::newRow("invalid UTF-8 (overlong)") << QByteArray("\xc0\xaf\n") << QByteArray("\xc0\xaf\n")
+                                                  << LineBreak::LF << false;
+        QTest::newRow("surrogate is not UTF-8") << QByteArray("\xed\xa0\x80") << QByteArray("\xed\xa0\x80")
+                                                << LineBreak::CRLF << false;
+        QTest::newRow("truncated sequence") << QByteArray("ok\n\xe2\x82") << QByteArray("ok\n\xe2\x82")
+                                            << LineBreak::LF << false;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        QFETCH(LineBreak, style);
+        QFETCH(bool, utf8);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.htm");
+        mft::writeFile(in, bytes);
+        TextFileInfo info;
+        QCOMPARE(loadAndSave(in, dir.filePath("out.htm"), &info), expected);
+        QCOMPARE(info.lineBreak, style);
+        QCOMPARE(info.utf8, utf8);
+        QCOMPARE(info.size, qint64(bytes.size()));
+    }
+
+    // Chunks may split a CR LF pair or a multi-byte character anywhere.
+    void analyzerAcrossChunks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CRLF") << QByteArray("ab\r\ncd\r\nef");
+        QTest::newRow("CR") << QByteArray("ab\rcd\r\r");
+        QTest::newRow("UTF-8") << QByteArray("\xe2\x82\xac\xf0\x9f\x98\x80\n\xc3\xa9");
+        QTest::newRow("invalid") << QByteArray("\xe2\x82\n");
+    }
+
+    void analyzerAcrossChunks()
+    {
+        QFETCH(QByteArray, bytes);
+        TextAnalyzer whole;
+        whole.feed(bytes.constData(), bytes.size());
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            TextAnalyzer split;
+            split.feed(bytes.constData(), cut);
+            split.feed(bytes.constData() + cut, bytes.size() - cut);
+            QCOMPARE(split.isUtf8(), whole.isUtf8());
+            QCOMPARE(split.lineBreak(), whole.lineBreak());
+            QCOMPARE(split.crCount(), whole.crCount());
+            QCOMPARE(split.crlfCount(), whole.crlfCount());
+        }
+    }
+
+    void convertsLongTextAcrossSlices()
+    {
+        // Breaks straddling the 1 MiB slices used while saving must not double.
+        QByteArray text;
+        while (text.size() < 3 * TextFile::ChunkSize)
+            text.append("0123456789abcde\r"); // CR only...
+        text.append("x\n"); // ...and one LF makes it mixed: saved as CR LF
+        QTemporaryDir dir;
+        TextFile::write(dir.filePath("big"), text.constData(), text.size(), LineBreak::CRLF);
+        QByteArray expected;
+        TextFile::convertLineBreaks(text.constData(), text.size(), LineBreak::CRLF, expected);
+        QCOMPARE(mft::readFile(dir.filePath("big")), expected);
+        QCOMPARE(expected.count('\r'), expected.count('\n'));
+    }
+
+    void missingFileNamesFileAndReason()
+    {
+        try {
+            TextFile::read("/nonexistent/dir/page.htm", [](const char *, qsizetype) {});
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("/nonexistent/dir/page.htm"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("No such file"), qPrintable(e.message()));
+        }
+    }
+
+    void failedSaveKeepsOldBytes_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+
+    void failedSaveKeepsOldBytes()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions are not enforced for root");
+        QFETCH(bool, readOnlyFolder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm");
+        mft::writeFile(path, "old bytes\n");
+        QFile::setPermissions(path, QFile::ReadOwner);
+        if (readOnlyFolder)
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        try {
+            TextFile::write(path, "new", 3, LineBreak::LF);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("denied", Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(mft::readFile(path), QByteArray("old bytes\n"));
+    }
+
+    // Works for root too: nothing may write in /proc.
+    void failedSaveOnReadOnlySystemFile()
+    {
+        const QByteArray before = mft::readFile("/proc/version");
+        try {
+            TextFile::write("/proc/version", "new", 3, LineBreak::LF);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("/proc/version"), qPrintable(e.message()));
+            QVERIFY2(e.message().section(':', -1).trimmed().size() > 0, qPrintable(e.message()));
+        }
+        QCOMPARE(mft::readFile("/proc/version"), before);
+    }
+
+    void saveIntoMissingFolderFails()
+    {
+        try {
+            TextFile::write("/nonexistent/dir/page.htm", "x", 1, LineBreak::LF);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("/nonexistent/dir/page.htm"), qPrintable(e.message()));
+        }
+    }
+
+    void emptyNameFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(Error, TextFile::write(QString(), "x", 1, LineBreak::LF));
+    }
+
+    void symlinkIsWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("real.htm");
+        const QString link = dir.filePath("link.htm");
+        mft::writeFile(target, "old");
+        QVERIFY(QFile::link(target, link));
+        TextFile::write(link, "new\n", 4, LineBreak::LF);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(mft::readFile(target), QByteArray("new\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTextFile)
+#include "tst_textfile.moc"

@@ -1,0 +1,364 @@
+// The two-pass tidy run, with the real tidy and with fake ones for the reports
+// real tidy does not write.
+#include "main/Error.h"
+#include "tidy/MessageLine.h"
+#include "tidy/ProcessRunner.h"
+#include "tidy/TidyCommandLine.h"
+#include "tidy/TidyRun.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mf;
+
+namespace {
+
+// Records what the run does to the window.
+class RecordingView : public TidyView
+{
+public:
+    TMsgList messages;
+    QString status = QStringLiteral("<untouched>");
+    QString replacedWith;        // bytes of the tidied file when the text was replaced
+    bool replaced = false;
+    bool modified = false;
+    int busyDepth = 0;
+    int batches = 0;
+
+    void clearMessages() override { messages.clear(); }
+    void addMessages(const TMsgList &entries) override { messages += entries; ++batches; }
+    void setTidyStatus(const QString &text) override { status = text; }
+    void replaceText(const QString &path) override
+    {
+        replaced = true;
+        replacedWith = QString::fromLatin1(mft::readFile(path));
+    }
+    void setModified() override { modified = true; }
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+};
+
+// A fake tidy: writes `report1` as the pass-1 report, `report2` as the pass-2
+// report, and copies its input to its output unless told not to.
+QByteArray fakeTidy(const QByteArray &report1, const QByteArray &report2, bool writeOutput2 = true)
+{
+    return "#!/bin/sh\n"
+           "out=\"$4\"; rep=\"$6\"; in=\"$7\"\n"
+           "case \"$rep\" in\n"
+           "  *errsx1.txt) printf '%s' '" + report1 + "' > \"$rep\"; cp \"$in\" \"$out\" ;;\n"
+           "  *) printf '%s' '" + report2 + "' > \"$rep\"; " +
+           (writeOutput2 ? QByteArray("[ \"$in\" = \"$out\" ] || cp \"$in\" \"$out\"; echo '<!-- tidied -->' >> \"$out\"")
+                         : QByteArray("rm -f \"$out\"")) +
+           " ;;\n"
+           "esac\n";
+}
+
+QStringList texts(const TMsgList &list)
+{
+    QStringList out;
+    for (const TMsgData &m : list)
+        out << m.Text;
+    return out;
+}
+
+} // namespace
+
+class TstTidyRun : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_docs;
+
+    QString document(const QByteArray &bytes, const QString &name = QStringLiteral("page.htm"))
+    {
+        const QString path = m_docs.filePath(name);
+        mft::writeFile(path, bytes);
+        return path;
+    }
+
+    static QStringList workFiles(const QString &appDir)
+    {
+        QStringList names = QDir(appDir).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("default.tidy"));
+        names.removeAll(QStringLiteral("tidy"));
+        return names;
+    }
+
+private slots:
+    void arguments()
+    {
+        QCOMPARE(tidyArguments({"/a/default.tidy", "/a/~p.htm", "/a/~p.htmerrsx1.txt", "/d/p q.htm"}),
+                 QStringList({"-config", "/a/default.tidy", "-o", "/a/~p.htm", "-f", "/a/~p.htmerrsx1.txt",
+                              "/d/p q.htm"}));
+        const TidyWorkFiles f = TidyWorkFiles::forDocument("/app", "page.htm");
+        QCOMPARE(f.output, QStringLiteral("/app/~page.htm"));
+        QCOMPARE(f.report1, QStringLiteral("/app/~page.htmerrsx1.txt"));
+        QCOMPARE(f.report2, QStringLiteral("/app/~page.htmerrsx2.txt"));
+    }
+
+    void lineNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::newRow("line 1") << "line 1 column 1 - Warning: x" << 1;
+        QTest::newRow("line 1234") << "line 1234 column 5 - Error: y" << 1234;
+        QTest::newRow("extra spaces") << "line    9 column" << 9;
+        QTest::newRow("digits end the text") << "line 42" << 42;
+        QTest::newRow("no digits") << "Document Ok!" << -1;
+        QTest::newRow("short") << "line" << -1;
+        QTest::newRow("tab is not a space") << "line\t7" << -1;
+    }
+
+    void lineNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        if (line < 0) {
+            try {
+                messageLineNumber(text);
+                QFAIL("no error");
+            } catch (const Error &e) {
+                QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+            }
+        } else {
+            QCOMPARE(messageLineNumber(text), line);
+        }
+    }
+
+    // --- with the real tidy ---
+
+    void realDocumentWithErrors()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QString doc = document("<html><head><title>t</title></head><body>\n<p>a</p>\n<foo>x</foo>\n</body></html>\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(doc);
+        QVERIFY(view.messages.size() >= 2);
+        QCOMPARE(view.messages.first(), (TMsgData{TidyRun::SummaryText, mkErrorSummary}));
+        for (int i = 1; i < view.messages.size(); ++i) {
+            QCOMPARE(view.messages[i].Kind, qint32(mkError));
+            QVERIFY(view.messages[i].Text.contains("Error"));
+        }
+        QVERIFY(view.messages[1].Text.startsWith("line 3 "));
+        QCOMPARE(view.status, QStringLiteral("%1 errors").arg(view.messages.size() - 1));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+        QCOMPARE(view.busyDepth, 0);
+        // The pass-1 report stays for the user to look at; no pass 2 ran.
+        QVERIFY(QFile::exists(app.filePath("~page.htmerrsx1.txt")));
+        QVERIFY(!QFile::exists(app.filePath("~page.htmerrsx2.txt")));
+    }
+
+    void realDocumentWithWarnings()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QByteArray bytes = "<html><head><title>t</title></head><body>\n<p>caf\xc3\xa9<p>two\n<img src=\"a.png\">\n</body></html>\n";
+        const QString doc = document(bytes);
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(doc);
+
+        // The same two passes by hand.
+        QTemporaryDir ref;
+        const QString cfg = app.filePath("default.tidy");
+        const QString out = ref.filePath("out.htm");
+        RunProcessAndWait("tidy", tidyArguments({cfg, out, ref.filePath("r1"), doc}));
+        RunProcessAndWait("tidy", tidyArguments({cfg, out, ref.filePath("r2"), out}));
+        const QStringList report2 = TidyRun::readReportLines(ref.filePath("r2"));
+
+        QStringList expected;
+        int warnings = 0;
+        for (const QString &l : report2) {
+            if (l.contains("Warning"))
+                ++warnings;
+            if (l.contains("Warning") || l.contains("Error"))
+                expected << l;
+        }
+        QVERIFY(warnings > 0);
+        QCOMPARE(texts(view.messages), expected);
+        QCOMPARE(view.messages.first().Kind, qint32(mkWarning));
+        QCOMPARE(view.status, QStringLiteral("%1 warnings").arg(warnings));
+        QVERIFY(view.replaced);
+        QCOMPARE(view.replacedWith.toLatin1(), mft::readFile(out));
+        QVERIFY(view.replacedWith.toLatin1().contains("caf\xc3\xa9"));
+        QVERIFY(view.modified);
+        QCOMPARE(workFiles(app.path()), QStringList());
+        QCOMPARE(view.batches, 1);
+    }
+
+    void realCleanDocument()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QString doc = document("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head>"
+                                     "<body><p>fine</p></body></html>\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(doc);
+        QCOMPARE(view.messages, (TMsgList{{TidyRun::OkText, mkOk}}));
+        QCOMPARE(view.status, QStringLiteral("0 warnings"));
+        QVERIFY(view.replaced);
+        QVERIFY(view.modified);
+        QCOMPARE(workFiles(app.path()), QStringList());
+    }
+
+    // --- with fake tidies ---
+
+    void classification_data()
+    {
+        QTest::addColumn<QByteArray>("report2");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("both words count as warning, listed as error")
+            << QByteArray("line 1 column 1 - Warning: an Error here\nline 2 column 1 - Warning: plain\n")
+            << QStringList{"line 1 column 1 - Warning: an Error here", "line 2 column 1 - Warning: plain"}
+            << QList<int>{mkError, mkWarning} << "2 warnings";
+        QTest::newRow("errors without warnings: Document Ok!")
+            << QByteArray("line 4 column 2 - Error: odd\n") << QStringList{"Document Ok!"} << QList<int>{mkOk}
+            << "0 warnings";
+        QTest::newRow("other letter cases are ignored")
+            << QByteArray("line 1 warning: x\nline 2 WARNING: y\nline 3 - error z\nline 5 - Warning: real\n")
+            << QStringList{"line 5 - Warning: real"} << QList<int>{mkWarning} << "1 warnings";
+        QTest::newRow("CR line breaks")
+            << QByteArray("line 1 - Warning: a\rline 2 - Warning: b\r") << QStringList{"line 1 - Warning: a", "line 2 - Warning: b"}
+            << QList<int>{mkWarning, mkWarning} << "2 warnings";
+    }
+
+    void classification()
+    {
+        QFETCH(QByteArray, report2);
+        QFETCH(QStringList, listed);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QString, status);
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("Info: fine\n", report2));
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(texts(view.messages), listed);
+        for (int i = 0; i < kinds.size(); ++i)
+            QCOMPARE(view.messages[i].Kind, kinds[i]);
+        QCOMPARE(view.status, status);
+        QVERIFY(view.replaced);
+        QVERIFY(view.replacedWith.contains("<!-- tidied -->"));
+        QVERIFY(view.modified);
+    }
+
+    void noOutputInPass2KeepsText()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n", false));
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
+        QVERIFY(!view.replaced);
+        QCOMPARE(view.status, QStringLiteral("1 warnings"));
+        QVERIFY(view.modified);
+        QCOMPARE(workFiles(app.path()), QStringList());
+    }
+
+    void staleFilesAreNeverRead()
+    {
+        // An earlier run left a report with errors and an output; this tidy writes nothing.
+        mft::TempAppDir app;
+        mft::writeFile(app.filePath("~page.htmerrsx1.txt"), "line 1 - Error: stale\n");
+        mft::writeFile(app.filePath("~page.htmerrsx2.txt"), "line 1 - Warning: stale\n");
+        mft::writeFile(app.filePath("~page.htm"), "stale output");
+        app.installFakeTidy("#!/bin/sh\nexit 0\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QVERIFY2(view.messages[0].Text.contains("~page.htmerrsx1.txt"), qPrintable(view.messages[0].Text));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+    }
+
+    void stalePass2ReportIsNeverRead()
+    {
+        // Pass 1 is clean, pass 2 writes no report: the run must fail, not list an old report.
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\ncase \"$6\" in *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\";; "
+                            "*) printf 'line 1 - Warning: stale\\n' > /dev/null;; esac\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QVERIFY2(view.messages[0].Text.contains("errsx2.txt"), qPrintable(view.messages[0].Text));
+        QVERIFY(!view.modified);
+    }
+
+    void tidyThatCrashes()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\nkill -SEGV $$\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QVERIFY2(view.messages[0].Text.contains("tidy"), qPrintable(view.messages[0].Text));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+        QCOMPARE(view.busyDepth, 0);
+    }
+
+    void tidyThatCannotStart()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/nonexistent/interpreter\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QVERIFY2(view.messages[0].Text.startsWith("The program tidy could not be started"),
+                 qPrintable(view.messages[0].Text));
+        QCOMPARE(view.status, QStringLiteral("<untouched>"));
+    }
+
+    void noDocumentOrGoneDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("never saved") << QString() << "save the document first";
+        QTest::newRow("file gone") << "/nonexistent/gone.htm" << "/nonexistent/gone.htm";
+    }
+
+    void noDocumentOrGoneDocument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, says);
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(path);
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QVERIFY2(view.messages[0].Text.contains(says), qPrintable(view.messages[0].Text));
+        QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
+        QVERIFY(!view.modified);
+    }
+
+    void runnerPassesArgumentsUnsplit()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("echoargs");
+        mft::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$1.out\"\nexit 3\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString odd = dir.filePath("a b\"c;$(x)");
+        const ProcessResult r = RunProcessAndWait(script, {odd, "-o", "x y"});
+        QVERIFY(r.started);
+        QCOMPARE(r.exitCode, 3u);
+        QCOMPARE(mft::readFile(odd + ".out"), ("[" + odd + "][-o][x y]").toUtf8());
+        const ProcessResult missing = RunProcessAndWait(dir.filePath("none"), {});
+        QVERIFY(!missing.started);
+        QCOMPARE(missing.exitCode, 1u);
+        QVERIFY(!missing.errorText.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTidyRun)
+#include "tst_tidyrun.moc"
