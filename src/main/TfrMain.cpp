@@ -1,6 +1,7 @@
 #include "main/TfrMain.h"
 
 #include "about/TfrmAbout.h"
+#include "batch/TfrmBatch.h"
 #include "editor/CodeEditor.h"
 #include "editor/SchemeLexer.h"
 #include "main/CommandSet.h"
@@ -474,7 +475,9 @@ void TfrMain::TBXItem1Click()
 
 void TfrMain::acBatchExecute()
 {
-    // The batch window is opened here.
+    // A fresh window for every use, so nothing of one use carries over to the next.
+    TfrmBatch batch(AppDir, this);
+    batch.exec();
 }
 
 void TfrMain::mnEdOptionsClick()

@@ -1,0 +1,308 @@
+#include "batch/TfrmBatch.h"
+
+#include "batch/FolderEdit.h"
+#include "main/ErrorBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace mf {
+
+const QString TfrmBatch::TildeQuestion = QStringLiteral(
+    "There are files with prefix (~) in the folder,\nare you sure you want to continue?");
+
+namespace {
+
+template<typename W>
+W *named(W *widget, const char *name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QFont boldFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+TfrmBatch::TfrmBatch(const QString &appDir, QWidget *parent) : QDialog(parent), AppDir(appDir)
+{
+    setObjectName(QStringLiteral("frmBatch"));
+    setWindowTitle(QStringLiteral("Marrowfane batch process"));
+    // A small tool window whose only caption button closes it, above other windows.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+    setFixedSize(400, 330);
+    move(264, 54);
+    buildControls();
+    FormCreate();
+}
+
+TfrmBatch::~TfrmBatch() = default;
+
+void TfrmBatch::buildControls()
+{
+    Bevel1 = named(new QFrame(this), "Bevel1", {0, 0, 400, 209});
+    Bevel1->setFrameShape(QFrame::StyledPanel);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel3 = named(new QWidget(this), "Bevel3", {0, 209, 400, 6});
+
+    Image1 = named(new QLabel(this), "Image1", {19, 10, 49, 49});
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(48, 48));
+
+    TBXLabel1 = named(new QLabel(QStringLiteral("Select folder:"), this), "TBXLabel1", {18, 69, 77, 13});
+    TBXLabel1->setFont(boldFont(font()));
+
+    edRootFolder = named(new FolderEdit(this), "edRootFolder", {98, 66, 273, 21});
+    edRootFolder->setDialogTitle(QStringLiteral("Select root folder"));
+    TBXLabel1->setBuddy(edRootFolder);
+
+    rgOutputOptions = named(new QGroupBox(QStringLiteral("Output options"), this), "rgOutputOptions",
+                            {24, 101, 347, 65});
+    rgOutputOptions->setFont(boldFont(font()));
+    auto *items = new QVBoxLayout(rgOutputOptions);
+    rbOverwrite = new QRadioButton(QStringLiteral("Overwrite original files"), rgOutputOptions);
+    rbBackup = new QRadioButton(QStringLiteral("Make backup copies of original ( prefix with ~)"), rgOutputOptions);
+    m_outputGroup = new QButtonGroup(this);
+    int id = 0;
+    for (QRadioButton *item : {rbOverwrite, rbBackup}) {
+        item->setFont(font());
+        items->addWidget(item);
+        m_outputGroup->addButton(item, id++);
+    }
+    rbOverwrite->setChecked(true);
+
+    cbIterate = named(new QCheckBox(QStringLiteral("Include subfolders"), this), "cbIterate", {25, 178, 144, 17});
+    cbIterate->setFont(boldFont(font()));
+
+    btRun = named(new QPushButton(QStringLiteral("&Run batch"), this), "btRun", {98, 237, 97, 24});
+    btAbort = named(new QPushButton(QStringLiteral("Abort batch"), this), "btAbort", {205, 237, 97, 24});
+    for (QPushButton *button : {btRun, btAbort}) {
+        button->setFont(boldFont(font()));
+        // Enter in the folder box must not start or stop a run.
+        button->setAutoDefault(false);
+    }
+    btAbort->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    btAbort->setEnabled(false);
+
+    ProgressBar = named(new QProgressBar(this), "ProgressBar", {64, 280, 273, 16});
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+
+    Label1 = named(new QLabel(this), "Label1", {184, 296, 0, 13});
+    Label1->adjustSize();
+
+    Bevel1->lower();
+
+    setTabOrder(edRootFolder->lineEdit(), edRootFolder->browseButton());
+    setTabOrder(edRootFolder->browseButton(), rbOverwrite);
+    setTabOrder(rbOverwrite, rbBackup);
+    setTabOrder(rbBackup, cbIterate);
+    setTabOrder(cbIterate, btAbort);
+    setTabOrder(btAbort, btRun);
+
+    connect(btRun, &QPushButton::clicked, this, &TfrmBatch::btRunClick);
+    connect(btAbort, &QPushButton::clicked, this, &TfrmBatch::btAbortClick);
+
+    // The window sees key presses before its controls.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void TfrmBatch::FormCreate()
+{
+    FoundFiles.clear();
+    SearchFiles.onProgress = [this] { return SearchFilesProgress(); };
+    SearchFiles.onFindFile = [this](const QString &name) { SearchFilesFindFile(name); };
+    // The window opens even when its temporary folder cannot be made; each run tries again.
+    ErrorBox::guard(this, [this] { BatchRun(AppDir).prepare(); });
+}
+
+int TfrmBatch::outputOption() const
+{
+    return m_outputGroup->checkedId() == 1 ? 1 : 0;
+}
+
+void TfrmBatch::setOutputOption(int index)
+{
+    (index == 1 ? rbBackup : rbOverwrite)->setChecked(true);
+}
+
+void TfrmBatch::setRunning(bool running)
+{
+    m_running = running;
+    btRun->setEnabled(!running);
+    btAbort->setEnabled(running);
+}
+
+bool TfrmBatch::askAboutTilde()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Files with prefix exists"), TildeQuestion,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void TfrmBatch::btRunClick()
+{
+    if (m_running)
+        return;
+    ErrorBox::guard(this, [this] {
+        AbortRequested = false;
+        FoundFiles.clear();
+        SearchFiles.setIncludeSubfolders(cbIterate->isChecked());
+        SearchFiles.setRootDirectory(edRootFolder->text());
+        setRunning(true);
+        // Without a folder there is nothing to search; ProcessFileList says so.
+        if (!edRootFolder->text().isEmpty()) {
+            SearchFiles.search();
+            const bool tilde = std::any_of(FoundFiles.cbegin(), FoundFiles.cend(), [](const QString &path) {
+                return path.contains(QLatin1Char('~'));
+            });
+            if (tilde && !askAboutTilde())
+                return;
+        }
+        ProcessFileList(FoundFiles);
+    });
+    setRunning(false);
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
+    }
+}
+
+void TfrmBatch::btAbortClick()
+{
+    AbortRequested = true;
+}
+
+void TfrmBatch::SearchFilesFindFile(const QString &name)
+{
+    FoundFiles.append(name);
+    QCoreApplication::processEvents();
+}
+
+bool TfrmBatch::SearchFilesProgress()
+{
+    return AbortRequested;
+}
+
+void TfrmBatch::ProcessFileList(const QStringList &files)
+{
+    if (edRootFolder->text().isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("No folder specified"),
+                        QStringLiteral("Please select folder to run batch process."), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    BatchCallbacks callbacks;
+    callbacks.abortRequested = [this] { return AbortRequested; };
+    callbacks.started = [this](int count) {
+        // A bar whose maximum is 0 shows Qt's busy animation; an empty list keeps a range of 1.
+        ProgressBar->setRange(0, qMax(count, 1));
+        ProgressBar->setValue(0);
+    };
+    callbacks.fileDone = [this](int handled) {
+        ProgressBar->setValue(handled);
+        ProgressBar->repaint();
+        QCoreApplication::processEvents();
+    };
+    callbacks.setBusy = [this](bool busy) {
+        if (busy)
+            Bevel1->setCursor(Qt::WaitCursor);
+        else
+            Bevel1->unsetCursor();
+    };
+    callbacks.finished = [this] { ProgressBar->setValue(0); };
+
+    const int handled = BatchRun(AppDir).ProcessFileList(
+        files, outputOption() == 1 ? BatchOutputOption::Backup : BatchOutputOption::Overwrite, callbacks);
+    Label1->setText(QStringLiteral("%1 Files processed").arg(handled));
+    Label1->adjustSize();
+}
+
+bool TfrmBatch::FormKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F4 && mods == Qt::ControlModifier) {
+        close();
+        return true;
+    }
+    // The window closes only through Ctrl+F4 and its caption button.
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        return true;
+    return false;
+}
+
+void TfrmBatch::FormCaptionButtonClick()
+{
+    close();
+}
+
+bool TfrmBatch::FormCloseQuery()
+{
+    if (!m_running)
+        return true;
+    // Remembered and carried out when the run has ended.
+    m_closeRequested = true;
+    return false;
+}
+
+void TfrmBatch::FormClose()
+{
+    FoundFiles.clear();
+}
+
+bool TfrmBatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmBatch::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TfrmBatch::reject()
+{
+    if (!FormCloseQuery())
+        return;
+    FormClose();
+    QDialog::reject();
+}
+
+} // namespace mf
