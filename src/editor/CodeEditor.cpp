@@ -52,6 +52,7 @@ void CodeEditor::setLineBreak(LineBreak style)
 
 TextFileInfo CodeEditor::loadFile(const QString &path)
 {
+    TextFile::checkReadable(path);
     const qint64 size = QFileInfo(path).size();
     // Load into a fresh document, so a failure can put the previous one back whole.
     QsciDocument previous = document();

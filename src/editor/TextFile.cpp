@@ -31,11 +31,19 @@ void writeOrThrow(QFileDevice &file, const QString &path, const char *data, qsiz
 
 } // namespace
 
-TextFileInfo TextFile::read(const QString &path, const Sink &sink)
+void TextFile::checkReadable(const QString &path)
 {
-    QFile file(path);
     if (QFileInfo(path).isDir())
         throw fileError("Cannot open file", path, QStringLiteral("Is a directory"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError("Cannot open file", path, file.errorString());
+}
+
+TextFileInfo TextFile::read(const QString &path, const Sink &sink)
+{
+    checkReadable(path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError("Cannot open file", path, file.errorString());
     TextAnalyzer analyzer;

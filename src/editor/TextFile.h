@@ -26,6 +26,10 @@ public:
     // Reads the whole file and hands every chunk to sink.
     static TextFileInfo read(const QString &path, const Sink &sink);
 
+    // Throws the error a read of path would fail with at its start (missing,
+    // a folder, no permission), so callers can check before changing anything.
+    static void checkReadable(const QString &path);
+
     // Reads a whole file into memory (small files only: reports, settings).
     static QByteArray readAll(const QString &path);
 

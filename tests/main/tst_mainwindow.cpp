@@ -1,0 +1,306 @@
+// The main window's start, document load, tidy run, message clicks and close.
+#include "editor/CodeEditor.h"
+#include "editor/SchemeLexer.h"
+#include <QFileDialog>
+#include "main/CommandSet.h"
+#include "main/TfrMain.h"
+#include "tidy/MessageList.h"
+#include "tidy/TidyRun.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mf;
+
+namespace {
+
+QByteArray numberedLines(int n)
+{
+    QByteArray text;
+    for (int i = 1; i <= n; ++i)
+        text += "line " + QByteArray::number(i) + "\n";
+    return text;
+}
+
+QByteArray editorBytes(const TfrMain &w)
+{
+    return QByteArray(w.Editor->characterPointer(), w.Editor->textLength());
+}
+
+// A fake tidy whose pass 2 reports one warning and appends a marker to the text.
+const QByteArray WarningTidy =
+    "#!/bin/sh\n"
+    "case \"$6\" in\n"
+    "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
+    "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; printf '<!-- tidied -->' >> \"$4\" ;;\n"
+    "esac\n";
+
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_docs;
+
+    QString document(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_docs.filePath(name);
+        mft::writeFile(path, bytes);
+        return path;
+    }
+
+private slots:
+    void startWithoutDocument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no arguments") << QStringList();
+        QTest::newRow("missing file") << QStringList{"/nonexistent/page.htm"};
+        QTest::newRow("a folder") << QStringList{"/tmp"};
+    }
+
+    void startWithoutDocument()
+    {
+        QFETCH(QStringList, arguments);
+        mft::TempAppDir app;
+        TfrMain w(app.path(), arguments);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
+        QVERIFY(w.CurrentFileName.isEmpty());
+        QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
+        QVERIFY(w.statusPanel(2)->text().isEmpty());
+        QVERIFY(w.MRUList.items().isEmpty());
+        QCOMPARE(w.VersionText, QStringLiteral("2.2.0.10"));
+        QCOMPARE(w.geometry().size(), QSize(676, 651));
+        QVERIFY(!w.commands()->command("Close1")->isEnabled());
+    }
+
+    void startWithDocument()
+    {
+        mft::TempAppDir app;
+        const QByteArray bytes = "<p>caf\xe9</p>\r\n<p>two</p>";
+        const QString path = document("start.htm", bytes);
+        TfrMain w(app.path(), {path, "ignored.htm"});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [start.htm]"));
+        QCOMPARE(w.CurrentFileName, path);
+        QCOMPARE(w.MRUList.items(), QStringList{path});
+        QCOMPARE(editorBytes(w), bytes);
+        QVERIFY(!w.Editor->isUtf8());
+        QVERIFY(!w.Editor->isDocumentModified());
+        QCOMPARE(w.Editor->caretLine(), 1);
+        // Saved unchanged, every byte comes back.
+        w.btSaveClick();
+        QCOMPARE(mft::readFile(path), bytes);
+    }
+
+    void relativeArgumentBecomesAbsolute()
+    {
+        mft::TempAppDir app;
+        document("rel.htm", "<p>r</p>");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_docs.path());
+        TfrMain w(app.path(), {"rel.htm"});
+        QDir::setCurrent(before);
+        QCOMPARE(w.CurrentFileName, m_docs.filePath("rel.htm"));
+    }
+
+    void lexerByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("which");
+        QTest::newRow("css") << "a.CsS" << 1;
+        QTest::newRow("js") << "a.js" << 2;
+        QTest::newRow("htm") << "a.htm" << 0;
+        QTest::newRow("json") << "a.json" << 0;
+        QTest::newRow("none") << "Makefile" << 0;
+    }
+
+    void lexerByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, which);
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.LoadDocument(document(name, "x"));
+        QsciLexer *expected[] = {w.SynMultiSyn1, w.SynCssSyn1, w.SynJScriptSyn1};
+        QCOMPARE(w.Editor->lexer(), expected[which]);
+    }
+
+    void unreadableFileChangesNothingAfterHighlighter()
+    {
+        mft::TempAppDir app;
+        const QString path = document("keep.htm", "<p>keep</p>");
+        TfrMain w(app.path(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+        w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
+        try {
+            w.LoadDocument(m_docs.path()); // a folder cannot be read as a document
+            QFAIL("no error");
+        } catch (const std::exception &) {
+        }
+        QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>typed"));
+        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(w.CurrentFileName, path);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [keep.htm]"));
+        QCOMPARE(w.MRUList.count(), 1);
+        QCOMPARE(w.VTmsg->messages()->rowCount(), 0); // emptied before the load
+        w.Editor->undo();
+        QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>"));
+    }
+
+    void loadDeletesOldPreviewOnly()
+    {
+        mft::TempAppDir app;
+        QTemporaryDir other;
+        const QString first = document("first.htm", "a");
+        TfrMain w(app.path(), {first});
+        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
+        mft::writeFile(other.filePath("~temp.htm"), "elsewhere");
+        mft::writeFile(other.filePath("second.htm"), "b");
+        w.LoadDocument(other.filePath("second.htm"));
+        QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
+        QVERIFY(QFile::exists(other.filePath("~temp.htm")));
+        QCOMPARE(w.OpenDialog->directory().absolutePath(), other.path());
+        QCOMPARE(w.SaveAsDialog->directory().absolutePath(), other.path());
+    }
+
+    void ctrlRRunsTidyAndUndoBringsTextBack()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(WarningTidy);
+        const QString path = document("tidy.htm", "<p>one</p>\n<p>two</p>\n");
+        TfrMain w(app.path(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        QTest::keyClicks(w.Editor, "X"); // an unsaved edit
+        const QByteArray beforeRun = editorBytes(w);
+        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.VTmsg->messages()->rowCount(), 1);
+        QCOMPARE(w.VTmsg->messages()->entry(0).Kind, qint32(mkWarning));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(editorBytes(w), QByteArray("<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
+        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(w.Editor->caretLine(), 1);
+        QCOMPARE(w.Editor->caretColumn(), 1);
+        // The run is one undo step: the unsaved edit comes back whole.
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editorBytes(w), beforeRun);
+    }
+
+    void clickOnMessage_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("line 1") << 1 << 1 << 1;
+        QTest::newRow("line 9") << 9 << 4 << 9;
+        QTest::newRow("line 1234") << 1234 << 1229 << 1234;
+        QTest::newRow("beyond the end") << 5000 << -1 << 2001;
+    }
+
+    void clickOnMessage()
+    {
+        QFETCH(int, line);
+        QFETCH(int, top);
+        QFETCH(int, caret);
+        mft::TempAppDir app;
+        TfrMain w(app.path(), {document("long.htm", numberedLines(2000))});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.VTmsg->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
+                                     {QStringLiteral("line %1 column 3 - Warning: x").arg(line), mkWarning}});
+        w.VTmsg->setFocus();
+        const QRect rect = w.VTmsg->visualRect(w.VTmsg->messages()->index(1));
+        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {}, rect.center());
+        if (top > 0)
+            QCOMPARE(w.Editor->topLine(), top);
+        QCOMPARE(w.Editor->caretLine(), caret);
+        QVERIFY(w.Editor->activeLineColor().isValid());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Editor));
+    }
+
+    void clickWithoutLineNumberShowsError()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path(), {document("short.htm", numberedLines(200))});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString text = QStringLiteral("The program tidy could not be started");
+        w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}});
+        w.Editor->setTopLine(10);
+        // A click on "Document Ok!" does nothing.
+        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
+                          w.VTmsg->visualRect(w.VTmsg->messages()->index(0)).center());
+        QVERIFY(!w.Editor->activeLineColor().isValid());
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
+                          w.VTmsg->visualRect(w.VTmsg->messages()->index(1)).center());
+        QTRY_VERIFY(answer.seen().seen);
+        QCOMPARE(answer.seen().text, QStringLiteral("'%1' is not a valid integer value").arg(text));
+        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+        QCOMPARE(w.Editor->topLine(), 10);
+        QVERIFY(!w.Editor->activeLineColor().isValid());
+    }
+
+    void closeModified_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+
+    void closeModified()
+    {
+        QFETCH(bool, yes);
+        mft::TempAppDir app;
+        const QString path = document("close.htm", "old");
+        TfrMain w(app.path(), {path});
+        w.show();
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
+        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
+        mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(w.close());
+        QVERIFY(answer.seen().seen);
+        QCOMPARE(answer.seen().title, QStringLiteral("Save file"));
+        QCOMPARE(answer.seen().text, QStringLiteral("The file has been modified, do you want to save it?"));
+        QCOMPARE(answer.seen().icon, QMessageBox::Question);
+        QCOMPARE(answer.seen().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(mft::readFile(path), yes ? QByteArray("oldnew") : QByteArray("old"));
+        QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
+    }
+
+    void closeWithFailingSaveStaysOpen()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QTest::keyClicks(w.Editor, "typed without a file");
+        mft::ModalAnswer answer(QMessageBox::Yes);
+        mft::ModalAnswer error(QMessageBox::Ok);
+        QVERIFY(!w.close());
+        QTRY_VERIFY(error.seen().seen);
+        QCOMPARE(error.seen().icon, QMessageBox::Critical);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.Editor->isDocumentModified());
+    }
+
+    void closeUnmodifiedRemovesPreview()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path(), {document("pv.htm", "x")});
+        w.show();
+        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
+        QVERIFY(w.close());
+        QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"

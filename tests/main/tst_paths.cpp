@@ -1,0 +1,74 @@
+// Path helpers and the recent-files list rules.
+#include "main/CommandTable.h"
+#include "main/Paths.h"
+#include "settings/RecentFileList.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace mf;
+
+class TstPaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void extension_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("css any case") << "/w/Site.CsS" << ".CSS";
+        QTest::newRow("js") << "/w/app.js" << ".JS";
+        QTest::newRow("last dot") << "/w/a.min.js" << ".JS";
+        QTest::newRow("none") << "/w/README" << "";
+        QTest::newRow("dot in folder only") << "/w.d/README" << "";
+        QTest::newRow("json is not js") << "/w/a.json" << ".JSON";
+    }
+    void extension()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, ext);
+        QCOMPARE(upperExtensionOf(path), ext);
+    }
+
+    void folderAndPreview()
+    {
+        QCOMPARE(folderOf("/web/old.htm"), QStringLiteral("/web"));
+        QCOMPARE(folderOf("/old.htm"), QStringLiteral("/"));
+        QCOMPARE(fileNameOf("/web/old.htm"), QStringLiteral("old.htm"));
+        QCOMPARE(previewPathFor("/web/old.htm"), QStringLiteral("/web/~temp.htm"));
+        QCOMPARE(previewPathFor(QString()), QStringLiteral("~temp.htm"));
+        QCOMPARE(absoluteCommandLinePath("a/../b.htm"), QDir::currentPath() + "/b.htm");
+        QCOMPARE(absoluteCommandLinePath("/x/y.htm"), QStringLiteral("/x/y.htm"));
+    }
+
+    void recentList()
+    {
+        RecentFileList list;
+        for (int i = 1; i <= 8; ++i)
+            list.add(QStringLiteral("/f%1").arg(i));
+        QCOMPARE(list.count(), 8);
+        list.add("/f9"); // a ninth drops the oldest
+        QCOMPARE(list.items().first(), QStringLiteral("/f9"));
+        QVERIFY(!list.items().contains("/f1"));
+        QCOMPARE(list.count(), 8);
+        list.add("/f5"); // a path already listed is added again at the top
+        QCOMPARE(list.items().count("/f5"), 2);
+        QCOMPARE(list.items().first(), QStringLiteral("/f5"));
+        list.moveToTop(int(list.items().indexOf("/f7")));
+        QCOMPARE(list.items().first(), QStringLiteral("/f7"));
+        list.remove("/F5"); // ignoring case, every copy
+        QVERIFY(!list.items().contains("/f5"));
+    }
+
+    void everyLaidOutCommandExists()
+    {
+        for (const auto &menu : CommandTable::menuBar())
+            for (const QString &e : menu.entries)
+                QVERIFY2(e == "-" || e.startsWith('@') || CommandTable::find(e), qPrintable(e));
+        for (const QString &e : CommandTable::toolbar())
+            QVERIFY2(e == "-" || CommandTable::find(e), qPrintable(e));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPaths)
+#include "tst_paths.moc"
