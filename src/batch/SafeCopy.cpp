@@ -16,7 +16,10 @@ bool SafeCopy::copyFile(const QString &source, const QString &target)
 
     const QString realTarget = TextFile::writeTarget(target);
     const QFileInfo targetInfo(realTarget);
-    if (targetInfo.isDir() || (targetInfo.exists() && !targetInfo.isWritable()))
+    // A read-only file is not replaced, not even by the superuser.
+    if (targetInfo.isDir()
+        || (targetInfo.exists()
+            && (!targetInfo.isWritable() || !(targetInfo.permissions() & QFileDevice::WriteOwner))))
         return false;
 
     QSaveFile out(realTarget);
