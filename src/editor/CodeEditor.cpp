@@ -4,6 +4,8 @@
 
 #include <Qsci/qscidocument.h>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -216,6 +218,36 @@ QStringList localFiles(const QMimeData *mime)
 }
 
 } // namespace
+
+bool CodeEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_reservedKeys.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QsciScintilla::event(event);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyPressEvent(event);
+    emit userActed();
+}
+
+void CodeEditor::mousePressEvent(QMouseEvent *event)
+{
+    QsciScintilla::mousePressEvent(event);
+    emit userActed();
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    emit userActed();
+}
 
 void CodeEditor::dragEnterEvent(QDragEnterEvent *event)
 {

@@ -49,12 +49,22 @@ public:
     void moveCaretToLine(int line);
     int lineCount() const;
 
+    // Keys that belong to the window's commands: the editor lets them through
+    // to the window's shortcuts instead of handling them itself.
+    void setReservedKeys(const QList<QKeySequence> &keys) { m_reservedKeys = keys; }
+
 signals:
     void documentModifiedChanged(bool modified);
     // Files dropped from a file manager, in the order the system gave them.
     void filesDropped(const QStringList &paths);
+    // A key or mouse action may have moved the caret or changed the text.
+    void userActed();
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -71,6 +81,7 @@ private:
     bool m_lastModified = false;
     QColor m_activeLineColor;
     int m_savedEventMask = 0;
+    QList<QKeySequence> m_reservedKeys;
 };
 
 } // namespace mf

@@ -169,6 +169,11 @@ void TfrMain::buildLayout()
     connect(Editor, &QsciScintilla::textChanged, this, &TfrMain::ApplicationEventsIdle);
     connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TfrMain::ApplicationEventsIdle);
     connect(Editor, &CodeEditor::documentModifiedChanged, this, &TfrMain::ApplicationEventsIdle);
+    connect(Editor, &CodeEditor::userActed, this, &TfrMain::ApplicationEventsIdle, Qt::QueuedConnection);
+    QList<QKeySequence> reserved;
+    for (QAction *command : actions())
+        reserved += command->shortcuts();
+    Editor->setReservedKeys(reserved);
     createSearch();
     Editor->setFocus();
 }

@@ -1,0 +1,463 @@
+// The command set: menus, toolbar, context menu, keys, document commands and
+// the availability rules with the status bar.
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/TfrMain.h"
+#include "tidy/MessageList.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace mf;
+
+// Receives the URLs the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+QStringList menuEntries(QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QByteArray editorBytes(const TfrMain &w)
+{
+    return QByteArray(w.Editor->characterPointer(), w.Editor->textLength());
+}
+
+// Closes every file dialog that opens while it lives.
+class DialogCanceller
+{
+public:
+    DialogCanceller() : m_alive(std::make_shared<bool>(true)) { poll(m_alive); }
+    ~DialogCanceller() { *m_alive = false; }
+    int count() const { return *m_count; }
+
+private:
+    void poll(std::shared_ptr<bool> alive)
+    {
+        auto countPtr = m_count;
+        QTimer::singleShot(20, qApp, [this, alive, countPtr] {
+            if (!*alive)
+                return;
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++*countPtr;
+                d->reject();
+            }
+            poll(alive);
+        });
+    }
+    std::shared_ptr<bool> m_alive;
+    std::shared_ptr<int> m_count = std::make_shared<int>(0);
+};
+
+} // namespace
+
+class TstCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_docs;
+
+    QString document(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_docs.filePath(name);
+        mft::writeFile(path, bytes);
+        return path;
+    }
+
+private slots:
+    void menuBarLayout()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        QStringList bar;
+        for (QAction *a : w.menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&About"}));
+        QCOMPARE(menuEntries(w.commands()->menu("mnFile")),
+                 QStringList({"&Open...", "&Run tidy", "&Batch process...", "&Save", "Save &As...", "&Close",
+                              "&Recent files", "-", "Exit         ALT+F4"}));
+        QCOMPARE(menuEntries(w.editMenu()),
+                 QStringList({"&Undo", "&Cut", "C&opy", "&Paste", "-", "Select &All", "&Wordwrap", "-", "&Find...",
+                              "&Replace..."}));
+        QCOMPARE(menuEntries(w.commands()->menu("mnView")),
+                 QStringList({"&View in browser", "&Editor options...", "-", "&Toolbar"}));
+    }
+
+    void toolbarLayout()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        QStringList buttons;
+        for (QAction *a : w.Toolbar1->actions()) {
+            buttons << (a->isSeparator() ? QStringLiteral("-") : a->iconText());
+            QVERIFY(a->isSeparator() || !a->icon().isNull());
+        }
+        QCOMPARE(buttons, QStringList({"Open...", "Run tidy", "-", "Save", "Save As...", "-", "Find...",
+                                       "Batch process...", "View in browser"}));
+        QCOMPARE(w.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QVERIFY(!w.Toolbar1->isMovable());
+    }
+
+    void contextMenuIsEditMenu()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QMenu *shown = nullptr;
+        QTimer::singleShot(50, [&] {
+            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (shown)
+                shown->close();
+        });
+        emit w.Editor->customContextMenuRequested(QPoint(10, 10));
+        QCOMPARE(shown, w.editMenu());
+    }
+
+    void toolbarToggle()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QAction *item = w.commands()->item("mnToolbar");
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QVERIFY(w.Toolbar1->isHidden());
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(!w.Toolbar1->isHidden());
+        QVERIFY(item->isChecked());
+    }
+
+    // Every key runs its command wherever the focus is, also while the
+    // command's menu item and button are greyed out.
+    void keysWork_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("focusOnList");
+        const QList<QPair<QString, QKeySequence>> keys = {
+            {"FileOpen", QKeySequence("Ctrl+O")},     {"RunTidy1", QKeySequence("Ctrl+R")},
+            {"FileSave", QKeySequence("Ctrl+S")},     {"FileSaveAs", QKeySequence("F12")},
+            {"EditSelectAll1", QKeySequence("Ctrl+A")}, {"Wordwrap1", QKeySequence("Ctrl+W")},
+            {"ViewInBrowser1", QKeySequence("Ctrl+F12")}, {"Close1", QKeySequence("Ctrl+F4")},
+            {"EditUndo1", QKeySequence("Ctrl+Z")},    {"EditCopy1", QKeySequence("Ctrl+C")},
+            {"FindNext1", QKeySequence("F3")},        {"FindPrev1", QKeySequence("Ctrl+F3")},
+        };
+        for (const auto &k : keys) {
+            QTest::newRow(qPrintable(k.first + " in editor")) << k.first << k.second << false;
+            QTest::newRow(qPrintable(k.first + " in message list")) << k.first << k.second << true;
+        }
+    }
+
+    void keysWork()
+    {
+        QFETCH(QString, command);
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, focusOnList);
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\n: > \"$6\"\n");
+        const QString path = document("keys.htm", "");
+        TfrMain w(app.path(), {path});
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // An empty, unmodified document: the text-dependent items and Save are grey.
+        for (const char *name : {"FileSave", "RunTidy1", "FileSaveAs", "ViewInBrowser1", "EditSelectAll1", "Wordwrap1"})
+            QVERIFY2(!w.commands()->item(name)->isEnabled(), name);
+        QWidget *focus = focusOnList ? static_cast<QWidget *>(w.VTmsg) : w.Editor;
+        focus->setFocus();
+        QSignalSpy spy(w.commands()->command(command), &QAction::triggered);
+        DialogCanceller canceller;
+        QTest::keySequence(focus, key);
+        QCOMPARE(spy.count(), 1);
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    void ctrlSSavesUnmodifiedDocument()
+    {
+        mft::TempAppDir app;
+        const QString path = document("again.htm", "<p>mine</p>");
+        TfrMain w(app.path(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        mft::writeFile(path, "changed on disk");
+        QVERIFY(!w.commands()->item("FileSave")->isEnabled());
+        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(mft::readFile(path), QByteArray("<p>mine</p>"));
+    }
+
+    void closeKeyDoesNothingWithoutDocument()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "abc");
+        mft::ModalAnswer unexpected(QMessageBox::No);
+        QTest::keyClick(w.Editor, Qt::Key_F4, Qt::ControlModifier);
+        QTest::qWait(100);
+        QVERIFY(!unexpected.seen().seen);
+        QCOMPARE(editorBytes(w), QByteArray("abc"));
+    }
+
+    void recentEntryWhoseFileIsGone()
+    {
+        mft::TempAppDir app;
+        const QString keep = document("keep.htm", "kept");
+        const QString gone = document("old.htm", "x");
+        TfrMain w(app.path(), {gone});
+        w.LoadDocument(keep);
+        QFile::remove(gone);
+        QCOMPARE(w.commands()->recentMenu()->actions().size(), 2);
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        w.MRUListClick(gone.toUpper() == gone ? gone : gone); // chosen from the menu
+        QVERIFY(answer.seen().seen);
+        QCOMPARE(answer.seen().text, QStringLiteral("old.htm does not exist in ") + m_docs.path());
+        QCOMPARE(answer.seen().title, QStringLiteral("File does not exist"));
+        QCOMPARE(answer.seen().icon, QMessageBox::Information);
+        QCOMPARE(w.MRUList.items(), QStringList{keep});
+        QCOMPARE(w.commands()->recentMenu()->actions().size(), 1);
+        QCOMPARE(w.commands()->recentMenu()->actions().first()->text(), "&1 " + keep);
+        QCOMPARE(editorBytes(w), QByteArray("kept"));
+        QCOMPARE(w.CurrentFileName, keep);
+    }
+
+    void recentEntryMovesToTopAndLoads()
+    {
+        mft::TempAppDir app;
+        const QString a = document("a.htm", "A");
+        const QString b = document("b.htm", "B");
+        TfrMain w(app.path(), {a});
+        w.LoadDocument(b);
+        w.MRUListClick(a);
+        QCOMPARE(w.CurrentFileName, a);
+        QCOMPARE(w.MRUList.items(), QStringList({a, a, b}));
+    }
+
+    void saveAsOntoExistingFile_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+
+    void saveAsOntoExistingFile()
+    {
+        QFETCH(bool, yes);
+        mft::TempAppDir app;
+        const QString path = document("mine.htm", "mine");
+        const QString other = document("other.htm", "other");
+        TfrMain w(app.path(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        w.FileSaveAsAccept(other);
+        QCOMPARE(answer.seen().text, QStringLiteral("The file exists, do you want to overwrite?"));
+        QCOMPARE(answer.seen().title, QStringLiteral("File exists"));
+        QCOMPARE(answer.seen().icon, QMessageBox::Question);
+        QCOMPARE(mft::readFile(other), yes ? QByteArray("mine!") : QByteArray("other"));
+        QCOMPARE(w.CurrentFileName, yes ? other : path);
+        QCOMPARE(w.windowTitle(), yes ? QStringLiteral("Marrowfane [other.htm]") : QStringLiteral("Marrowfane [mine.htm]"));
+        QCOMPARE(w.Editor->isDocumentModified(), !yes);
+    }
+
+    void saveAsWithoutExtensionAndFromEmptyEditor()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        QVERIFY(w.SaveAsDialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(w.SaveAsDialog->defaultSuffix().isEmpty());
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+        w.FileSaveAsAccept(m_docs.filePath("page"));
+        QCOMPARE(mft::readFile(m_docs.filePath("page")), QByteArray("typed"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [page]"));
+        QVERIFY(w.MRUList.items().isEmpty());
+    }
+
+    void failedSaveShowsFileAndKeepsText()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "typed");
+        mft::ModalAnswer error(QMessageBox::Ok);
+        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(error.seen().seen);
+        QCOMPARE(error.seen().icon, QMessageBox::Critical);
+        QVERIFY(!error.seen().text.isEmpty());
+        QCOMPARE(editorBytes(w), QByteArray("typed"));
+        QVERIFY(w.Editor->isDocumentModified());
+    }
+
+    void dropOfThreeFiles()
+    {
+        mft::TempAppDir app;
+        const QString first = document("d1.htm", "first");
+        const QString second = document("d2.htm", "second");
+        const QString current = document("cur.htm", "current");
+        TfrMain w(app.path(), {current});
+        w.show();
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(current)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.Editor->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        mft::ModalAnswer answer(QMessageBox::Yes);
+        QApplication::sendEvent(w.Editor->viewport(), &drop);
+        QVERIFY(answer.seen().seen); // unsaved work is offered for saving first
+        QCOMPARE(mft::readFile(current), QByteArray("current!"));
+        QCOMPARE(w.CurrentFileName, first);
+        QCOMPARE(editorBytes(w), QByteArray("first"));
+        QCOMPARE(w.MRUList.items().first(), first);
+        QVERIFY(!w.MRUList.items().contains(second));
+    }
+
+    void viewInBrowser_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unsaved changes") << true;
+        QTest::newRow("saved") << false;
+    }
+
+    void viewInBrowser()
+    {
+        QFETCH(bool, modified);
+        mft::TempAppDir app;
+        const QString path = document("view.htm", "<p>v</p>");
+        TfrMain w(app.path(), {path});
+        if (modified)
+            w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        w.ViewInBrowser1Execute();
+        QDesktopServices::unsetUrlHandler("file");
+        const QString preview = m_docs.filePath("~temp.htm");
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(modified ? preview : path)});
+        QCOMPARE(QFile::exists(preview), modified);
+        if (modified)
+            QCOMPARE(mft::readFile(preview), QByteArray("<p>v</p>!"));
+        QCOMPARE(w.Editor->isDocumentModified(), modified);
+        QCOMPARE(w.CurrentFileName, path);
+        QFile::remove(preview);
+    }
+
+    void closeModifiedAnsweredNo()
+    {
+        mft::TempAppDir app;
+        const QString path = document("cl.htm", "disk");
+        TfrMain w(app.path(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
+        w.statusPanel(2)->setText("1 warnings");
+        mft::ModalAnswer answer(QMessageBox::No);
+        w.Close1Execute();
+        QVERIFY(answer.seen().seen);
+        QCOMPARE(mft::readFile(path), QByteArray("disk"));
+        QVERIFY(w.Editor->isTextEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
+        QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
+        QVERIFY(w.statusPanel(2)->text().isEmpty());
+        QVERIFY(w.CurrentFileName.isEmpty());
+        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(!w.commands()->command("Close1")->isEnabled());
+    }
+
+    void availabilityAndStatus_data()
+    {
+        QTest::addColumn<QByteArray>("file");   // empty name: no document
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("textItems");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QString>("panel0");
+        QTest::addColumn<QString>("panel1");
+        QTest::newRow("no document") << QByteArray() << QByteArray() << 0 << 0 << false << false << false << "" << "";
+        QTest::newRow("one typed character") << QByteArray() << QByteArray("a") << 0 << 0 << true << true << false
+                                             << "      1:  2 " << "Modified";
+        QTest::newRow("one empty line left") << QByteArray("x") << QByteArray("\b") << 0 << 0 << true << false
+                                             << true << "" << "";
+        QTest::newRow("caret at 12:5") << QByteArray("x") << QByteArray() << 12 << 5 << false << true << true
+                                       << "     12:  5 " << "";
+        QTest::newRow("caret at 1234567:1000") << QByteArray("big") << QByteArray() << 1234567 << 1000 << false
+                                               << true << true << " 1234567:1000 " << "";
+    }
+
+    void availabilityAndStatus()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, typed);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(bool, save);
+        QFETCH(bool, textItems);
+        QFETCH(bool, close);
+        QFETCH(QString, panel0);
+        QFETCH(QString, panel1);
+        mft::TempAppDir app;
+        QStringList args;
+        if (!file.isEmpty()) {
+            QByteArray text;
+            if (line > 0)
+                text = QByteArray(line - 1, '\n') + QByteArray(column + 10, 'x');
+            else
+                text = file;
+            args << document("status.htm", text);
+        }
+        TfrMain w(app.path(), args);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        if (typed == "\b") {
+            QTest::keyClick(w.Editor, Qt::Key_End);
+            QTest::keyClick(w.Editor, Qt::Key_Backspace);
+        } else if (!typed.isEmpty()) {
+            QTest::keyClicks(w.Editor, typed);
+        }
+        if (line > 0)
+            w.Editor->setCursorPosition(line - 1, column - 1);
+        QCoreApplication::processEvents();
+        w.ApplicationEventsIdle(); // the pass the application runs when idle
+        QCOMPARE(w.commands()->item("FileSave")->isEnabled(), save);
+        for (const char *name : {"RunTidy1", "FileSaveAs", "ViewInBrowser1", "Wordwrap1", "EditSelectAll1"})
+            QVERIFY2(w.commands()->item(name)->isEnabled() == textItems, name);
+        QCOMPARE(w.commands()->command("Close1")->isEnabled(), close);
+        QCOMPARE(w.statusPanel(0)->text(), panel0);
+        QCOMPARE(w.statusPanel(1)->text(), panel1);
+    }
+};
+
+QTEST_MAIN(TstCommands)
+#include "tst_commands.moc"
