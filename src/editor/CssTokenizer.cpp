@@ -87,6 +87,14 @@ int CssTokenizer::word(const char *p, int i, int n, int context, StyleRuns &out)
     int j = i;
     while (j < n && isNameChar(p[j]))
         ++j;
+    // File names in values: url(images/a.png).
+    if (context == PropertyValue || context == AtRulePrelude) {
+        while (j + 1 < n && p[j] == '.' && isNameChar(p[j + 1])) {
+            j += 2;
+            while (j < n && isNameChar(p[j]))
+                ++j;
+        }
+    }
     const int len = j - i;
     switch (context) {
     case PropertyName: {
