@@ -1,0 +1,61 @@
+#pragma once
+#include "search/SearchEngine.h"
+
+#include <QRegularExpression>
+
+namespace mf {
+
+// Finds matches of a regular expression (PCRE2 syntax), line by line. Letter
+// case is honoured; whole words has no effect. The replacement text is a
+// template: $0-$9 and \0-\9 stand for the match and its groups, $$ and \\ for
+// a single dollar and backslash; anything else is taken as it is.
+//
+// Forward searches read the text in blocks of whole lines and let the
+// expression run over a block at once; a hit there is the line-by-line result
+// unless it crosses a line break, in which case that line is searched on its
+// own. Expressions that can see past the end of a line in other ways
+// (lookaround, subject anchors, possessive or atomic parts, inline options,
+// verbs) are always searched line by line.
+class RegexSearchEngine : public SearchEngine
+{
+public:
+    void prepare(const QString &pattern, bool matchCase, bool wholeWords, bool utf8) override;
+    void prepareReplacement(const QString &replaceText) override;
+    std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to) override;
+    std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to) override;
+    void appendReplacement(QByteArray &out, const TextBuffer &text, const SearchMatch &match) const override;
+    void textChanged() override { m_block.start = -1; }
+
+    // True when a hit in a block of lines can stand for the line-by-line result.
+    static bool blockSafe(const QString &pattern);
+
+private:
+    struct Block
+    {
+        qint64 start = -1;
+        qint64 end = -1;
+        qint64 to = -1;
+        QString text;
+        std::vector<qint64> byteOfUnit; // empty when units and bytes coincide
+        qint64 unitOf(qint64 byte) const;
+        qint64 byteOf(qint64 unit) const;
+    };
+    struct Piece
+    {
+        QByteArray literal;
+        int group = -1;
+    };
+
+    std::optional<SearchMatch> searchLine(const TextBuffer &text, int line, qint64 from, qint64 to) const;
+    std::optional<SearchMatch> lastInLine(const TextBuffer &text, int line, qint64 from, qint64 to) const;
+    void loadBlock(const TextBuffer &text, qint64 pos, qint64 to);
+
+    QRegularExpression m_line;
+    QRegularExpression m_blockExpression;
+    bool m_blockSafe = false;
+    bool m_utf8 = true;
+    Block m_block;
+    std::vector<Piece> m_template;
+};
+
+} // namespace mf

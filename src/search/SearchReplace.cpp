@@ -1,0 +1,199 @@
+#include "search/SearchReplace.h"
+
+#include "search/ByteText.h"
+
+#include <algorithm>
+
+namespace mf {
+
+namespace {
+
+class Pass
+{
+public:
+    Pass(TextBuffer &text, SearchEngine &engine, quint8 options)
+        : m_text(text), m_engine(engine), m_backwards(options & ssoBackwards)
+    {
+        const qint64 selStart = text.selectionStart();
+        const qint64 selEnd = text.selectionEnd();
+        if ((options & ssoSelectedOnly) && selStart != selEnd) {
+            m_from = selStart;
+            m_to = selEnd;
+        } else {
+            m_from = 0;
+            m_to = text.length();
+            if (!(options & ssoEntireScope)) {
+                if (m_backwards)
+                    m_to = text.caret();
+                else
+                    m_from = text.caret();
+            }
+        }
+        m_pos = m_backwards ? m_to : m_from;
+    }
+
+    std::optional<SearchMatch> next()
+    {
+        if (m_backwards)
+            return m_pos < m_from ? std::nullopt : m_engine.findBackward(m_text, m_from, m_pos);
+        return m_pos > m_to ? std::nullopt : m_engine.findForward(m_text, m_pos, m_to);
+    }
+
+    // Goes past a match that stays as it is.
+    void passOver(const SearchMatch &m)
+    {
+        if (m_backwards) {
+            m_pos = m.start;
+            if (m.start == m.end)
+                m_pos = m.start == m_from ? m_from - 1 : stepBack(m.start);
+        } else {
+            m_pos = m.end;
+            if (m.start == m.end)
+                m_pos = stepForward(m.end);
+        }
+    }
+
+    void select(const SearchMatch &m)
+    {
+        if (m_backwards)
+            m_text.setSelection(m.end, m.start);
+        else
+            m_text.setSelection(m.start, m.end);
+    }
+
+    void replaceOne(const SearchMatch &m)
+    {
+        QByteArray with;
+        m_engine.appendReplacement(with, m_text, m);
+        m_text.replaceRange(m.start, m.end, with);
+        m_engine.textChanged();
+        const qint64 delta = with.size() - (m.end - m.start);
+        m_to += delta;
+        const qint64 caret = m_backwards ? m.start : m.start + with.size();
+        m_text.setSelection(caret, caret);
+        if (m_backwards) {
+            m_pos = m.start;
+            if (m.start == m.end)
+                m_pos = m.start == m_from ? m_from - 1 : stepBack(m.start);
+        } else {
+            m_pos = m.start + with.size();
+            if (m.start == m.end)
+                m_pos = stepForward(m_pos);
+        }
+    }
+
+    // Replaces `first` and every further match in one change. Returns the
+    // number of further matches.
+    int replaceRest(const SearchMatch &first)
+    {
+        std::vector<SearchMatch> matches{first};
+        passOver(first);
+        while (auto m = next()) {
+            matches.push_back(std::move(*m));
+            passOver(matches.back());
+        }
+        if (m_backwards)
+            std::reverse(matches.begin(), matches.end());
+        const qint64 start = matches.front().start;
+        const qint64 end = matches.back().end;
+        QByteArray out;
+        out.reserve(end - start + qsizetype(matches.size()) * 4);
+        qint64 at = start;
+        for (const SearchMatch &m : matches) {
+            out += m_text.bytes(at, m.start);
+            m_engine.appendReplacement(out, m_text, m);
+            at = m.end;
+        }
+        m_text.replaceRange(start, end, out);
+        m_engine.textChanged();
+        // The caret stands after the last replacement (forwards) or before it.
+        const qint64 caret = m_backwards ? start : start + out.size();
+        m_text.setSelection(caret, caret);
+        return int(matches.size()) - 1;
+    }
+
+private:
+    qint64 stepForward(qint64 pos) const
+    {
+        const QByteArrayView rest = m_text.bytes(pos, qMin(m_text.length(), pos + 4));
+        return pos + (rest.isEmpty() ? 1 : ByteText::charLength(rest, 0, m_text.isUtf8()));
+    }
+    qint64 stepBack(qint64 pos) const
+    {
+        const qint64 from = qMax<qint64>(0, pos - 4);
+        const QByteArrayView before = m_text.bytes(from, pos);
+        return from + ByteText::previousCharStart(before, before.size(), m_text.isUtf8());
+    }
+
+    TextBuffer &m_text;
+    SearchEngine &m_engine;
+    bool m_backwards;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+    qint64 m_pos = 0;
+};
+
+ReplaceQuestion questionFor(const TextBuffer &text, const QString &search, const QString &replace, const SearchMatch &m)
+{
+    const int line = text.lineFromPosition(m.start);
+    const qint64 lineStart = text.lineStart(line);
+    const qint64 column = ByteText::characterCount(text.bytes(lineStart, m.start), text.isUtf8());
+    return ReplaceQuestion{search, replace, line + 1, int(column) + 1, m.start, m.end};
+}
+
+} // namespace
+
+int SearchReplace::run(TextBuffer &text, SearchEngine &engine, const QString &search, const QString &replace,
+                       quint8 options, const ReplaceTextHandler &onReplaceText)
+{
+    if (search.isEmpty())
+        return 0;
+    engine.prepare(search, options & ssoMatchCase, options & ssoWholeWord, text.isUtf8());
+    engine.prepareReplacement(replace);
+    Pass pass(text, engine, options);
+
+    if (!(options & ssoReplace)) {
+        const auto m = pass.next();
+        if (!m)
+            return 0;
+        pass.select(*m);
+        return 1;
+    }
+
+    const bool prompt = options & ssoPrompt;
+    const bool all = options & ssoReplaceAll;
+    int found = 0;
+    text.beginUndoGroup();
+    try {
+        while (auto m = pass.next()) {
+            ++found;
+            TSynReplaceAction action = raReplace;
+            if (prompt) {
+                pass.select(*m);
+                action = onReplaceText ? onReplaceText(questionFor(text, search, replace, *m)) : raReplace;
+            } else if (all) {
+                action = raReplaceAll;
+            }
+            if (action == raCancel)
+                break;
+            if (action == raSkip) {
+                pass.passOver(*m);
+                continue;
+            }
+            if (action == raReplaceAll) {
+                found += pass.replaceRest(*m);
+                break;
+            }
+            pass.replaceOne(*m);
+            if (!all)
+                break;
+        }
+    } catch (...) {
+        text.endUndoGroup();
+        throw;
+    }
+    text.endUndoGroup();
+    return found;
+}
+
+} // namespace mf

@@ -1,0 +1,25 @@
+#include "search/SearchSettings.h"
+
+#include "search/SearchReplace.h"
+
+namespace mf {
+
+TSearchSettings SearchSettings;
+
+quint8 searchOptionsFor(const TSearchSettings &settings, bool replace, bool backwards, bool nextSearchFromCaret)
+{
+    quint8 options = replace ? quint8(ssoReplace | ssoReplaceAll | ssoPrompt) : quint8(0);
+    if (backwards)
+        options |= ssoBackwards;
+    if (settings.CaseSensitive)
+        options |= ssoMatchCase;
+    if (!nextSearchFromCaret)
+        options |= ssoEntireScope;
+    if (settings.SelectedOnly)
+        options |= ssoSelectedOnly;
+    if (settings.WholeWords)
+        options |= ssoWholeWord;
+    return options;
+}
+
+} // namespace mf
