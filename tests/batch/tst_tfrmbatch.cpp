@@ -1,0 +1,383 @@
+#include "batch/FolderEdit.h"
+#include "batch/TfrmBatch.h"
+#include "main/TfrMain.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using mf::TfrmBatch;
+
+namespace {
+
+const QByteArray Doc = "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>text</p></body></html>\n";
+
+// A tidy that marks what it handled, so a test can tell processed files from untouched ones.
+const QByteArray MarkingTidy = "#!/bin/sh\n{ cat \"$7\"; echo '<!-- tidied -->'; } > \"$4\"\n";
+
+QByteArray marked(const QByteArray &doc)
+{
+    return doc + "<!-- tidied -->\n";
+}
+
+// Calls fn once, at the first moment the bar reaches `position` and the window processes its messages.
+void atProgress(TfrmBatch &w, int position, std::function<void()> fn)
+{
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [=](int value) {
+        if (value == position && !*done) {
+            *done = true;
+            QTimer::singleShot(0, fn);
+        }
+    });
+}
+
+} // namespace
+
+class TestTfrmBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initialState();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void temporaryFolderCannotBeMade();
+    void browseChoosesFolder();
+    void runAndAbortEnabling();
+    void tildeQuestion_data();
+    void tildeQuestion();
+    void emptyFolderBox();
+    void secondRunStartsAfresh();
+    void closeDuringRun();
+    void ctrlF4_data();
+    void ctrlF4();
+    void openedByMainWindow();
+};
+
+void TestTfrmBatch::initialState()
+{
+    mft::TempAppDir app;
+    TfrmBatch w(app.path());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
+    QCOMPARE(w.size(), QSize(400, 330));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+    QVERIFY(w.edRootFolder->text().isEmpty());
+    QCOMPARE(w.outputOption(), 0);
+    QVERIFY(w.rbOverwrite->isChecked());
+    QVERIFY(!w.cbIterate->isChecked());
+    QCOMPARE(w.ProgressBar->value(), 0);
+    QVERIFY(w.Label1->text().isEmpty());
+    QVERIFY(!w.Image1->pixmap().isNull());
+    QVERIFY(w.FoundFiles.isEmpty());
+    QCOMPARE(w.edRootFolder->dialogTitle(), QStringLiteral("Select root folder"));
+    // The temporary folder is made when the window is created.
+    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
+}
+
+void TestTfrmBatch::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(0, 0, 400, 209) << QString() << false;
+    QTest::newRow("Bevel3") << "Bevel3" << QRect(0, 209, 400, 6) << QString() << false;
+    QTest::newRow("Image1") << "Image1" << QRect(19, 10, 49, 49) << QString() << false;
+    QTest::newRow("TBXLabel1") << "TBXLabel1" << QRect(18, 69, 77, 13) << "Select folder:" << true;
+    QTest::newRow("edRootFolder") << "edRootFolder" << QRect(98, 66, 273, 21) << QString() << false;
+    QTest::newRow("rgOutputOptions") << "rgOutputOptions" << QRect(24, 101, 347, 65) << "Output options" << true;
+    QTest::newRow("cbIterate") << "cbIterate" << QRect(25, 178, 144, 17) << "Include subfolders" << true;
+    QTest::newRow("btRun") << "btRun" << QRect(98, 237, 97, 24) << "&Run batch" << true;
+    QTest::newRow("btAbort") << "btAbort" << QRect(205, 237, 97, 24) << "Abort batch" << true;
+    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(64, 280, 273, 16) << QString() << false;
+}
+
+void TestTfrmBatch::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, bold);
+    mft::TempAppDir app;
+    TfrmBatch w(app.path());
+    auto *control = w.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font().bold(), bold);
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(control))
+        text = label->text();
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        text = button->text();
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        text = group->title();
+    QCOMPARE(text, caption);
+}
+
+void TestTfrmBatch::tabOrder()
+{
+    mft::TempAppDir app;
+    TfrmBatch w(app.path());
+    QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
+    QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
+    const QList<QWidget *> expected = {w.edRootFolder->lineEdit(), w.edRootFolder->browseButton(), w.rbOverwrite,
+                                       w.rbBackup, w.cbIterate, w.btAbort, w.btRun};
+    // The chain of widgets that Tab can reach, from the folder box to "&Run batch".
+    QList<QWidget *> chain;
+    for (QWidget *next = expected.first(); chain.size() < expected.size(); next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            chain << next;
+    }
+    QCOMPARE(chain, expected);
+}
+
+void TestTfrmBatch::temporaryFolderCannotBeMade()
+{
+    mft::TempAppDir app;
+    mft::writeFile(app.filePath("temp"), "in the way");
+    mft::ModalAnswer answer(QMessageBox::Ok);
+    TfrmBatch w(app.path());
+    QVERIFY(answer.seen().seen);
+    QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+    QVERIFY(answer.seen().text.contains(app.filePath("temp")));
+    // The window opens all the same.
+    QVERIFY(w.btRun->isEnabled());
+}
+
+void TestTfrmBatch::browseChoosesFolder()
+{
+    mft::TempAppDir app;
+    QTemporaryDir site;
+    TfrmBatch w(app.path());
+    QString title;
+    mft::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        dialog->setDirectory(site.path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w.edRootFolder->browseButton()->click();
+    QCOMPARE(title, QStringLiteral("Select root folder"));
+    QCOMPARE(QFileInfo(w.edRootFolder->text()).canonicalFilePath(), QFileInfo(site.path()).canonicalFilePath());
+}
+
+void TestTfrmBatch::runAndAbortEnabling()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    QStringList files;
+    for (int i = 0; i < 10; ++i) {
+        files << site.filePath(QStringLiteral("f%1.htm").arg(i));
+        mft::writeFile(files.last(), Doc);
+    }
+    TfrmBatch w(app.path());
+    w.edRootFolder->setText(site.path());
+    bool runDuring = true, abortDuring = false;
+    int maximumDuring = 0;
+    atProgress(w, 3, [&] {
+        runDuring = w.btRun->isEnabled();
+        abortDuring = w.btAbort->isEnabled();
+        maximumDuring = w.ProgressBar->maximum();
+        w.btAbort->click();
+    });
+    w.btRun->click();
+    QVERIFY(!runDuring);
+    QVERIFY(abortDuring);
+    QCOMPARE(maximumDuring, 10);
+    // After the run.
+    QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+    QCOMPARE(w.Label1->text(), QStringLiteral("3 Files processed"));
+    QCOMPARE(w.ProgressBar->value(), 0);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(mft::readFile(files[i]), i < 3 ? marked(Doc) : Doc);
+    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+}
+
+void TestTfrmBatch::tildeQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("No processes nothing") << QMessageBox::No << QString();
+    QTest::newRow("Yes processes all") << QMessageBox::Yes << QStringLiteral("2 Files processed");
+}
+
+void TestTfrmBatch::tildeQuestion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, label);
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    mft::writeFile(site.filePath("~d.htm"), Doc);
+    mft::writeFile(site.filePath("c.txt"), Doc);
+    TfrmBatch w(app.path());
+    w.edRootFolder->setText(site.path());
+    mft::ModalAnswer box(answer);
+    w.btRun->click();
+    QVERIFY(box.seen().seen);
+    QCOMPARE(box.seen().title, QStringLiteral("Files with prefix exists"));
+    QCOMPARE(box.seen().text,
+             QStringLiteral("There are files with prefix (~) in the folder,\nare you sure you want to continue?"));
+    QCOMPARE(box.seen().icon, QMessageBox::Warning);
+    QCOMPARE(box.seen().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.seen().defaultButton, QMessageBox::No);
+    QCOMPARE(w.FoundFiles, (QStringList{site.filePath("a.htm"), site.filePath("~d.htm")}));
+    const QByteArray expected = answer == QMessageBox::Yes ? marked(Doc) : Doc;
+    QCOMPARE(mft::readFile(site.filePath("a.htm")), expected);
+    QCOMPARE(mft::readFile(site.filePath("~d.htm")), expected);
+    QCOMPARE(mft::readFile(site.filePath("c.txt")), Doc);
+    QCOMPARE(w.Label1->text(), label);
+    QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+}
+
+void TestTfrmBatch::emptyFolderBox()
+{
+    mft::TempAppDir app;
+    TfrmBatch w(app.path());
+    mft::ModalAnswer box(QMessageBox::Ok);
+    w.btRun->click();
+    QVERIFY(box.seen().seen);
+    QCOMPARE(box.seen().title, QStringLiteral("No folder specified"));
+    QCOMPARE(box.seen().text, QStringLiteral("Please select folder to run batch process."));
+    QCOMPARE(box.seen().icon, QMessageBox::Warning);
+    QCOMPARE(box.seen().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(w.Label1->text().isEmpty());
+    QVERIFY(w.FoundFiles.isEmpty());
+    QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+    // No clean-up happened: the folder made at creation is still there.
+    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
+}
+
+void TestTfrmBatch::secondRunStartsAfresh()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir first, second;
+    mft::writeFile(first.filePath("one.htm"), Doc);
+    mft::writeFile(second.filePath("two.htm"), Doc);
+    mft::writeFile(second.filePath("sub/three.htm"), Doc);
+    TfrmBatch w(app.path());
+    w.cbIterate->setChecked(true);
+    w.edRootFolder->setText(first.path());
+    w.btRun->click();
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    w.cbIterate->setChecked(false);
+    w.edRootFolder->setText(second.path());
+    w.btRun->click();
+    QCOMPARE(w.FoundFiles, QStringList{second.filePath("two.htm")});
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(mft::readFile(second.filePath("sub/three.htm")), Doc);
+    QCOMPARE(mft::readFile(first.filePath("one.htm")), marked(Doc));
+}
+
+void TestTfrmBatch::closeDuringRun()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    for (int i = 0; i < 4; ++i)
+        mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
+    TfrmBatch w(app.path());
+    w.edRootFolder->setText(site.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool visibleAfterRequest = false;
+    atProgress(w, 1, [&] {
+        w.FormCaptionButtonClick();
+        visibleAfterRequest = w.isVisible();
+    });
+    w.btRun->click();
+    QVERIFY(visibleAfterRequest);
+    // The run went on to the end, then the window closed.
+    QCOMPARE(w.Label1->text(), QStringLiteral("4 Files processed"));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+}
+
+void TestTfrmBatch::ctrlF4_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Ctrl+F4") << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Shift+F4") << (Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Alt+F4") << (Qt::ControlModifier | Qt::AltModifier) << false;
+    QTest::newRow("F4") << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Escape does not close") << Qt::KeyboardModifiers() << false;
+}
+
+void TestTfrmBatch::ctrlF4()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closes);
+    const Qt::Key key = QByteArray(QTest::currentDataTag()).startsWith("Escape") ? Qt::Key_Escape : Qt::Key_F4;
+    mft::TempAppDir app;
+    TfrmBatch w(app.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Keys reach the window first, whichever control has the focus.
+    QTest::keyClick(w.edRootFolder->lineEdit(), key, modifiers);
+    QCOMPARE(w.isVisible(), !closes);
+}
+
+void TestTfrmBatch::openedByMainWindow()
+{
+    mft::TempAppDir app;
+    mf::TfrMain main(app.path());
+    QList<QPointer<TfrmBatch>> seen;
+    auto closeBatch = [&](QWidget *modal) {
+        auto *batch = qobject_cast<TfrmBatch *>(modal);
+        seen << batch;
+        if (batch) {
+            QCOMPARE(batch->parent(), &main);
+            QVERIFY(batch->isModal());
+            batch->edRootFolder->setText("typed in the first use");
+        }
+        modal->close();
+    };
+    mft::onNextModal(closeBatch);
+    main.acBatchExecute();
+    mft::onNextModal([&](QWidget *modal) {
+        if (auto *batch = qobject_cast<TfrmBatch *>(modal))
+            QVERIFY(batch->edRootFolder->text().isEmpty());
+        closeBatch(modal);
+    });
+    main.acBatchExecute();
+    QCOMPARE(seen.size(), 2);
+    // Each use had its own window, gone once closed.
+    QVERIFY(seen[0].isNull());
+    QVERIFY(seen[1].isNull());
+}
+
+QTEST_MAIN(TestTfrmBatch)
+#include "tst_tfrmbatch.moc"
