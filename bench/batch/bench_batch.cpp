@@ -1,0 +1,170 @@
+// The batch window over 1,000 generated files (1-50 KB, nested three deep, a
+// third each clean, with warnings and with errors), against a bare sequential
+// loop of tidy over the same files that writes the same results in place.
+//   QT_QPA_PLATFORM=offscreen build/bench/batch/bench_batch
+#include "batch/FolderEdit.h"
+#include "batch/TfrmBatch.h"
+#include "tidy/TidyCommandLine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int FileCount = 1000;
+
+QByteArray makeDocument(int index, qint64 bytes)
+{
+    QByteArray doc;
+    const int kind = index % 3; // 0 clean, 1 warnings, 2 errors
+    if (kind != 1)
+        doc += "<!DOCTYPE html>\n";
+    doc += "<html><head><title>Page " + QByteArray::number(index) + "</title></head><body>\n";
+    int n = 0;
+    while (doc.size() < bytes) {
+        doc += "<h2>Section " + QByteArray::number(n) + "</h2><p>Lorem ipsum dolor sit amet, <b>consectetur</b> "
+               "adipiscing elit, sed do eiusmod tempor <a href=\"#s" + QByteArray::number(n) + "\">incididunt</a>"
+               " ut labore et dolore magna aliqua.</p>\n<table><tr><td>"
+               + QByteArray::number(n * 7) + "</td><td>cell</td></tr></table>\n";
+        if (kind == 1 && n % 5 == 0)
+            doc += "<center>old markup</center>\n";
+        ++n;
+    }
+    if (kind == 2)
+        doc += "<p>broken<blink2>tag</blink2></p>\n";
+    doc += "</body></html>\n";
+    return doc;
+}
+
+// The generated site, made once per program run.
+struct Site
+{
+    QTemporaryDir root;
+    QTemporaryDir appDir;
+    QList<QPair<QString, QByteArray>> files;
+
+    Site()
+    {
+        QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
+        QRandomGenerator random(20240601);
+        for (int i = 0; i < FileCount; ++i) {
+            const QString folder = QStringLiteral("%1/d%2/e%3").arg(root.path()).arg(i % 10).arg((i / 10) % 10);
+            QDir().mkpath(folder);
+            const QString path = QStringLiteral("%1/page%2.htm").arg(folder).arg(i);
+            files.append({path, makeDocument(i, 1000 + random.bounded(49000))});
+        }
+        restore();
+    }
+
+    void restore() const
+    {
+        for (const auto &[path, bytes] : files) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(bytes);
+        }
+    }
+
+    static Site &get()
+    {
+        static Site site;
+        return site;
+    }
+};
+
+int spawnAndWait(const std::vector<QByteArray> &args)
+{
+    std::vector<char *> argv;
+    for (const QByteArray &a : args)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc == 0)
+        waitpid(pid, &status, 0);
+    return status;
+}
+
+void BM_BareTidyLoop(benchmark::State &state)
+{
+    Site &site = Site::get();
+    const QByteArray tidy = QFile::encodeName(mf::tidyProgram(site.appDir.path()));
+    const QByteArray config = QFile::encodeName(QDir(site.appDir.path()).filePath(QStringLiteral("default.tidy")));
+    const QByteArray report = QFile::encodeName(QDir(site.appDir.path()).filePath(QStringLiteral("report.txt")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        // tidy -m rewrites the file in place, and leaves it alone when it has errors.
+        for (const auto &[path, bytes] : site.files)
+            spawnAndWait({tidy, "-config", config, "-f", report, "-m", QFile::encodeName(path)});
+    }
+    state.counters["files"] = FileCount;
+}
+BENCHMARK(BM_BareTidyLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+void runBatchWindow(benchmark::State &state, int outputOption)
+{
+    Site &site = Site::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        mf::TfrmBatch window(site.appDir.path());
+        window.edRootFolder->setText(site.root.path());
+        window.cbIterate->setChecked(true);
+        window.setOutputOption(outputOption);
+        window.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.btRun->click();
+        state.PauseTiming();
+        if (window.Label1->text() != QStringLiteral("%1 Files processed").arg(FileCount))
+            state.SkipWithError("the batch did not handle every file");
+        state.ResumeTiming();
+    }
+    state.counters["files"] = FileCount;
+}
+
+void BM_BatchWindowOverwrite(benchmark::State &state)
+{
+    runBatchWindow(state, 0);
+}
+BENCHMARK(BM_BatchWindowOverwrite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+void BM_BatchWindowBackup(benchmark::State &state)
+{
+    runBatchWindow(state, 1);
+}
+BENCHMARK(BM_BatchWindowBackup)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
