@@ -1,0 +1,223 @@
+#include "settings/ProfileFile.h"
+
+#include "main/Error.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <vector>
+
+namespace mf {
+
+namespace {
+
+// One line of the file: [start, end) its text, [end, next) its line break.
+struct Line
+{
+    qsizetype start;
+    qsizetype end;
+    qsizetype next;
+};
+
+enum class Kind { Other, Section, Key };
+
+struct ParsedLine
+{
+    Line line;
+    Kind kind = Kind::Other;
+    QString name;         // section or key name
+    qsizetype valueStart; // keys: first byte of the value (after "=" and blanks)
+    qsizetype valueEnd;   // keys: after the value's last non-blank byte
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::vector<ParsedLine> parse(const QByteArray &bytes)
+{
+    std::vector<ParsedLine> lines;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && p[end] != '\r' && p[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < n && p[next] == '\r')
+            ++next;
+        if (next < n && p[next] == '\n' && (next == end || p[next - 1] == '\r'))
+            ++next;
+        ParsedLine pl{{i, end, next}, Kind::Other, {}, 0, 0};
+        qsizetype a = i, b = end;
+        while (a < b && isBlank(p[a]))
+            ++a;
+        while (b > a && isBlank(p[b - 1]))
+            --b;
+        if (a < b && p[a] == '[') {
+            qsizetype close = a + 1;
+            while (close < b && p[close] != ']')
+                ++close;
+            pl.kind = Kind::Section;
+            pl.name = QString::fromUtf8(p + a + 1, close - a - 1).trimmed();
+        } else if (a < b && p[a] != ';' && p[a] != '#') {
+            qsizetype eq = a;
+            while (eq < b && p[eq] != '=')
+                ++eq;
+            if (eq < b) {
+                pl.kind = Kind::Key;
+                pl.name = QString::fromUtf8(p + a, eq - a).trimmed();
+                qsizetype v = eq + 1;
+                while (v < b && isBlank(p[v]))
+                    ++v;
+                pl.valueStart = v;
+                pl.valueEnd = b;
+            }
+        }
+        lines.push_back(pl);
+        i = next;
+    }
+    return lines;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index range [first, last) of the lines inside the section (after its
+// header), or first = -1 when the section is missing.
+std::pair<qsizetype, qsizetype> sectionRange(const std::vector<ParsedLine> &lines, const QString &section)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == Kind::Section && sameName(lines[i].name, section)) {
+            size_t j = i + 1;
+            while (j < lines.size() && lines[j].kind != Kind::Section)
+                ++j;
+            return {qsizetype(i + 1), qsizetype(j)};
+        }
+    }
+    return {-1, -1};
+}
+
+qsizetype findKey(const std::vector<ParsedLine> &lines, std::pair<qsizetype, qsizetype> range, const QString &key)
+{
+    for (qsizetype i = range.first; i >= 0 && i < range.second; ++i)
+        if (lines[size_t(i)].kind == Kind::Key && sameName(lines[size_t(i)].name, key))
+            return i;
+    return -1;
+}
+
+bool storable(const QString &text)
+{
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const QByteArray bytes = readBytes(m_path);
+    const auto lines = parse(bytes);
+    const qsizetype at = findKey(lines, sectionRange(lines, section), key);
+    if (at < 0)
+        return defaultValue;
+    const ParsedLine &pl = lines[size_t(at)];
+    QByteArray value = bytes.mid(pl.valueStart, pl.valueEnd - pl.valueStart);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    QString text = QString::fromUtf8(value);
+    if (text.size() > MaxValueLength)
+        text.truncate(MaxValueLength);
+    return text;
+}
+
+QStringList ProfileFile::sectionKeys(const QString &section) const
+{
+    const auto lines = parse(readBytes(m_path));
+    const auto range = sectionRange(lines, section);
+    QStringList keys;
+    for (qsizetype i = range.first; i >= 0 && i < range.second; ++i)
+        if (lines[size_t(i)].kind == Kind::Key)
+            keys << lines[size_t(i)].name;
+    return keys;
+}
+
+QStringList ProfileFile::sections() const
+{
+    QStringList names;
+    for (const ParsedLine &pl : parse(readBytes(m_path)))
+        if (pl.kind == Kind::Section)
+            names << pl.name;
+    return names;
+}
+
+void ProfileFile::failWrite() const
+{
+    throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
+}
+
+void ProfileFile::store(const QByteArray &bytes) const
+{
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        failWrite();
+}
+
+void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString trimmedKey = key.trimmed();
+    if (section.trimmed().isEmpty() || section.contains(QLatin1Char(']')) || !storable(section) || trimmedKey.isEmpty()
+        || trimmedKey.contains(QLatin1Char('=')) || !storable(key) || !storable(value))
+        failWrite();
+
+    QByteArray bytes = readBytes(m_path);
+    const auto lines = parse(bytes);
+    const auto range = sectionRange(lines, section);
+    const QByteArray keyLine = trimmedKey.toUtf8() + '=' + value.toUtf8() + "\r\n";
+    if (range.first < 0) {
+        if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r')
+            bytes += "\r\n";
+        bytes += '[' + section.trimmed().toUtf8() + "]\r\n" + keyLine;
+    } else if (const qsizetype at = findKey(lines, range, key); at >= 0) {
+        const ParsedLine &pl = lines[size_t(at)];
+        bytes.replace(pl.valueStart, pl.valueEnd - pl.valueStart, value.toUtf8());
+    } else {
+        // After the section's last key, or after its header when it has none.
+        qsizetype after = range.first - 1;
+        for (qsizetype i = range.first; i < range.second; ++i)
+            if (lines[size_t(i)].kind == Kind::Key)
+                after = i;
+        const Line &line = lines[size_t(after)].line;
+        if (line.next == line.end) {
+            bytes.insert(line.end, QByteArray("\r\n") + keyLine);
+        } else {
+            bytes.insert(line.next, keyLine);
+        }
+    }
+    store(bytes);
+}
+
+void ProfileFile::deleteKey(const QString &section, const QString &key)
+{
+    QByteArray bytes = readBytes(m_path);
+    const auto lines = parse(bytes);
+    const qsizetype at = findKey(lines, sectionRange(lines, section), key);
+    if (at < 0)
+        return;
+    const Line &line = lines[size_t(at)].line;
+    bytes.remove(line.start, line.next - line.start);
+    store(bytes);
+}
+
+} // namespace mf

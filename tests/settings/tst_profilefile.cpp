@@ -1,0 +1,165 @@
+#include "main/Error.h"
+#include "settings/ProfileFile.h"
+
+#include "TestSupport.h"
+
+#include <QtTest>
+
+using namespace mf;
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readString_data();
+    void readString();
+    void sectionKeysInFileOrder();
+    void writeString_data();
+    void writeString();
+    void deleteKey_data();
+    void deleteKey();
+    void unwritable_data();
+    void unwritable();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestProfileFile::readString_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray basic("[Main]\r\nName=one\r\n[Other]\r\nName=two\r\n");
+    QTest::newRow("value of its own section") << basic << "Other" << "Name" << "two";
+    QTest::newRow("names ignore letter case") << basic << "mAIN" << "NAME" << "one";
+    QTest::newRow("missing key gives the default") << basic << "Main" << "Size" << "?";
+    QTest::newRow("missing section gives the default") << basic << "Nothing" << "Name" << "?";
+    QTest::newRow("lines are trimmed") << QByteArray("  [ Main ]  \n\t Name =  a b  \n") << "Main" << "Name" << "a b";
+    QTest::newRow("enclosing quotes removed") << QByteArray("[M]\nA=\"x y\"\n") << "M" << "A" << "x y";
+    QTest::newRow("empty value") << QByteArray("[M]\nA=\n") << "M" << "A" << "";
+    QTest::newRow("lines ending with CR") << QByteArray("[M]\rA=1\rB=2\r") << "M" << "B" << "2";
+    QTest::newRow("lines ending with LF, no final break") << QByteArray("[M]\nA=1\nB=2") << "M" << "B" << "2";
+    QTest::newRow("comment lines are no keys") << QByteArray("[M]\n;A=1\n# A=2\nA=3\n") << "M" << "A" << "3";
+    QTest::newRow("value cut after 2047 characters")
+        << QByteArray("[M]\nA=" + QByteArray(3000, 'v') + "\n") << "M" << "A" << QString(2047, QLatin1Char('v'));
+}
+
+void TestProfileFile::readString()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("read.ini"));
+    mft::writeFile(path, content);
+    QCOMPARE(ProfileFile(path).readString(section, key, QStringLiteral("?")), expected);
+}
+
+void TestProfileFile::sectionKeysInFileOrder()
+{
+    const QString path = m_dir.filePath(QStringLiteral("keys.ini"));
+    mft::writeFile(path, "[a]\nx=1\n[Style]\nZeta=1\n; c=2\nalpha = 2\n\n[b]\ny=3\n");
+    const ProfileFile file(path);
+    QCOMPARE(file.sectionKeys(QStringLiteral("style")), QStringList({"Zeta", "alpha"}));
+    QCOMPARE(file.sectionKeys(QStringLiteral("none")), QStringList());
+    QCOMPARE(file.sections(), QStringList({"a", "Style", "b"}));
+    QCOMPARE(ProfileFile(m_dir.filePath(QStringLiteral("missing.ini"))).sectionKeys(QStringLiteral("a")), QStringList());
+}
+
+void TestProfileFile::writeString_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("missing file is created") << false << QByteArray() << "S" << "K" << "V"
+                                             << QByteArray("[S]\r\nK=V\r\n");
+    QTest::newRow("missing section appended, break added first")
+        << true << QByteArray("[A]\nx=1") << "S" << "K" << "V" << QByteArray("[A]\nx=1\r\n[S]\r\nK=V\r\n");
+    QTest::newRow("missing key goes after the section's last key")
+        << true << QByteArray("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n") << "s" << "K" << "V"
+        << QByteArray("[S]\r\na=1\r\nK=V\r\n\r\n[T]\r\nb=2\r\n");
+    QTest::newRow("key of a section without keys goes after its header")
+        << true << QByteArray("[S]\n; note\n[T]\n") << "S" << "K" << "V" << QByteArray("[S]\nK=V\r\n; note\n[T]\n");
+    QTest::newRow("section's last line without a break")
+        << true << QByteArray("[S]\r\na=1") << "S" << "K" << "V" << QByteArray("[S]\r\na=1\r\nK=V\r\n");
+    QTest::newRow("existing value replaced in place, every other byte kept")
+        << true << QByteArray("; note\n[s]\n  k = old  \n[t]\nk=x\n") << "S" << "K" << "new"
+        << QByteArray("; note\n[s]\n  k = new  \n[t]\nk=x\n");
+    QTest::newRow("empty value replaced") << true << QByteArray("[S]\rK=\rL=1\r") << "S" << "K" << "-5"
+                                          << QByteArray("[S]\rK=-5\rL=1\r");
+}
+
+void TestProfileFile::writeString()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    const QString path = m_dir.filePath(QStringLiteral("write.ini"));
+    QFile::remove(path);
+    if (exists)
+        mft::writeFile(path, before);
+    ProfileFile file(path);
+    file.writeString(section, key, value);
+    QCOMPARE(mft::readFile(path), after);
+    QCOMPARE(file.readString(section, key), value);
+}
+
+void TestProfileFile::deleteKey_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("line removed with its break") << QByteArray("[S]\r\na=1\r\nb=2\r\n") << "A"
+                                                 << QByteArray("[S]\r\nb=2\r\n");
+    QTest::newRow("last line without a break") << QByteArray("[S]\na=1\nb=2") << "b" << QByteArray("[S]\na=1\n");
+    QTest::newRow("missing key leaves the file") << QByteArray("[S]\na=1\n[T]\nc=3\n") << "c"
+                                                 << QByteArray("[S]\na=1\n[T]\nc=3\n");
+}
+
+void TestProfileFile::deleteKey()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, after);
+    const QString path = m_dir.filePath(QStringLiteral("delete.ini"));
+    mft::writeFile(path, before);
+    ProfileFile(path).deleteKey(QStringLiteral("S"), key);
+    QCOMPARE(mft::readFile(path), after);
+}
+
+void TestProfileFile::unwritable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    // /proc takes no new files, not even from root.
+    QTest::newRow("read-only folder") << "/proc/marrowfane.ini" << "1";
+    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/folder/x.ini")) << "1";
+    QTest::newRow("path names a folder") << m_dir.path() << "1";
+    QTest::newRow("value with a line break") << m_dir.filePath(QStringLiteral("break.ini")) << "a\nb";
+}
+
+void TestProfileFile::unwritable()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    try {
+        ProfileFile(path).writeString(QStringLiteral("S"), QStringLiteral("K"), value);
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+    }
+    QVERIFY(!QFileInfo(path).isFile());
+}
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profilefile.moc"
