@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace mfb {
+
+// A folder for generated benchmark inputs (MF_BENCH_DIR or /tmp/marrowfane-bench).
+QString benchDir();
+
+// An HTML document of about `bytes` bytes: paragraphs, tables, a style and a
+// script block, with line breaks `eol`. Written once and reused.
+QString htmlDocument(qint64 bytes, const QByteArray &eol = "\n", const QString &name = QString());
+
+// Memory of this process, in bytes: resident now and the peak since the last reset.
+qint64 residentBytes();
+qint64 peakResidentBytes();
+void resetPeakResident();
+
+} // namespace mfb
