@@ -8,6 +8,7 @@
 #include "main/Error.h"
 #include "main/ErrorBox.h"
 #include "main/Paths.h"
+#include "search/SearchController.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -193,17 +194,32 @@ void TfrMain::loadHighlighterSettings()
 
 void TfrMain::createSearch()
 {
-    // the search engine, its settings and the replace confirmation
+    m_search = new SearchController(this, Editor);
 }
 
 void TfrMain::searchCommand(const QString &name)
 {
-    Q_UNUSED(name); // Find1, Replace1, FindNext1, FindPrev1
+    // Find and Replace check their rule again just before they run.
+    searchRules();
+    if (name == QLatin1String("Find1")) {
+        if (m_commands->command(name)->isEnabled())
+            m_search->Find1Execute();
+    } else if (name == QLatin1String("Replace1")) {
+        if (m_commands->command(name)->isEnabled())
+            m_search->Replace1Execute();
+    } else if (name == QLatin1String("FindNext1")) {
+        m_search->FindNext1Execute();
+    } else if (name == QLatin1String("FindPrev1")) {
+        m_search->FindPrev1Execute();
+    }
 }
 
 void TfrMain::searchRules()
 {
-    // Find1 and Replace1 enable rules (they also disable their keys)
+    if (!m_search)
+        return;
+    m_commands->command(QStringLiteral("Find1"))->setEnabled(m_search->Find1Enabled());
+    m_commands->command(QStringLiteral("Replace1"))->setEnabled(m_search->Replace1Enabled());
 }
 
 QMenu *TfrMain::editMenu() const

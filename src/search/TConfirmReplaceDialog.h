@@ -1,0 +1,46 @@
+#pragma once
+#include "search/ConfirmPlacement.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace mf {
+
+// "Confirm replace": asks whether to replace one match. Closes with 6 (&Yes),
+// 7 (&No), 2 (Cancel, Escape, close box) or 10 (Yes to &all).
+class TConfirmReplaceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Result { Yes = 6, No = 7, Cancel = 2, YesToAll = 10 };
+
+    explicit TConfirmReplaceDialog(QWidget *parent = nullptr);
+    ~TConfirmReplaceDialog() override;
+
+    // Makes the program's one confirmation dialog, owned by the application:
+    // it is freed when the application quits, if it still exists then.
+    static TConfirmReplaceDialog *create();
+
+    // Sets the question for searchText and places the dialog beside the match.
+    void PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom, const QString &searchText);
+
+    void reject() override;
+
+    QLabel *lblConfirmation = nullptr;
+    QLabel *Image1 = nullptr;
+    QPushButton *btnReplace = nullptr;
+    QPushButton *btnSkip = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnReplaceAll = nullptr;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+};
+
+// The confirmation dialog that exists, or none.
+extern TConfirmReplaceDialog *ConfirmReplaceDialog;
+
+} // namespace mf

@@ -1,0 +1,25 @@
+#pragma once
+#include "search/TTextSearchDialog.h"
+
+namespace mf {
+
+// "Replace text": the search dialog with a replacement text and its history.
+class TTextReplaceDialog : public TTextSearchDialog
+{
+    Q_OBJECT
+public:
+    explicit TTextReplaceDialog(QWidget *parent = nullptr);
+
+    QString replaceText() const;
+    void setReplaceText(const QString &text);
+    QString replaceHistory() const;
+    void setReplaceHistory(const QString &history);
+
+    QLabel *Label2 = nullptr;
+    QComboBox *cbReplaceText = nullptr;
+
+protected:
+    void FormCloseQuery(int result) override;
+};
+
+} // namespace mf
