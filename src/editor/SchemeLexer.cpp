@@ -1,31 +1,269 @@
 #include "editor/SchemeLexer.h"
 
+#include "editor/ColourResolver.h"
+#include "editor/LanguageSet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QGuiApplication>
+#include <cstring>
+
 namespace mf {
 
-SchemeLexer::SchemeLexer(Scheme scheme, QObject *parent) : QsciLexerCustom(parent), m_scheme(scheme) {}
+namespace {
+
+// Styled bytes are handed to Scintilla in pieces of about this size.
+constexpr qsizetype FlushSize = 1 << 20;
+
+long scintillaColour(const QColor &c)
+{
+    return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16;
+}
+
+} // namespace
+
+SchemeLexer::SchemeLexer(Scheme scheme, LanguageSet *languages, QObject *parent)
+    : QsciLexerCustom(parent),
+      m_scheme(scheme),
+      m_languages(languages),
+      m_cssMarker(MultiScheme::cssMarker()),
+      m_javaScriptMarker(MultiScheme::javaScriptMarker())
+{
+    const MultiScheme &t = languages->tokenizers();
+    switch (scheme) {
+    case Html:
+        m_tokenizer = &t.html();
+        m_styleCount = languages->html()->elementCount();
+        break;
+    case Css:
+        m_tokenizer = &t.css();
+        m_styleCount = languages->css()->elementCount();
+        break;
+    case JavaScript:
+        m_tokenizer = &t.javaScript();
+        m_styleCount = languages->javaScript()->elementCount();
+        break;
+    case Multi:
+        m_tokenizer = &t.composite();
+        m_styleCount = MultiScheme::ElementCount;
+        break;
+    }
+    const QPalette palette = QGuiApplication::palette();
+    setDefaultColor(palette.color(QPalette::Active, QPalette::Text));
+    setDefaultPaper(palette.color(QPalette::Active, QPalette::Base));
+    for (Language *language : {languages->html(), languages->css(), languages->javaScript()})
+        connect(language, &Language::changed, this, &SchemeLexer::onLanguageChanged);
+    refreshStrikeOut();
+}
 
 const char *SchemeLexer::language() const
 {
     switch (m_scheme) {
-    case Html: return "HTML";
     case Css: return "Cascading Style Sheet";
     case JavaScript: return "JavaScript";
+    case Html:
     case Multi: break;
     }
     return "HTML";
 }
 
+const LanguageElement *SchemeLexer::element(int style) const
+{
+    if (style < 0 || style >= m_styleCount)
+        return nullptr;
+    switch (m_scheme) {
+    case Html: return &m_languages->html()->element(style);
+    case Css: return &m_languages->css()->element(style);
+    case JavaScript: return &m_languages->javaScript()->element(style);
+    case Multi: break;
+    }
+    if (style == MultiScheme::CssMarker)
+        return &m_cssMarker;
+    if (style == MultiScheme::JavaScriptMarker)
+        return &m_javaScriptMarker;
+    if (style >= MultiScheme::JavaScriptBase)
+        return &m_languages->javaScript()->element(style - MultiScheme::JavaScriptBase);
+    if (style >= MultiScheme::CssBase)
+        return &m_languages->css()->element(style - MultiScheme::CssBase);
+    return &m_languages->html()->element(style);
+}
+
 QString SchemeLexer::description(int style) const
 {
-    return style == 0 ? QStringLiteral("Default") : QString();
+    const LanguageElement *e = element(style);
+    if (!e)
+        return QString();
+    if (m_scheme != Multi || style < MultiScheme::CssBase)
+        return e->name;
+    const bool css = style < MultiScheme::JavaScriptBase || style == MultiScheme::CssMarker;
+    return (css ? QLatin1String("CSS ") : QLatin1String("JavaScript ")) + e->name;
+}
+
+QColor SchemeLexer::color(int style) const
+{
+    const LanguageElement *e = element(style);
+    return e ? resolveColour(e->foreground, defaultColor(), QGuiApplication::palette()) : defaultColor();
+}
+
+QColor SchemeLexer::paper(int style) const
+{
+    const LanguageElement *e = element(style);
+    return e ? resolveColour(e->background, defaultPaper(), QGuiApplication::palette()) : defaultPaper();
+}
+
+QFont SchemeLexer::font(int style) const
+{
+    QFont f = defaultFont();
+    if (const LanguageElement *e = element(style)) {
+        f.setBold(e->style & fsBold);
+        f.setItalic(e->style & fsItalic);
+        f.setUnderline(e->style & fsUnderline);
+    }
+    return f;
+}
+
+void SchemeLexer::setEditorColours(const QColor &text, const QColor &paper)
+{
+    setDefaultColor(text);
+    setDefaultPaper(paper);
+    onLanguageChanged();
+}
+
+void SchemeLexer::setEditor(QsciScintilla *editor)
+{
+    QsciLexerCustom::setEditor(editor);
+    if (!editor)
+        return;
+    // Attaching a highlighter asks for the whole document to be styled; the
+    // lines below the screen are styled when they come into view instead, so
+    // opening a long document costs no more than its first screen.
+    m_justAttached = true;
+    editor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, StrikeOutIndicator, QsciScintillaBase::INDIC_STRIKE);
+    editor->SendScintilla(QsciScintillaBase::SCI_INDICSETFLAGS, StrikeOutIndicator,
+                          QsciScintillaBase::SC_INDICFLAG_VALUEBEFORE);
+    // Strike-outs of another highlighter go; this one draws its own.
+    editor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    editor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                          editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+void SchemeLexer::refreshStrikeOut()
+{
+    m_anyStrike = false;
+    for (int s = 0; s < 64; ++s) {
+        const LanguageElement *e = element(s);
+        m_strike[s] = e && (e->style & fsStrikeOut);
+        m_anyStrike = m_anyStrike || m_strike[s];
+    }
+}
+
+void SchemeLexer::onLanguageChanged()
+{
+    refreshStrikeOut();
+    for (int s = 0; s < m_styleCount; ++s) {
+        emit colorChanged(color(s), s);
+        emit paperChanged(paper(s), s);
+        emit fontChanged(font(s), s);
+    }
+    QsciScintilla *ed = editor();
+    if (!ed || ed->lexer() != this)
+        return;
+    // Strike-outs and regions (a language may have been switched off) are
+    // part of the styling: style again from the top as lines come into view.
+    ed->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    ed->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                      ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
+    ed->viewport()->update();
+}
+
+void SchemeLexer::flush(long start, const QByteArray &styles, qsizetype length)
+{
+    if (length <= 0)
+        return;
+    QsciScintilla *ed = editor();
+    ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
+    if (!m_anyStrike)
+        return;
+    ed->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    ed->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), long(length));
+    for (qsizetype i = 0; i < length;) {
+        const int style = static_cast<unsigned char>(styles.at(i));
+        qsizetype j = i + 1;
+        while (j < length && styles.at(j) == styles.at(i))
+            ++j;
+        if (style < 64 && m_strike[style]) {
+            ed->SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
+                              static_cast<unsigned long>(scintillaColour(color(style))
+                                                         | QsciScintillaBase::SC_INDICVALUEBIT));
+            ed->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start + i),
+                              long(j - i));
+        }
+        i = j;
+    }
+}
+
+long SchemeLexer::lastShownLine() const
+{
+    using B = QsciScintillaBase;
+    QsciScintilla *ed = editor();
+    const long firstVisible = ed->SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = ed->SendScintilla(B::SCI_LINESONSCREEN);
+    return ed->SendScintilla(B::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible + onScreen + 1));
 }
 
 void SchemeLexer::styleText(int start, int end)
 {
-    if (end <= start)
+    QsciScintilla *ed = editor();
+    if (!ed || !m_tokenizer)
         return;
-    startStyling(start);
-    setStyling(end - start, 0);
+    using B = QsciScintillaBase;
+    const long lineCount = ed->SendScintilla(B::SCI_GETLINECOUNT);
+    long line = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    long lastLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(start, end - 1)));
+    if (m_justAttached) {
+        m_justAttached = false;
+        lastLine = qMax(line, qMin(lastLine, lastShownLine()));
+    }
+    int state = line > 0 ? int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
+    long pos = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0L);
+
+    StyleRuns runs;
+    long flushStart = pos;
+    qsizetype filled = 0;
+    for (; line < lineCount; ++line) {
+        const long next = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+        const long lineEnd = next < 0 || line + 1 >= lineCount ? ed->SendScintilla(B::SCI_GETLENGTH) : next;
+        const int length = int(lineEnd - pos);
+        const char *text = length > 0 ? reinterpret_cast<const char *>(ed->SendScintilla(
+                               B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), long(length)))
+                                      : "";
+        runs.clear();
+        state = m_tokenizer->tokenizeLine(text, length, state, runs);
+        if (m_styles.size() < filled + length)
+            m_styles.resize(qMax<qsizetype>(filled + length, qMin<qsizetype>(FlushSize * 2, 2 * (filled + length))));
+        char *out = m_styles.data() + filled;
+        for (const StyleRun &run : runs.runs()) {
+            std::memset(out, run.element, size_t(run.length));
+            out += run.length;
+        }
+        filled += length;
+        pos = lineEnd;
+
+        const int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+        if (old != state)
+            ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
+        if (filled >= FlushSize) {
+            flush(flushStart, m_styles, filled);
+            flushStart = pos;
+            filled = 0;
+        }
+        // Past the asked lines, go on only while the end state differs from
+        // the one the next line was styled with.
+        if (line >= lastLine && old == state)
+            break;
+    }
+    flush(flushStart, m_styles, filled);
 }
 
 } // namespace mf

@@ -1,25 +1,66 @@
 #pragma once
+#include "editor/LanguageElement.h"
+
 #include <Qsci/qscilexercustom.h>
+#include <QByteArray>
+#include <QColor>
 
 namespace mf {
 
+class Language;
+class LanguageSet;
+class Tokenizer;
+
 // A highlighter of the editor: one of the three languages, or HTML with its
-// embedded style and script regions.
+// embedded style and script regions (Multi). It styles the lines Scintilla
+// asks for with the language tokenizers, keeps each line's end state as the
+// line state, and goes on past the asked range only while a line's end state
+// changed. Colours come from the shared language objects, so a change to a
+// language shows at once in every highlighter that uses it.
 class SchemeLexer : public QsciLexerCustom
 {
     Q_OBJECT
 public:
     enum Scheme { Html, Css, JavaScript, Multi };
 
-    explicit SchemeLexer(Scheme scheme, QObject *parent = nullptr);
+    // The indicator that draws strike-out, which Scintilla styles lack.
+    static constexpr int StrikeOutIndicator = 20;
+
+    SchemeLexer(Scheme scheme, LanguageSet *languages, QObject *parent = nullptr);
 
     Scheme scheme() const { return m_scheme; }
+    // The languages this highlighter paints with (shared by all four).
+    LanguageSet *languageSet() const { return m_languages; }
     const char *language() const override;
     QString description(int style) const override;
+    QColor color(int style) const override;
+    QColor paper(int style) const override;
+    QFont font(int style) const override;
+    void setEditor(QsciScintilla *editor) override;
     void styleText(int start, int end) override;
 
+    // The editor's own text and background colours, used for "none".
+    void setEditorColours(const QColor &text, const QColor &paper);
+    int styleCount() const { return m_styleCount; }
+    // The element a style paints with, or nullptr.
+    const LanguageElement *element(int style) const;
+
 private:
+    void onLanguageChanged();
+    void refreshStrikeOut();
+    void flush(long start, const QByteArray &styles, qsizetype length);
+    long lastShownLine() const;
+
     Scheme m_scheme;
+    LanguageSet *m_languages;
+    const Tokenizer *m_tokenizer = nullptr;
+    int m_styleCount = 0;
+    LanguageElement m_cssMarker;
+    LanguageElement m_javaScriptMarker;
+    bool m_strike[64] = {};
+    bool m_anyStrike = false;
+    QByteArray m_styles; // styling buffer, kept between calls
+    bool m_justAttached = false;
 };
 
 } // namespace mf

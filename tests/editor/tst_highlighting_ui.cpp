@@ -1,0 +1,250 @@
+// The highlighters in the real main window: colours read back from the
+// editor's styles after a document is opened.
+#include "editor/CodeEditor.h"
+#include "editor/LanguageSet.h"
+#include "editor/SchemeLexer.h"
+#include "editor/StandardLanguages.h"
+#include "main/TfrMain.h"
+#include "settings/LanguageFile.h"
+
+#include "TestSupport.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace mf;
+using B = QsciScintillaBase;
+
+namespace {
+
+long styleAt(CodeEditor *editor, long pos)
+{
+    return editor->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+}
+
+// Scintilla colour (0x00BBGGRR, like the settings files) of the text at pos.
+long foreAt(CodeEditor *editor, long pos)
+{
+    return editor->SendScintilla(B::SCI_STYLEGETFORE, static_cast<unsigned long>(styleAt(editor, pos)));
+}
+
+// QScintilla keeps Qt's font weight, negated, as the style's weight.
+bool boldAt(CodeEditor *editor, long pos)
+{
+    return qAbs(editor->SendScintilla(B::SCI_STYLEGETWEIGHT, static_cast<unsigned long>(styleAt(editor, pos)))) >= 600;
+}
+
+bool italicAt(CodeEditor *editor, long pos)
+{
+    return editor->SendScintilla(B::SCI_STYLEGETITALIC, static_cast<unsigned long>(styleAt(editor, pos))) != 0;
+}
+
+long backAt(CodeEditor *editor, long pos)
+{
+    return editor->SendScintilla(B::SCI_STYLEGETBACK, static_cast<unsigned long>(styleAt(editor, pos)));
+}
+
+void styleAll(CodeEditor *editor)
+{
+    editor->SendScintilla(B::SCI_COLOURISE, 0UL, -1L);
+}
+
+long scintillaColour(const QColor &c)
+{
+    return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16;
+}
+
+} // namespace
+
+class TestHighlightingUi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void highlighterChosenByExtension_data();
+    void highlighterChosenByExtension();
+    void javaScriptReservedWordsShowInTheirColour();
+    void savedJavaScriptColourShowsAfterRestart();
+    void cssChangeShowsInStyleBlocksAndCssFiles();
+    void noneAndSystemColours();
+    void strikeOutIsDrawnWithAnIndicator();
+    void stylingGoesOnWhileLineStatesChange();
+    void openingStylesOnlyTheVisibleLines();
+};
+
+void TestHighlightingUi::highlighterChosenByExtension_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("scheme");
+    QTest::newRow(".js") << "a.js" << int(SchemeLexer::JavaScript);
+    QTest::newRow(".CSS") << "a.CSS" << int(SchemeLexer::Css);
+    QTest::newRow(".htm") << "a.htm" << int(SchemeLexer::Multi);
+    QTest::newRow("no extension") << "README" << int(SchemeLexer::Multi);
+}
+
+void TestHighlightingUi::highlighterChosenByExtension()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, scheme);
+    mft::TempAppDir app;
+    mft::writeFile(app.filePath(fileName), "x\n");
+    TfrMain w(app.path());
+    w.LoadDocument(app.filePath(fileName));
+    auto *lexer = qobject_cast<SchemeLexer *>(w.Editor->lexer());
+    QVERIFY(lexer);
+    QCOMPARE(int(lexer->scheme()), scheme);
+}
+
+void TestHighlightingUi::javaScriptReservedWordsShowInTheirColour()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "var x = 1;\r\nfunction f() { return 'a'; }\r\n");
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    QCOMPARE(w.Editor->lexer(), w.SynJScriptSyn1);
+    styleAll(w.Editor);
+    // "var" and "function": teal and bold; "x": teal, not bold; 'a': blue.
+    for (long pos : {0L, 12L}) {
+        QCOMPARE(foreAt(w.Editor, pos), 0x00808000L);
+        QVERIFY(boldAt(w.Editor, pos));
+    }
+    QCOMPARE(foreAt(w.Editor, 4), 0x00808000L);
+    QVERIFY(!boldAt(w.Editor, 4));
+    const long quote = w.Editor->text().indexOf(QLatin1Char('\''));
+    QCOMPARE(foreAt(w.Editor, quote), 0x00FF0000L);
+    QCOMPARE(styleAt(w.Editor, quote), long(JsElement::String));
+}
+
+void TestHighlightingUi::savedJavaScriptColourShowsAfterRestart()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "return x;\n");
+    {
+        TfrMain w(app.path());
+        w.LoadDocument(path);
+        styleAll(w.Editor);
+        Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
+        js->setForeground(JsElement::ReservedWord, Colour::rgb(0x12, 0x34, 0x56));
+        js->setStyle(JsElement::ReservedWord, fsItalic);
+        // The open editor shows the change at once.
+        QCOMPARE(foreAt(w.Editor, 0), 0x00563412L);
+        SaveHighlighterSettings(*js, app.filePath(QStringLiteral("JavaScript.ini")));
+    }
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    styleAll(w.Editor);
+    QCOMPARE(foreAt(w.Editor, 0), 0x00563412L);
+    QVERIFY(italicAt(w.Editor, 0));
+    QVERIFY(!boldAt(w.Editor, 0));
+    // Other elements keep the colours they were saved with.
+    QCOMPARE(foreAt(w.Editor, 7), 0x00808000L);
+}
+
+void TestHighlightingUi::cssChangeShowsInStyleBlocksAndCssFiles()
+{
+    mft::TempAppDir app;
+    const QString page = app.filePath(QStringLiteral("page.htm"));
+    const QString sheet = app.filePath(QStringLiteral("sheet.css"));
+    mft::writeFile(page, "<p>x</p>\n<style>\nh1 { color: red }\n</style>\n");
+    mft::writeFile(sheet, "h1 { color: red }\n");
+    TfrMain w(app.path());
+    Language *css = w.SynMultiSyn1->languageSet()->css();
+    css->setForeground(CssElement::ReservedWord, Colour::rgb(0, 0x80, 0));
+
+    w.LoadDocument(page);
+    styleAll(w.Editor);
+    const long h1 = w.Editor->text().indexOf(QLatin1String("h1"));
+    QCOMPARE(foreAt(w.Editor, h1), 0x00008000L);
+    // The markers keep their fixed colours: maroon on white.
+    const long marker = w.Editor->text().indexOf(QLatin1String("<style"));
+    QCOMPARE(foreAt(w.Editor, marker), 0x00000080L);
+    QCOMPARE(backAt(w.Editor, marker), 0x00FFFFFFL);
+    QCOMPARE(foreAt(w.Editor, 1), 0x00800000L); // "p": HTML reserved word, navy
+
+    w.LoadDocument(sheet);
+    styleAll(w.Editor);
+    QCOMPARE(foreAt(w.Editor, 0), 0x00008000L);
+}
+
+void TestHighlightingUi::noneAndSystemColours()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "a = 1;\n");
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
+    w.SynJScriptSyn1->setEditorColours(QColor(1, 2, 3), QColor(4, 5, 6));
+    js->setForeground(JsElement::Identifier, Colours::WindowBackground);
+    js->setBackground(JsElement::Identifier, Colour::none());
+    styleAll(w.Editor);
+    QCOMPARE(foreAt(w.Editor, 0), scintillaColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base)));
+    QCOMPARE(backAt(w.Editor, 0), 0x00060504L);
+    QCOMPARE(foreAt(w.Editor, 4), 0x00030201L); // the number: foreground none
+}
+
+void TestHighlightingUi::strikeOutIsDrawnWithAnIndicator()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "var x;\n");
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    styleAll(w.Editor);
+    auto indicatorAt = [&](long pos) {
+        return w.Editor->SendScintilla(B::SCI_INDICATORVALUEAT, SchemeLexer::StrikeOutIndicator, pos);
+    };
+    QCOMPARE(indicatorAt(0), 0L);
+    w.SynJScriptSyn1->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold | fsStrikeOut);
+    styleAll(w.Editor);
+    // The line is drawn in the element's own colour, teal.
+    QCOMPARE(indicatorAt(0), long(0x00808000 | B::SC_INDICVALUEBIT));
+    QCOMPARE(indicatorAt(2), long(0x00808000 | B::SC_INDICVALUEBIT));
+    QCOMPARE(indicatorAt(4), 0L);
+    w.SynJScriptSyn1->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold);
+    styleAll(w.Editor);
+    QCOMPARE(indicatorAt(0), 0L);
+}
+
+void TestHighlightingUi::stylingGoesOnWhileLineStatesChange()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "a\nb\nc\nd */ e\nf\n");
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    styleAll(w.Editor);
+    QCOMPARE(styleAt(w.Editor, 4), long(JsElement::Identifier)); // "c"
+    w.Editor->SendScintilla(B::SCI_INSERTTEXT, 0UL, "/*");
+    // Ask for the first line only: the comment's end state carries on.
+    const long firstLineEnd = w.Editor->SendScintilla(B::SCI_GETLINEENDPOSITION, 0UL);
+    w.Editor->SendScintilla(B::SCI_COLOURISE, 0UL, firstLineEnd);
+    const QString text = w.Editor->text();
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('c'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('d'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('e'))), long(JsElement::Identifier));
+}
+
+void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("long.htm"));
+    QByteArray page;
+    for (int i = 0; i < 20000; ++i)
+        page += "<p class=\"line\">Some text &amp; more</p>\r\n";
+    mft::writeFile(path, page);
+    TfrMain w(app.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.LoadDocument(path);
+    QCoreApplication::processEvents();
+    w.Editor->repaint();
+    const long styled = w.Editor->SendScintilla(B::SCI_GETENDSTYLED);
+    QVERIFY2(styled > 0, "the first screen is styled");
+    QVERIFY2(styled < 100 * 44, qPrintable(QString::number(styled)));
+    QCOMPARE(foreAt(w.Editor, 1), 0x00800000L);
+}
+
+QTEST_MAIN(TestHighlightingUi)
+#include "tst_highlighting_ui.moc"
