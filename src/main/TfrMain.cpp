@@ -3,12 +3,14 @@
 #include "about/TfrmAbout.h"
 #include "batch/TfrmBatch.h"
 #include "editor/CodeEditor.h"
+#include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "main/CommandSet.h"
 #include "main/Error.h"
 #include "main/ErrorBox.h"
 #include "main/Paths.h"
 #include "search/SearchController.h"
+#include "settings/LanguageFile.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -181,15 +183,19 @@ void TfrMain::buildLayout()
 
 void TfrMain::createHighlighters()
 {
-    SynHTMLSyn1 = new SchemeLexer(SchemeLexer::Html, this);
-    SynCssSyn1 = new SchemeLexer(SchemeLexer::Css, this);
-    SynJScriptSyn1 = new SchemeLexer(SchemeLexer::JavaScript, this);
-    SynMultiSyn1 = new SchemeLexer(SchemeLexer::Multi, this);
+    m_languages = new LanguageSet(this);
+    SynHTMLSyn1 = new SchemeLexer(SchemeLexer::Html, m_languages, this);
+    SynCssSyn1 = new SchemeLexer(SchemeLexer::Css, m_languages, this);
+    SynJScriptSyn1 = new SchemeLexer(SchemeLexer::JavaScript, m_languages, this);
+    SynMultiSyn1 = new SchemeLexer(SchemeLexer::Multi, m_languages, this);
+    for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1})
+        lexer->setDefaultFont(Editor->font());
 }
 
 void TfrMain::loadHighlighterSettings()
 {
-    // CSS, HTML, JavaScript colours from AppDir
+    for (Language *language : {m_languages->css(), m_languages->html(), m_languages->javaScript()})
+        LoadHighlighterSettings(*language, AppDir + QLatin1Char('/') + language->name() + QLatin1String(".ini"));
 }
 
 void TfrMain::createSearch()

@@ -97,6 +97,7 @@ private:
     QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
     QSplitter *m_splitter = nullptr;
     SearchController *m_search = nullptr;
+    class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     bool m_destroyed = false;
 };
 
