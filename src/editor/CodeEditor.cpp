@@ -88,6 +88,7 @@ TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
 {
     TextFileInfo info;
     setUpdatesEnabled(false);
+    beginBulkLoad();
     SendScintilla(SCI_BEGINUNDOACTION);
     bool cleared = false;
     try {
@@ -104,12 +105,15 @@ TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
         SendScintilla(SCI_ENDUNDOACTION);
         if (cleared)
             SendScintilla(SCI_UNDO);
+        endBulkLoad();
         setUpdatesEnabled(true);
         throw;
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    endBulkLoad();
     applyLoadInfo(info);
     setUpdatesEnabled(true);
+    emit textChanged();
     return info;
 }
 
