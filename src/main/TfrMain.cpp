@@ -5,6 +5,7 @@
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
+#include "main/BusyCursor.h"
 #include "main/CommandSet.h"
 #include "main/Error.h"
 #include "main/ErrorBox.h"
@@ -357,7 +358,10 @@ void TfrMain::LoadDocument(const QString &path)
                          : ext == QLatin1String(".JS") ? SynJScriptSyn1
                                                        : SynMultiSyn1;
     Editor->setLexer(lexer);
-    Editor->loadFile(path);
+    {
+        BusyCursor busy;
+        Editor->loadFile(path);
+    }
     if (!CurrentFileName.isEmpty())
         deletePreviewBeside(CurrentFileName);
     OpenDialog->setDirectory(folderOf(path));
@@ -430,6 +434,7 @@ void TfrMain::refreshRecentMenu()
 
 void TfrMain::btSaveClick()
 {
+    BusyCursor busy;
     Editor->saveTo(CurrentFileName);
     Editor->setDocumentModified(false);
 }
@@ -444,7 +449,10 @@ void TfrMain::FileSaveAsAccept(const QString &path)
             return;
     }
     setCurrentFileName(path);
-    Editor->saveTo(CurrentFileName);
+    {
+        BusyCursor busy;
+        Editor->saveTo(CurrentFileName);
+    }
     Editor->setDocumentModified(false);
     setCaptionFor(path);
 }

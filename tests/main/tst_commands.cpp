@@ -141,6 +141,26 @@ private slots:
         QCOMPARE(shown, w.editMenu());
     }
 
+    void aboutWindow()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        QStringList labels;
+        bool modal = false;
+        mft::onNextModal([&](QWidget *dialog) {
+            modal = dialog->isModal();
+            for (QLabel *l : dialog->findChildren<QLabel *>())
+                labels << l->text();
+            dialog->close();
+        });
+        w.TBXItem1Click();
+        QVERIFY(modal);
+        const QString all = labels.join('\n');
+        QVERIFY2(all.contains("Marrowfane"), qPrintable(all));
+        QVERIFY2(all.contains("2.2.0.10"), qPrintable(all));
+        QVERIFY2(all.contains(mft::haveTidy() ? "HTML Tidy" : "No tidy"), qPrintable(all));
+    }
+
     void toolbarToggle()
     {
         mft::TempAppDir app;
