@@ -81,6 +81,13 @@ void TfrmBatch::buildControls()
     edRootFolder = named(new FolderEdit(this), "edRootFolder", {98, 66, 273, 21});
     edRootFolder->setDialogTitle(QStringLiteral("Select root folder"));
     TBXLabel1->setBuddy(edRootFolder);
+    // Fonts differ between systems: when the caption is wider than its place,
+    // the label grows to the left so that it still ends before the folder box.
+    const int captionWidth = TBXLabel1->sizeHint().width();
+    if (captionWidth > TBXLabel1->width()) {
+        const int right = TBXLabel1->geometry().right();
+        TBXLabel1->setGeometry(qMax(2, right + 1 - captionWidth), 69, captionWidth, 13);
+    }
 
     rgOutputOptions = named(new QGroupBox(QStringLiteral("Output options"), this), "rgOutputOptions",
                             {24, 101, 347, 65});
@@ -90,8 +97,10 @@ void TfrmBatch::buildControls()
     rbBackup = new QRadioButton(QStringLiteral("Make backup copies of original ( prefix with ~)"), rgOutputOptions);
     m_outputGroup = new QButtonGroup(this);
     int id = 0;
+    QFont itemFont = font();
+    itemFont.setBold(false); // only the group's caption is bold
     for (QRadioButton *item : {rbOverwrite, rbBackup}) {
-        item->setFont(font());
+        item->setFont(itemFont);
         items->addWidget(item);
         m_outputGroup->addButton(item, id++);
     }

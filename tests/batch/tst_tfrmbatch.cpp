@@ -124,7 +124,14 @@ void TestTfrmBatch::controls()
     TfrmBatch w(app.path());
     auto *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    if (name == "TBXLabel1") {
+        // The caption may grow to the left for a wider font, never into the folder box.
+        QCOMPARE(control->geometry().right(), geometry.right());
+        QCOMPARE(control->y(), geometry.y());
+        QVERIFY(control->width() >= qMax(geometry.width(), control->sizeHint().width()));
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
     QCOMPARE(control->font().bold(), bold);
     QString text;
     if (auto *label = qobject_cast<QLabel *>(control))
@@ -142,6 +149,7 @@ void TestTfrmBatch::tabOrder()
     TfrmBatch w(app.path());
     QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
     QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
+    QVERIFY(!w.rbOverwrite->font().bold());
     const QList<QWidget *> expected = {w.edRootFolder->lineEdit(), w.edRootFolder->browseButton(), w.rbOverwrite,
                                        w.rbBackup, w.cbIterate, w.btAbort, w.btRun};
     // The chain of widgets that Tab can reach, from the folder box to "&Run batch".
