@@ -280,55 +280,61 @@ void TfrMain::closeEvent(QCloseEvent *event)
 
 void TfrMain::runCommand(const QString &name)
 {
+    using Handler = void (TfrMain::*)();
+    static const QHash<QString, Handler> handlers = {
+        {QStringLiteral("FileOpen"), &TfrMain::FileOpenExecute},
+        {QStringLiteral("RunTidy1"), &TfrMain::RunTidy1Execute},
+        {QStringLiteral("acBatch"), &TfrMain::acBatchExecute},
+        {QStringLiteral("FileSave"), &TfrMain::btSaveClick},
+        {QStringLiteral("FileSaveAs"), &TfrMain::FileSaveAsExecute},
+        {QStringLiteral("Close1"), &TfrMain::Close1Run},
+        {QStringLiteral("FileExit"), &TfrMain::FileExitExecute},
+        {QStringLiteral("EditUndo1"), &TfrMain::EditUndo1Execute},
+        {QStringLiteral("EditCut1"), &TfrMain::EditCut1Execute},
+        {QStringLiteral("EditCopy1"), &TfrMain::EditCopy1Execute},
+        {QStringLiteral("EditPaste1"), &TfrMain::EditPaste1Execute},
+        {QStringLiteral("EditSelectAll1"), &TfrMain::EditSelectAll1Execute},
+        {QStringLiteral("Wordwrap1"), &TfrMain::Wordwrap1Execute},
+        {QStringLiteral("ViewInBrowser1"), &TfrMain::ViewInBrowser1Execute},
+        {QStringLiteral("mnEdOptions"), &TfrMain::mnEdOptionsClick},
+        {QStringLiteral("mnToolbar"), &TfrMain::mnToolbarClick},
+        {QStringLiteral("TBXItem1"), &TfrMain::TBXItem1Click},
+        {QStringLiteral("VTmsgClick"), &TfrMain::VTmsgClick},
+    };
     ErrorBox::guard(this, [&] {
-        if (name == QLatin1String("FileOpen")) {
-            OpenDialog->setFileMode(QFileDialog::ExistingFile);
-            if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
-                FileOpenAccept(OpenDialog->selectedFiles().first());
-        } else if (name == QLatin1String("RunTidy1")) {
-            RunTidy1Execute();
-        } else if (name == QLatin1String("acBatch")) {
-            acBatchExecute();
-        } else if (name == QLatin1String("FileSave")) {
-            btSaveClick();
-        } else if (name == QLatin1String("FileSaveAs")) {
-            if (SaveAsDialog->exec() == QDialog::Accepted && !SaveAsDialog->selectedFiles().isEmpty())
-                FileSaveAsAccept(SaveAsDialog->selectedFiles().first());
-        } else if (name == QLatin1String("Close1")) {
-            Close1Update();
-            if (m_commands->command(name)->isEnabled())
-                Close1Execute();
-        } else if (name == QLatin1String("FileExit")) {
-            close();
-        } else if (name == QLatin1String("EditUndo1")) {
-            Editor->undo();
-        } else if (name == QLatin1String("EditCut1")) {
-            Editor->cut();
-        } else if (name == QLatin1String("EditCopy1")) {
-            Editor->copy();
-        } else if (name == QLatin1String("EditPaste1")) {
-            Editor->paste();
-        } else if (name == QLatin1String("EditSelectAll1")) {
-            Editor->selectAll(true);
-        } else if (name == QLatin1String("Wordwrap1")) {
-            Wordwrap1Execute();
-        } else if (name == QLatin1String("Find1") || name == QLatin1String("Replace1") ||
-                   name == QLatin1String("FindNext1") || name == QLatin1String("FindPrev1")) {
-            searchCommand(name);
-        } else if (name == QLatin1String("ViewInBrowser1")) {
-            ViewInBrowser1Execute();
-        } else if (name == QLatin1String("mnEdOptions")) {
-            mnEdOptionsClick();
-        } else if (name == QLatin1String("mnToolbar")) {
-            mnToolbarClick();
-        } else if (name == QLatin1String("TBXItem1")) {
-            TBXItem1Click();
-        } else if (name == QLatin1String("VTmsgClick")) {
-            VTmsgClick();
-        }
+        if (const Handler handler = handlers.value(name))
+            (this->*handler)();
+        else
+            searchCommand(name); // Find1, Replace1, FindNext1, FindPrev1
     });
     ApplicationEventsIdle();
 }
+
+void TfrMain::FileOpenExecute()
+{
+    if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
+        FileOpenAccept(OpenDialog->selectedFiles().first());
+}
+
+void TfrMain::FileSaveAsExecute()
+{
+    if (SaveAsDialog->exec() == QDialog::Accepted && !SaveAsDialog->selectedFiles().isEmpty())
+        FileSaveAsAccept(SaveAsDialog->selectedFiles().first());
+}
+
+void TfrMain::Close1Run()
+{
+    Close1Update(); // the command's own rule is checked again just before it runs
+    if (m_commands->command(QStringLiteral("Close1"))->isEnabled())
+        Close1Execute();
+}
+
+void TfrMain::FileExitExecute() { close(); }
+void TfrMain::EditUndo1Execute() { Editor->undo(); }
+void TfrMain::EditCut1Execute() { Editor->cut(); }
+void TfrMain::EditCopy1Execute() { Editor->copy(); }
+void TfrMain::EditPaste1Execute() { Editor->paste(); }
+void TfrMain::EditSelectAll1Execute() { Editor->selectAll(true); }
 
 void TfrMain::setCaptionFor(const QString &path)
 {

@@ -55,6 +55,14 @@ public:
     void AskSaveChanges(const QString &path);
 
     // Command handlers.
+    void FileOpenExecute();
+    void FileSaveAsExecute();
+    void FileExitExecute();
+    void EditUndo1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditSelectAll1Execute();
     void FileOpenAccept(const QString &path);
     void FileSaveAsAccept(const QString &path);
     void btSaveClick();
@@ -87,6 +95,7 @@ private:
     void refreshRecentMenu();
     void deletePreviewBeside(const QString &documentPath);
     void Close1Update();
+    void Close1Run();
     void createHighlighters();
     void loadHighlighterSettings();
     void createSearch();

@@ -63,12 +63,10 @@ void TidyRun::removeIfExists(const QString &path)
         throw Error(QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
 }
 
-void TidyRun::runPass(const QString &program, const QString &input, const QString &output,
-                      const QString &report)
+void TidyRun::runPass(const QString &program, const TidyPaths &paths)
 {
-    const TidyWorkFiles files = TidyWorkFiles::forDocument(m_appDir, QString());
-    const ProcessResult result =
-        RunProcessAndWait(program, tidyArguments({files.config, output, report, input}), m_appDir);
+    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), m_appDir);
+    const QString &report = paths.report;
     if (!result.started)
         throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
@@ -97,7 +95,7 @@ void TidyRun::TidyDocument(const QString &path)
         removeIfExists(files.report2);
 
         const QString program = tidyProgram(m_appDir);
-        runPass(program, path, files.output, files.report1);
+        runPass(program, {files.config, files.output, files.report1, path});
         QStringList lines = readReportLines(files.report1);
 
         TMsgList errors;
@@ -111,7 +109,7 @@ void TidyRun::TidyDocument(const QString &path)
             return;
         }
 
-        runPass(program, files.output, files.output, files.report2);
+        runPass(program, {files.config, files.output, files.report2, files.output});
         lines = readReportLines(files.report2);
         TMsgList collected;
         int warnings = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "tidy/TMsgData.h"
+#include "tidy/TidyCommandLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,7 @@ public:
     static QStringList readReportLines(const QString &path);
 
 private:
-    void runPass(const QString &program, const QString &input, const QString &output,
-                 const QString &report);
+    void runPass(const QString &program, const TidyPaths &paths);
     static void removeIfExists(const QString &path);
 
     QString m_appDir;
