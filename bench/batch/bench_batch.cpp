@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -70,9 +71,12 @@ struct Site
         restore();
     }
 
+    // Puts every document back as generated and removes the backups of an earlier run.
     void restore() const
     {
         for (const auto &[path, bytes] : files) {
+            const QFileInfo info(path);
+            QFile::remove(info.dir().filePath(QLatin1Char('~') + info.fileName()));
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(bytes);
