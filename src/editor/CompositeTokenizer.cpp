@@ -40,6 +40,17 @@ int findNoCase(const char *p, int i, int limit, int n, const QByteArray &pattern
     return -1;
 }
 
+bool matchesAt(const char *p, int j, int n, const QByteArray &pattern)
+{
+    const int m = int(pattern.size());
+    if (j + m > n)
+        return false;
+    for (int k = 0; k < m; ++k)
+        if (lower(p[j + k]) != lower(pattern.at(k)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool SchemeRegion::takesPart() const
@@ -50,6 +61,52 @@ bool SchemeRegion::takesPart() const
 CompositeTokenizer::CompositeTokenizer(const Tokenizer *html, QList<SchemeRegion> regions)
     : m_html(html), m_regions(std::move(regions))
 {
+    for (const SchemeRegion &r : m_regions) {
+        if (r.startExpr.isEmpty())
+            continue;
+        const auto first = static_cast<unsigned char>(r.startExpr.at(0));
+        const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+        if (letter || (m_commonFirstByte >= 0 && m_commonFirstByte != first)) {
+            m_commonFirstByte = -2;
+            break;
+        }
+        m_commonFirstByte = first;
+    }
+}
+
+// The earliest start text in [i, n) of a region that takes part: its
+// position, and in *region its index + 1; -1 when there is none.
+int CompositeTokenizer::findStart(const char *p, int i, int n, const bool *takesPart, int *region) const
+{
+    const int count = int(m_regions.size());
+    if (m_commonFirstByte >= 0) {
+        // One scan for the shared first byte, every region tried at each hit.
+        while (i < n) {
+            const void *hit = std::memchr(p + i, m_commonFirstByte, size_t(n - i));
+            if (!hit)
+                return -1;
+            i = int(static_cast<const char *>(hit) - p);
+            for (int k = 0; k < count; ++k) {
+                if (takesPart[k] && matchesAt(p, i, n, m_regions.at(k).startExpr)) {
+                    *region = k + 1;
+                    return i;
+                }
+            }
+            ++i;
+        }
+        return -1;
+    }
+    int best = -1;
+    for (int k = 0; k < count; ++k) {
+        if (!takesPart[k])
+            continue;
+        const int at = findNoCase(p, i, best < 0 ? n : best, n, m_regions.at(k).startExpr);
+        if (at >= 0 && (best < 0 || at < best)) {
+            best = at;
+            *region = k + 1;
+        }
+    }
+    return best;
 }
 
 int CompositeTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns &out) const
@@ -62,6 +119,10 @@ int CompositeTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns 
         region = 0;
         inner = 0;
     }
+
+    bool takesPart[8] = {};
+    for (int k = 0; k < m_regions.size() && k < 8; ++k)
+        takesPart[k] = m_regions.at(k).takesPart();
 
     int i = 0;
     while (i < n) {
@@ -81,17 +142,8 @@ int CompositeTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns 
             region = 0;
             inner = 0;
         } else {
-            int best = -1, bestRegion = 0;
-            for (int k = 0; k < m_regions.size(); ++k) {
-                const SchemeRegion &r = m_regions.at(k);
-                if (!r.takesPart())
-                    continue;
-                const int at = findNoCase(p, i, best < 0 ? n : best, n, r.startExpr);
-                if (at >= 0 && (best < 0 || at < best)) {
-                    best = at;
-                    bestRegion = k + 1;
-                }
-            }
+            int bestRegion = 0;
+            const int best = findStart(p, i, n, takesPart, &bestRegion);
             if (best < 0) {
                 html = m_html->tokenizeLine(p + i, n - i, html, out);
                 break;

@@ -45,8 +45,11 @@ public:
     const QList<SchemeRegion> &regions() const { return m_regions; }
 
 private:
+    int findStart(const char *p, int i, int n, const bool *takesPart, int *region) const;
+
     const Tokenizer *m_html;
     QList<SchemeRegion> m_regions;
+    int m_commonFirstByte = -1; // every start text begins with this byte (not a letter)
 };
 
 } // namespace mf

@@ -14,7 +14,7 @@ namespace {
 
 bool isNameChar(unsigned char c)
 {
-    return isWordChar(c) || c == '-';
+    return is(c, ClassName);
 }
 
 // Position after "*/" searched from i, or -1.

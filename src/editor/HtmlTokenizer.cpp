@@ -109,8 +109,9 @@ int HtmlTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns &out)
         case InTag:
         case AfterEquals:
             if (isSpace(c)) {
-                out.add(spaceRun(p, i, n), Space);
-                i += spaceRun(p, i, n);
+                const int len = spaceRun(p, i, n);
+                out.add(len, Space);
+                i += len;
             } else if (c == '>') {
                 out.add(1, Symbol);
                 ++i;
@@ -193,12 +194,8 @@ int HtmlTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns &out)
                 i += len ? len : 1;
             } else {
                 int j = i + 1;
-                while (j < n) {
-                    const auto d = static_cast<unsigned char>(p[j]);
-                    if (d == '<' || d == '&' || isSpace(d))
-                        break;
+                while (j < n && !is(static_cast<unsigned char>(p[j]), ClassTextStop))
                     ++j;
-                }
                 out.add(j - i, HtmlElement::Text);
                 i = j;
             }

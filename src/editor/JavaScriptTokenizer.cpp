@@ -19,7 +19,7 @@ bool isIdentStart(unsigned char c)
 
 bool isIdentChar(unsigned char c)
 {
-    return isWordChar(c) || c == '$';
+    return is(c, ClassIdent);
 }
 
 int blockCommentEnd(const char *p, int i, int n)
@@ -165,9 +165,7 @@ int JavaScriptTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns
             out.add(len, Space);
             i += len;
         } else if (isIdentStart(c)) {
-            int j = i + 1;
-            while (j < n && isIdentChar(p[j]))
-                ++j;
+            const int j = skip(p, i + 1, n, ClassIdent);
             const int kind = m_words.find(p + i, j - i);
             out.add(j - i, kind < 0 ? Identifier : kind);
             // After most keywords (return, typeof, case, ...) an expression follows.

@@ -217,7 +217,7 @@ void SchemeLexer::styleText(int start, int end)
     if (!ed || !m_tokenizer)
         return;
     using B = QsciScintillaBase;
-    const long lineCount = ed->SendScintilla(B::SCI_GETLINECOUNT);
+    const long docLength = ed->SendScintilla(B::SCI_GETLENGTH);
     long line = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
     long lastLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(start, end - 1)));
     if (m_justAttached) {
@@ -228,42 +228,63 @@ void SchemeLexer::styleText(int start, int end)
     long pos = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0L);
 
+    // The text is read a piece at a time and split into lines here, at CR,
+    // LF and CR LF as the editor does; a line never straddles two pieces.
     StyleRuns runs;
-    long flushStart = pos;
-    qsizetype filled = 0;
-    for (; line < lineCount; ++line) {
-        const long next = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-        const long lineEnd = next < 0 || line + 1 >= lineCount ? ed->SendScintilla(B::SCI_GETLENGTH) : next;
-        const int length = int(lineEnd - pos);
-        const char *text = length > 0 ? reinterpret_cast<const char *>(ed->SendScintilla(
-                               B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), long(length)))
-                                      : "";
-        runs.clear();
-        state = m_tokenizer->tokenizeLine(text, length, state, runs);
-        if (m_styles.size() < filled + length)
-            m_styles.resize(qMax<qsizetype>(filled + length, qMin<qsizetype>(FlushSize * 2, 2 * (filled + length))));
-        char *out = m_styles.data() + filled;
-        for (const StyleRun &run : runs.runs()) {
-            std::memset(out, run.element, size_t(run.length));
-            out += run.length;
+    bool done = false;
+    while (!done && pos < docLength) {
+        const long pieceLength = qMin<long>(docLength - pos, FlushSize);
+        const char *text = reinterpret_cast<const char *>(
+            ed->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), pieceLength));
+        if (m_styles.size() < pieceLength)
+            m_styles.resize(pieceLength);
+        const bool lastPiece = pos + pieceLength >= docLength;
+        long at = 0;
+        while (at < pieceLength) {
+            const void *lf = std::memchr(text + at, '\n', size_t(pieceLength - at));
+            const void *cr = std::memchr(text + at, '\r', size_t(pieceLength - at));
+            long lineEnd = pieceLength;
+            if (cr && (!lf || cr < lf)) {
+                lineEnd = long(static_cast<const char *>(cr) - text) + 1;
+                if (lineEnd < pieceLength && text[lineEnd] == '\n')
+                    ++lineEnd;
+                else if (lineEnd == pieceLength && !lastPiece)
+                    lineEnd = -1; // CR at the piece's end: its LF may follow
+            } else if (lf) {
+                lineEnd = long(static_cast<const char *>(lf) - text) + 1;
+            } else if (!lastPiece) {
+                lineEnd = -1;
+            }
+            if (lineEnd < 0) {
+                if (at == 0) // a line longer than a piece: take it whole
+                    lineEnd = pieceLength;
+                else
+                    break;
+            }
+            runs.clear();
+            state = m_tokenizer->tokenizeLine(text + at, int(lineEnd - at), state, runs);
+            char *out = m_styles.data() + at;
+            for (const StyleRun &run : runs.runs()) {
+                std::memset(out, run.element, size_t(run.length));
+                out += run.length;
+            }
+            at = lineEnd;
+            const int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+            if (old != state)
+                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
+            // Past the asked lines, go on only while the end state differs
+            // from the one the next line was styled with.
+            if (line >= lastLine && old == state) {
+                done = true;
+                break;
+            }
+            ++line;
         }
-        filled += length;
-        pos = lineEnd;
-
-        const int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
-        if (old != state)
-            ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
-        if (filled >= FlushSize) {
-            flush(flushStart, m_styles, filled);
-            flushStart = pos;
-            filled = 0;
-        }
-        // Past the asked lines, go on only while the end state differs from
-        // the one the next line was styled with.
-        if (line >= lastLine && old == state)
-            break;
+        flush(pos, m_styles, at);
+        pos += at;
     }
-    flush(flushStart, m_styles, filled);
+    if (docLength == 0 && line == 0)
+        ed->SendScintilla(B::SCI_SETLINESTATE, 0UL, 0L);
 }
 
 } // namespace mf

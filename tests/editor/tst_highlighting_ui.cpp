@@ -1,6 +1,7 @@
 // The highlighters in the real main window: colours read back from the
 // editor's styles after a document is opened.
 #include "editor/CodeEditor.h"
+#include "editor/JavaScriptTokenizer.h"
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "editor/StandardLanguages.h"
@@ -68,6 +69,8 @@ private slots:
     void noneAndSystemColours();
     void strikeOutIsDrawnWithAnIndicator();
     void stylingGoesOnWhileLineStatesChange();
+    void linesEndAsTheEditorSees_data();
+    void linesEndAsTheEditorSees();
     void openingStylesOnlyTheVisibleLines();
 };
 
@@ -224,6 +227,31 @@ void TestHighlightingUi::stylingGoesOnWhileLineStatesChange()
     QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('c'))), long(JsElement::Comment));
     QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('d'))), long(JsElement::Comment));
     QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('e'))), long(JsElement::Identifier));
+}
+
+void TestHighlightingUi::linesEndAsTheEditorSees_data()
+{
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestHighlightingUi::linesEndAsTheEditorSees()
+{
+    QFETCH(QByteArray, lineBreak);
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("code.js"));
+    mft::writeFile(path, "x /* a" + lineBreak + "b */ c" + lineBreak + "d");
+    TfrMain w(app.path());
+    w.LoadDocument(path);
+    styleAll(w.Editor);
+    const QString text = w.Editor->text();
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('b'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('c'))), long(JsElement::Identifier));
+    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('d'))), long(JsElement::Identifier));
+    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETLINESTATE, 0UL), long(JavaScriptTokenizer::BlockComment));
+    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETLINESTATE, 1UL), long(JavaScriptTokenizer::Code));
 }
 
 void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
