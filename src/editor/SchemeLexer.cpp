@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QGuiApplication>
+#include <QScreen>
 #include <cstring>
 
 namespace mf {
@@ -113,6 +114,13 @@ QColor SchemeLexer::paper(int style) const
 QFont SchemeLexer::font(int style) const
 {
     QFont f = defaultFont();
+    // The editor takes style sizes in points; a font sized in pixels would
+    // come out with no size at all.
+    if (f.pointSizeF() <= 0 && f.pixelSize() > 0) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        f.setPointSizeF(f.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96.0));
+    }
     if (const LanguageElement *e = element(style)) {
         f.setBold(e->style & fsBold);
         f.setItalic(e->style & fsItalic);

@@ -113,6 +113,8 @@ void TestHighlightingUi::javaScriptReservedWordsShowInTheirColour()
     }
     QCOMPARE(foreAt(w.Editor, 4), 0x00808000L);
     QVERIFY(!boldAt(w.Editor, 4));
+    // The window's pixel-sized font keeps its size in the styles (13 px, 9 or 10 pt).
+    QVERIFY(w.Editor->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(styleAt(w.Editor, 0))) >= 8);
     const long quote = w.Editor->text().indexOf(QLatin1Char('\''));
     QCOMPARE(foreAt(w.Editor, quote), 0x00FF0000L);
     QCOMPARE(styleAt(w.Editor, quote), long(JsElement::String));
