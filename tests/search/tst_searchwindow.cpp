@@ -1,0 +1,470 @@
+// Search and replace on the real main window: the dialogs, the remembered
+// options and histories, the keys, the replace question and when Find and
+// Replace are available.
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/TfrMain.h"
+#include "search/SearchController.h"
+#include "search/SearchSettings.h"
+#include "search/TConfirmReplaceDialog.h"
+#include "search/TTextReplaceDialog.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace mf;
+
+namespace {
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// What a test wants done in the search or replace dialog when it opens.
+struct DialogInput
+{
+    QString search;
+    QString replace;
+    bool backwards = false;
+    bool fromCaret = false;
+    bool regex = false;
+    bool accept = true;
+};
+
+// Fills the next search or replace dialog by typing, then presses OK or Cancel.
+void answerSearchDialog(const DialogInput &in)
+{
+    mft::onNextModal([in](QWidget *w) {
+        auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+        QVERIFY(dialog);
+        dialog->cbSearchText->lineEdit()->clear();
+        QTest::keyClicks(dialog->cbSearchText->lineEdit(), in.search);
+        if (auto *replace = qobject_cast<TTextReplaceDialog *>(dialog)) {
+            replace->cbReplaceText->lineEdit()->clear();
+            QTest::keyClicks(replace->cbReplaceText->lineEdit(), in.replace);
+        }
+        (in.backwards ? dialog->rbBackward : dialog->rbForward)->setChecked(true);
+        dialog->cbSearchFromCursor->setChecked(in.fromCaret);
+        dialog->cbRegularExpression->setChecked(in.regex);
+        (in.accept ? dialog->btnOK : dialog->btnCancel)->click();
+    });
+}
+
+// Answers the coming replace questions, in order, by clicking the named buttons.
+void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> questions)
+{
+    if (buttons.isEmpty())
+        return;
+    mft::onNextModal([buttons, questions](QWidget *w) mutable {
+        auto *dialog = qobject_cast<TConfirmReplaceDialog *>(w);
+        QVERIFY(dialog);
+        *questions << dialog->windowTitle() + QLatin1Char('|') + dialog->lblConfirmation->text();
+        const QString name = buttons.takeFirst();
+        answerConfirmations(buttons, questions);
+        dialog->findChild<QPushButton *>(name)->click();
+    });
+}
+
+QByteArray editorBytes(const TfrMain &w)
+{
+    return QByteArray(w.Editor->characterPointer(), int(w.Editor->textLength()));
+}
+
+} // namespace
+
+class TestSearchWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<mft::TempAppDir> m_appDir;
+    std::unique_ptr<TfrMain> m_window;
+
+    TfrMain &window() { return *m_window; }
+    SearchController *search() { return m_window->findChild<SearchController *>(); }
+    void trigger(const char *command) { window().commands()->command(QLatin1String(command))->trigger(); }
+    void setText(const QByteArray &text, int anchor, int caret)
+    {
+        window().Editor->setText(QString::fromUtf8(text));
+        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), long(caret));
+        window().ApplicationEventsIdle();
+    }
+    // The offscreen platform does not hand activation back after a modal
+    // dialog; window shortcuts need the window active.
+    void reactivate()
+    {
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->Editor->setFocus();
+    }
+    QPair<int, int> selection()
+    {
+        return {int(window().Editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR)),
+                int(window().Editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))};
+    }
+
+private slots:
+    void init()
+    {
+        SearchSettings = TSearchSettings();
+        m_appDir = std::make_unique<mft::TempAppDir>();
+        m_window = std::make_unique<TfrMain>(m_appDir->path());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->Editor->setFocus();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_appDir.reset();
+    }
+
+    void firstDialogShowsTheInitialOptions()
+    {
+        setText("abc", 0, 0);
+        QString title;
+        QSize size;
+        bool backwards = true, anyTicked = true;
+        QString text = "x";
+        int items = -1;
+        mft::onNextModal([&](QWidget *w) {
+            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            QVERIFY(d);
+            title = d->windowTitle();
+            size = d->size();
+            backwards = d->rbBackward->isChecked() || !d->rbForward->isChecked();
+            anyTicked = false;
+            for (QCheckBox *box : d->gbSearchOptions->findChildren<QCheckBox *>())
+                anyTicked = anyTicked || box->isChecked();
+            text = d->cbSearchText->currentText();
+            items = d->cbSearchText->count();
+            d->btnCancel->click();
+        });
+        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(title, QStringLiteral("Search Text"));
+        QCOMPARE(size, QSize(332, 180));
+        QVERIFY(!backwards);
+        QVERIFY(!anyTicked);
+        QCOMPARE(text, QString());
+        QCOMPARE(items, 0);
+    }
+
+    void historyAfterDialog_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("equal ignoring case moves to the top")
+            << "alpha\r\nBeta\r\ngamma" << "beta" << true << "beta\r\nalpha\r\ngamma";
+        QTest::newRow("an eleventh entry drops the oldest")
+            << "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10" << "new" << true
+            << "new\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9";
+        QTest::newRow("one of ten again only moves")
+            << "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10" << "10" << true
+            << "10\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9";
+        QTest::newRow("cancel stores nothing") << "alpha" << "beta" << false << "alpha";
+    }
+
+    void historyAfterDialog()
+    {
+        QFETCH(QString, history);
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(QString, expected);
+        setText("alpha beta", 0, 0);
+        SearchSettings.SearchHistory = history;
+        SearchSettings.SearchText = QStringLiteral("old");
+        DialogInput in;
+        in.search = typed;
+        in.accept = accept;
+        answerSearchDialog(in);
+        trigger("Find1");
+        QCOMPARE(SearchSettings.SearchHistory, expected);
+        QCOMPARE(SearchSettings.SearchText, accept ? typed : QStringLiteral("old"));
+    }
+
+    void searchDialogKeepsTheReplacementHistory()
+    {
+        setText("abc", 0, 0);
+        SearchSettings.ReplaceText = QStringLiteral("r1");
+        SearchSettings.ReplaceHistory = QStringLiteral("r1\r\nr0");
+        DialogInput in;
+        in.search = QStringLiteral("b");
+        answerSearchDialog(in);
+        trigger("Find1");
+        QCOMPARE(SearchSettings.ReplaceText, QStringLiteral("r1"));
+        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("r1\r\nr0"));
+
+        QString shownText;
+        QStringList shownItems;
+        QString title;
+        mft::onNextModal([&](QWidget *w) {
+            auto *d = qobject_cast<TTextReplaceDialog *>(w);
+            QVERIFY(d);
+            title = d->windowTitle();
+            shownText = d->cbReplaceText->currentText();
+            shownItems = itemsOf(d->cbReplaceText);
+            d->btnCancel->click();
+        });
+        trigger("Replace1");
+        QCOMPARE(title, QStringLiteral("Replace text"));
+        QCOMPARE(shownText, QStringLiteral("r1"));
+        QCOMPARE(shownItems, (QStringList{"r1", "r0"}));
+    }
+
+    void regularExpressionBoxOpensUnticked()
+    {
+        setText("a1 a2", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("a\\d");
+        in.regex = true;
+        answerSearchDialog(in);
+        trigger("Find1");
+        QVERIFY(SearchSettings.RegularExpression);
+        QCOMPARE(selection(), qMakePair(0, 2));
+
+        bool ticked = true;
+        mft::onNextModal([&](QWidget *w) {
+            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            QVERIFY(d);
+            ticked = d->cbRegularExpression->isChecked();
+            d->btnOK->click();
+        });
+        trigger("Find1");
+        QVERIFY(!ticked);
+        // accepted without ticking it again: a plain search for "a\d" finds nothing
+        QVERIFY(!SearchSettings.RegularExpression);
+        QCOMPARE(selection(), qMakePair(2, 2));
+    }
+
+    void keysSearchInTheirOwnDirections()
+    {
+        setText("abc abc abc abc", 15, 15);
+        DialogInput in;
+        in.search = QStringLiteral("abc");
+        in.backwards = true; // governs only the search right after the dialog
+        answerSearchDialog(in);
+        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(selection(), qMakePair(15, 12)); // the whole text, backwards
+        QVERIFY(search()->NextSearchFromCaret);
+        reactivate();
+
+        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
+        QTest::keyClick(window().Editor, Qt::Key_F3);
+        QCOMPARE(selection(), qMakePair(0, 3));
+        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selection(), qMakePair(4, 7));
+        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(selection(), qMakePair(8, 11));
+        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QCOMPARE(selection(), qMakePair(11, 8)); // the match ending at the caret
+        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QCOMPARE(selection(), qMakePair(7, 4));
+        QCOMPARE(editorBytes(window()), QByteArray("abc abc abc abc"));
+    }
+
+    void findNextBeforeAnyDialogBeepsAndClearsTheSelection()
+    {
+        setText("abc def", 1, 5);
+        QSignalSpy beeps(search(), &SearchController::informationBeep);
+        QTest::keyClick(window().Editor, Qt::Key_F3);
+        QCOMPARE(beeps.count(), 1);
+        QCOMPARE(selection(), qMakePair(5, 5));
+
+        setText("abc def", 5, 1);
+        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QCOMPARE(beeps.count(), 2);
+        QCOMPARE(selection(), qMakePair(1, 1));
+    }
+
+    void replaceAnsweredThroughTheQuestion()
+    {
+        setText("x a a a a", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("a");
+        in.replace = QStringLiteral("bc");
+        answerSearchDialog(in);
+        auto questions = std::make_shared<QStringList>();
+        answerConfirmations({"btnSkip", "btnReplace", "btnReplaceAll"}, questions);
+        QSignalSpy beeps(search(), &SearchController::informationBeep);
+        QTest::keyClick(window().Editor, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(editorBytes(window()), QByteArray("x a bc bc bc"));
+        QCOMPARE(questions->size(), 3);
+        QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
+        QCOMPARE(beeps.count(), 0);
+        QVERIFY(!ConfirmReplaceDialog); // freed after the search
+        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("bc"));
+
+        // the whole pass is one undo step
+        window().Editor->undo();
+        QCOMPARE(editorBytes(window()), QByteArray("x a a a a"));
+
+        // F3 after a replace dialog only finds
+        reactivate();
+        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
+        QTest::keyClick(window().Editor, Qt::Key_F3);
+        QCOMPARE(selection(), qMakePair(2, 3));
+        QCOMPARE(editorBytes(window()), QByteArray("x a a a a"));
+    }
+
+    void cancelEndsThePassWithTheMatchSelected()
+    {
+        setText("a a a", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("a");
+        in.replace = QStringLiteral("b");
+        answerSearchDialog(in);
+        auto questions = std::make_shared<QStringList>();
+        answerConfirmations({"btnReplace", "btnCancel"}, questions);
+        trigger("Replace1");
+        QCOMPARE(editorBytes(window()), QByteArray("b a a"));
+        QCOMPARE(selection(), qMakePair(2, 3));
+        QCOMPARE(questions->size(), 2);
+    }
+
+    void emptyReplacementDeletesConfirmedMatches()
+    {
+        setText("a-b-c", 0, 0);
+        SearchSettings.ReplaceHistory = QStringLiteral("old");
+        DialogInput in;
+        in.search = QStringLiteral("-");
+        answerSearchDialog(in);
+        auto questions = std::make_shared<QStringList>();
+        answerConfirmations({"btnReplace", "btnReplace"}, questions);
+        trigger("Replace1");
+        QCOMPARE(editorBytes(window()), QByteArray("abc"));
+        QCOMPARE(SearchSettings.ReplaceText, QString());
+        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("old"));
+    }
+
+    void equalTextsAreSkippedWithoutAQuestion()
+    {
+        setText("ABC abc", 0, 0);
+        window().Editor->setModified(false);
+        DialogInput in;
+        in.search = QStringLiteral("abc");
+        in.replace = QStringLiteral("abc");
+        answerSearchDialog(in);
+        QSignalSpy beeps(search(), &SearchController::informationBeep);
+        trigger("Replace1");
+        bool asked = false;
+        mft::onNextModal([&](QWidget *w) { asked = true; static_cast<QDialog *>(w)->reject(); }, 300);
+        QTest::qWait(400);
+        QVERIFY(!asked);
+        QCOMPARE(beeps.count(), 0);
+        QCOMPARE(editorBytes(window()), QByteArray("ABC abc"));
+        QVERIFY(!window().Editor->isModified());
+    }
+
+    void invalidExpressionIsShownAndKeepsTheOptions()
+    {
+        setText("a(b", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("a(");
+        in.regex = true;
+        answerSearchDialog(in);
+        mft::ModalAnswer box(QMessageBox::Ok);
+        trigger("Find1");
+        QTRY_VERIFY(box.seen().seen);
+        QVERIFY(box.seen().text.contains(QLatin1String("missing closing parenthesis")));
+        QCOMPARE(box.seen().icon, QMessageBox::Critical);
+        QCOMPARE(SearchSettings.SearchText, QStringLiteral("a("));
+        QVERIFY(SearchSettings.RegularExpression);
+        QVERIFY(!search()->NextSearchFromCaret); // the dialog's "from caret" choice stays
+        QCOMPARE(editorBytes(window()), QByteArray("a(b"));
+    }
+
+    void findAndReplaceAvailability_data()
+    {
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("find");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("nothing at all") << "" << QByteArray() << false << false << false;
+        QTest::newRow("text") << "" << QByteArray("x") << false << true << true;
+        QTest::newRow("read-only text") << "" << QByteArray("x") << true << true << false;
+        QTest::newRow("remembered search text") << "x" << QByteArray() << true << true << true;
+    }
+
+    void findAndReplaceAvailability()
+    {
+        QFETCH(QString, searchText);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, find);
+        QFETCH(bool, replace);
+        SearchSettings.SearchText = searchText;
+        window().Editor->setReadOnly(false);
+        setText(text, 0, 0);
+        window().Editor->setReadOnly(readOnly);
+        window().ApplicationEventsIdle();
+        QCOMPARE(window().commands()->command("Find1")->isEnabled(), find);
+        QCOMPARE(window().commands()->command("Replace1")->isEnabled(), replace);
+    }
+
+    void disabledAtStartEnabledOnceRemembered()
+    {
+        QVERIFY(!window().commands()->command("Find1")->isEnabled());
+        QVERIFY(!window().commands()->command("Replace1")->isEnabled());
+        bool opened = false;
+        mft::onNextModal([&](QWidget *w) { opened = true; static_cast<QDialog *>(w)->reject(); }, 300);
+        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QTest::qWait(400);
+        QVERIFY(!opened); // a disabled command ignores its key
+
+        setText("abc", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("b");
+        answerSearchDialog(in);
+        trigger("Find1");
+        window().Editor->setDocumentModified(false);
+        window().Close1Execute();
+        window().ApplicationEventsIdle();
+        QVERIFY(window().Editor->isTextEmpty());
+        QVERIFY(window().commands()->command("Find1")->isEnabled());
+        QVERIFY(window().commands()->command("Replace1")->isEnabled());
+    }
+
+    void questionStandsBesideTheMatch()
+    {
+        setText("x a", 0, 0);
+        DialogInput in;
+        in.search = QStringLiteral("a");
+        in.replace = QStringLiteral("b");
+        answerSearchDialog(in);
+        QPoint at;
+        QRect area;
+        mft::onNextModal([&](QWidget *w) {
+            at = w->frameGeometry().topLeft();
+            area = QRect(window().mapToGlobal(QPoint(0, 0)), window().size());
+            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+        });
+        trigger("Replace1");
+        // The match is near the top of a wide window: the question goes below its line.
+        const QPoint match = window().Editor->viewport()->mapToGlobal(QPoint(
+            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, 2l)),
+            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, 2l))));
+        QVERIFY(area.width() > 328);
+        QCOMPARE(at.x(), match.x());
+        QVERIFY(at.y() > match.y());
+    }
+};
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_searchwindow.moc"
