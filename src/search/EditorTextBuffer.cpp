@@ -71,10 +71,20 @@ void EditorTextBuffer::setSelection(qint64 anchor, qint64 caret)
 
 void EditorTextBuffer::replaceRange(qint64 start, qint64 end, const QByteArray &text)
 {
+    // The control's change notifications copy and convert the changed text,
+    // which costs more than the change itself on large spans: switch them off
+    // and tell the listeners once.
+    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    const int linesBefore = lineCount();
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
                             static_cast<long>(end));
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()),
                             text.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    emit m_editor->textChanged();
+    if (lineCount() != linesBefore)
+        emit m_editor->linesChanged();
 }
 
 void EditorTextBuffer::beginUndoGroup()

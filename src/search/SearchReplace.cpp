@@ -86,33 +86,63 @@ public:
     // number of further matches.
     int replaceRest(const SearchMatch &first)
     {
+        return m_backwards ? replaceRestBackwards(first) : replaceRestForwards(first);
+    }
+
+private:
+    // Builds the new text while the matches are found: nothing changes until
+    // the one replacement at the end, so the span can be read in place.
+    int replaceRestForwards(const SearchMatch &first)
+    {
+        const qint64 start = first.start;
+        const QByteArrayView span = m_text.bytes(start, m_to);
+        QByteArray out;
+        out.reserve(span.size() + 64);
+        int further = 0;
+        qint64 at = start;
+        std::optional<SearchMatch> m = first;
+        while (m) {
+            out.append(span.sliced(at - start, m->start - at));
+            m_engine.appendReplacement(out, m_text, *m);
+            at = m->end;
+            passOver(*m);
+            m = next();
+            further += m ? 1 : 0;
+        }
+        m_text.replaceRange(start, at, out);
+        m_engine.textChanged();
+        // The caret stands after the last replacement.
+        m_text.setSelection(start + out.size(), start + out.size());
+        return further;
+    }
+
+    int replaceRestBackwards(const SearchMatch &first)
+    {
         std::vector<SearchMatch> matches{first};
         passOver(first);
         while (auto m = next()) {
             matches.push_back(std::move(*m));
             passOver(matches.back());
         }
-        if (m_backwards)
-            std::reverse(matches.begin(), matches.end());
+        std::reverse(matches.begin(), matches.end());
         const qint64 start = matches.front().start;
         const qint64 end = matches.back().end;
+        const QByteArrayView span = m_text.bytes(start, end);
         QByteArray out;
-        out.reserve(end - start + qsizetype(matches.size()) * 4);
+        out.reserve(span.size() + 64);
         qint64 at = start;
         for (const SearchMatch &m : matches) {
-            out += m_text.bytes(at, m.start);
+            out.append(span.sliced(at - start, m.start - at));
             m_engine.appendReplacement(out, m_text, m);
             at = m.end;
         }
         m_text.replaceRange(start, end, out);
         m_engine.textChanged();
-        // The caret stands after the last replacement (forwards) or before it.
-        const qint64 caret = m_backwards ? start : start + out.size();
-        m_text.setSelection(caret, caret);
+        // The caret stands before the first replacement.
+        m_text.setSelection(start, start);
         return int(matches.size()) - 1;
     }
 
-private:
     qint64 stepForward(qint64 pos) const
     {
         const QByteArrayView rest = m_text.bytes(pos, qMin(m_text.length(), pos + 4));
