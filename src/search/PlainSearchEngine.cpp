@@ -3,6 +3,9 @@
 #include "search/ByteText.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mf {
 
@@ -69,6 +72,36 @@ qint64 PlainSearchEngine::scanForward(const uchar *hay, qint64 n) const
     }
     const uchar last = needle[m - 1];
     qint64 i = 0;
+#if defined(__SSE2__)
+    // Sixteen window positions at a time: keep those whose first and last
+    // bytes can match (letters compared with the case bit set), then check
+    // them in full. Both cases of a folding letter differ only in bit 0x20.
+    if (m >= 2) {
+        const uchar first = needle[0];
+        const uchar firstCase = m_fold[first ^ 0x20] == first ? 0x20 : 0;
+        const uchar lastCase = m_fold[last ^ 0x20] == last ? 0x20 : 0;
+        const __m128i firstOr = _mm_set1_epi8(char(firstCase));
+        const __m128i lastOr = _mm_set1_epi8(char(lastCase));
+        const __m128i firstWant = _mm_set1_epi8(char(first | firstCase));
+        const __m128i lastWant = _mm_set1_epi8(char(last | lastCase));
+        for (; i + 16 + m - 1 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i + m - 1));
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstOr), firstWant),
+                                              _mm_cmpeq_epi8(_mm_or_si128(b, lastOr), lastWant));
+            unsigned mask = unsigned(_mm_movemask_epi8(hit));
+            while (mask) {
+                const int bit = __builtin_ctz(mask);
+                mask &= mask - 1;
+                qint64 j = 0;
+                while (j < m && m_fold[hay[i + bit + j]] == needle[j])
+                    ++j;
+                if (j == m)
+                    return i + bit;
+            }
+        }
+    }
+#endif
     while (i <= n - m) {
         const uchar tail = m_fold[hay[i + m - 1]];
         if (tail == last) {

@@ -82,6 +82,15 @@ private slots:
                                                           << QByteArray("|ab\ncd") << 0;
         QTest::newRow("empty search text") << QByteArray("|abc") << true << "" << All << false << QByteArray("|abc")
                                            << 0;
+        QTest::newRow("long line, letter case ignored")
+            << QByteArray("|") + QByteArray("ab ac AB aC a-c ").repeated(4) + "xaBc" << true << "ABC" << 0 << false
+            << QByteArray("ab ac AB aC a-c ").repeated(4) + "x^aBc|" << 1;
+        QTest::newRow("long line, punctuation matched exactly")
+            << QByteArray("|") + QByteArray("a@c a`c ").repeated(5) + "A@C" << true << "a@c" << All << false
+            << QByteArray("^a@c|") + QByteArray(" a`c ") + QByteArray("a@c a`c ").repeated(4) + "A@C" << 1;
+        QTest::newRow("long Latin-1 line, letter case ignored")
+            << QByteArray("|") + QByteArray("\xe9t \xd7t ").repeated(5) + "\xc9T\xc9" << false << "été" << 0 << false
+            << QByteArray("\xe9t \xd7t ").repeated(5) + "^\xc9T\xc9|" << 1;
         QTest::newRow("Latin-1 text, letter case ignored") << QByteArray("|x \xc9T\xc9 \xe9t\xe9") << false << "été"
                                                            << 0 << false << QByteArray("x ^\xc9T\xc9| \xe9t\xe9") << 1;
         QTest::newRow("Latin-1 text cannot hold the character") << QByteArray("|a ? b") << false << "a € b" << 0
