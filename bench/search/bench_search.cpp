@@ -73,16 +73,12 @@ void BM_EditorReplaceSpanOnly(benchmark::State &state)
         load(editor, text);
         state.ResumeTiming();
         EditorTextBuffer buffer(&editor);
-        const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-        if (state.range(0))
-            editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
         buffer.beginUndoGroup();
         buffer.replaceRange(0, text.size(), replaced);
         buffer.endUndoGroup();
-        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     }
 }
-BENCHMARK(BM_EditorReplaceSpanOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(BM_EditorReplaceSpanOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A find from the start of 100 MB to the only match on the last line.
 void findToEnd(benchmark::State &state, SearchEngine &engine, const QString &pattern, quint8 extra)
