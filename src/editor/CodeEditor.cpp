@@ -3,6 +3,7 @@
 #include "main/Error.h"
 
 #include <Qsci/qscidocument.h>
+#include <QAccessibleWidget>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +13,28 @@
 
 namespace mf {
 
+namespace {
+
+// QScintilla's own accessibility object turns every caret move and every
+// insertion into a character count from the start of the document, which
+// makes jumping to the end of a 100 MB document or replacing its text take
+// seconds. The editor is announced as a plain editable-text widget instead.
+QAccessibleInterface *editorAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("mf::CodeEditor") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+} // namespace
+
 CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(editorAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setUtf8(true);
     setEolMode(EolWindows);
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.

@@ -249,8 +249,11 @@ void SchemeLexer::styleText(int start, int end)
         const bool lastPiece = pos + pieceLength >= docLength;
         long at = 0;
         while (at < pieceLength) {
+            // Look for a CR only before the next LF: searching the rest of the
+            // piece for each line would make LF-only text quadratic.
             const void *lf = std::memchr(text + at, '\n', size_t(pieceLength - at));
-            const void *cr = std::memchr(text + at, '\r', size_t(pieceLength - at));
+            const long crLimit = lf ? long(static_cast<const char *>(lf) - text) : pieceLength;
+            const void *cr = std::memchr(text + at, '\r', size_t(crLimit - at));
             long lineEnd = pieceLength;
             if (cr && (!lf || cr < lf)) {
                 lineEnd = long(static_cast<const char *>(cr) - text) + 1;
