@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     window.show();
     if (args.contains(QStringLiteral("--tidy")))
         window.RunTidy1Execute();
+    window.Editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
     window.Editor->setCursorPosition(3, 4);
     window.ApplicationEventsIdle();
     for (int i = 0; i < 5; ++i)
