@@ -81,6 +81,10 @@ TextFileInfo CodeEditor::loadFile(const QString &path)
     QsciDocument previous = document();
     QsciLexer *lex = lexer();
     setDocument(QsciDocument());
+    // Attach the lexer while the new document is still empty: attaching it
+    // to a loaded document resets the style of every byte.
+    if (lex)
+        setLexer(lex);
     beginBulkLoad();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
@@ -98,8 +102,6 @@ TextFileInfo CodeEditor::loadFile(const QString &path)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     endBulkLoad();
-    if (lex)
-        setLexer(lex);
     applyLoadInfo(info);
     setDocumentModified(false);
     return info;
