@@ -139,13 +139,3 @@ BENCHMARK(BM_CtrlEndWithoutLexer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenLargeHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollToEndOfLargeHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CtrlEndInLargeHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

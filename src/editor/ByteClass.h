@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 
 namespace mf::bytes {
 
@@ -72,6 +73,48 @@ inline int skip(const char *p, int i, int n, unsigned char cls)
 inline int spaceRun(const char *p, int i, int n)
 {
     return skip(p, i, n, ClassSpace) - i;
+}
+
+// Position after the "*/" that ends a block comment, searched from i; -1 when
+// the line holds none.
+inline int blockCommentEnd(const char *p, int i, int n)
+{
+    while (i + 1 < n) {
+        const void *star = std::memchr(p + i, '*', size_t(n - i - 1));
+        if (!star)
+            return -1;
+        i = int(static_cast<const char *>(star) - p);
+        if (p[i + 1] == '/')
+            return i + 2;
+        ++i;
+    }
+    return -1;
+}
+
+// Position after the closing quote of a string body starting at i, or -1 when
+// the line ends first. *continues is set when a backslash before the line
+// break carries the string on; a string that spansLines (a JavaScript
+// template) simply goes on at the break.
+inline int stringEnd(const char *p, int i, int n, char quote, bool *continues, bool spansLines = false)
+{
+    *continues = false;
+    while (i < n) {
+        const char c = p[i];
+        if (c == quote)
+            return i + 1;
+        if (c == '\\') {
+            if (i + 1 < n && isLineBreak(p[i + 1])) {
+                *continues = true;
+                return -1;
+            }
+            i += 2;
+            continue;
+        }
+        if (isLineBreak(c) && !spansLines)
+            return -1;
+        ++i;
+    }
+    return -1;
 }
 
 } // namespace mf::bytes

@@ -17,46 +17,6 @@ bool isNameChar(unsigned char c)
     return is(c, ClassName);
 }
 
-// Position after "*/" searched from i, or -1.
-int commentEnd(const char *p, int i, int n)
-{
-    while (i + 1 < n) {
-        const void *star = std::memchr(p + i, '*', size_t(n - i - 1));
-        if (!star)
-            return -1;
-        i = int(static_cast<const char *>(star) - p);
-        if (p[i + 1] == '/')
-            return i + 2;
-        ++i;
-    }
-    return -1;
-}
-
-// End of a string body starting at i: position after the closing quote, or
-// -1 when the line ends first; *continues is set when a backslash before the
-// line break carries the string to the next line.
-int stringEnd(const char *p, int i, int n, char quote, bool *continues)
-{
-    *continues = false;
-    while (i < n) {
-        const char c = p[i];
-        if (c == quote)
-            return i + 1;
-        if (c == '\\') {
-            if (i + 1 < n && isLineBreak(p[i + 1])) {
-                *continues = true;
-                return -1;
-            }
-            i += 2;
-            continue;
-        }
-        if (isLineBreak(c))
-            return -1;
-        ++i;
-    }
-    return -1;
-}
-
 int withContext(int state, int context)
 {
     return (state & ~CssTokenizer::ContextMask) | context;
@@ -129,7 +89,7 @@ int CssTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns &out) 
     int i = 0;
     // A comment or string left open by the line before.
     if (state & InComment) {
-        const int end = commentEnd(p, 0, n);
+        const int end = blockCommentEnd(p, 0, n);
         if (end < 0) {
             out.add(n, Comment);
             return state;
@@ -158,7 +118,7 @@ int CssTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns &out) 
             out.add(len, Space);
             i += len;
         } else if (c == '/' && i + 1 < n && p[i + 1] == '*') {
-            const int end = commentEnd(p, i + 2, n);
+            const int end = blockCommentEnd(p, i + 2, n);
             if (end < 0) {
                 out.add(n - i, Comment);
                 return state | InComment;

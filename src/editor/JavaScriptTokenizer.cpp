@@ -22,44 +22,6 @@ bool isIdentChar(unsigned char c)
     return is(c, ClassIdent);
 }
 
-int blockCommentEnd(const char *p, int i, int n)
-{
-    while (i + 1 < n) {
-        const void *star = std::memchr(p + i, '*', size_t(n - i - 1));
-        if (!star)
-            return -1;
-        i = int(static_cast<const char *>(star) - p);
-        if (p[i + 1] == '/')
-            return i + 2;
-        ++i;
-    }
-    return -1;
-}
-
-// Position after the closing quote of a string body starting at i, or -1 when
-// the line ends first (*continues: a backslash carries it to the next line).
-int stringEnd(const char *p, int i, int n, char quote, bool *continues)
-{
-    *continues = false;
-    while (i < n) {
-        const char c = p[i];
-        if (c == quote)
-            return i + 1;
-        if (c == '\\') {
-            if (i + 1 < n && isLineBreak(p[i + 1])) {
-                *continues = true;
-                return -1;
-            }
-            i += 2;
-            continue;
-        }
-        if (isLineBreak(c) && quote != '`')
-            return -1;
-        ++i;
-    }
-    return -1;
-}
-
 // Position after a regular-expression literal whose "/" is at i, or -1 when
 // the line holds no closing "/".
 int regexEnd(const char *p, int i, int n)
@@ -135,7 +97,7 @@ int JavaScriptTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns
     } else if (state != Code) {
         const char quote = state == Template ? '`' : state == StringDouble ? '"' : '\'';
         bool continues = false;
-        const int end = stringEnd(p, 0, n, quote, &continues);
+        const int end = stringEnd(p, 0, n, quote, &continues, quote == '`');
         if (end < 0) {
             out.add(n, String);
             return (state == Template || continues) ? state : Code;
@@ -179,7 +141,7 @@ int JavaScriptTokenizer::tokenizeLine(const char *p, int n, int state, StyleRuns
             afterValue = true;
         } else if (c == '"' || c == '\'' || c == '`') {
             bool continues = false;
-            const int end = stringEnd(p, i + 1, n, char(c), &continues);
+            const int end = stringEnd(p, i + 1, n, char(c), &continues, c == '`');
             if (end < 0) {
                 out.add(n - i, String);
                 if (c == '`')

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "editor/CodeEditor.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
@@ -99,6 +101,18 @@ void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs)
 {
     auto alive = std::make_shared<bool>(true);
     pollForModal([fn](QWidget *w) { fn(w); return true; }, alive, timeoutMs);
+}
+
+QString DocFolder::document(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = m_dir.filePath(name);
+    writeFile(path, bytes);
+    return path;
+}
+
+QByteArray editorBytes(const mf::CodeEditor *editor)
+{
+    return QByteArray(editor->characterPointer(), editor->textLength());
 }
 
 bool haveTidy()

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <functional>
 
+namespace mf {
+class CodeEditor;
+}
+
 namespace mft {
 
 // Writes bytes to a file, creating its folder; fails the test on error.
@@ -56,6 +60,22 @@ private:
 
 // Runs fn once the next modal dialog (any QDialog) is up, with it as argument.
 void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 10000);
+
+// A temporary folder of documents.
+class DocFolder
+{
+public:
+    // Writes a document and returns its path.
+    QString document(const QString &name, const QByteArray &bytes) const;
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The editor's bytes, as they would be saved (line breaks as held).
+QByteArray editorBytes(const mf::CodeEditor *editor);
 
 // True when the real tidy program is on PATH.
 bool haveTidy();

@@ -47,7 +47,7 @@ QStringList menuEntries(QMenu *menu)
 
 QByteArray editorBytes(const TfrMain &w)
 {
-    return QByteArray(w.Editor->characterPointer(), w.Editor->textLength());
+    return mft::editorBytes(w.Editor);
 }
 
 // Closes every file dialog that opens while it lives.
@@ -82,14 +82,9 @@ class TstCommands : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_docs;
+    mft::DocFolder m_docs;
 
-    QString document(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_docs.filePath(name);
-        mft::writeFile(path, bytes);
-        return path;
-    }
+    QString document(const QString &name, const QByteArray &bytes) { return m_docs.document(name, bytes); }
 
 private slots:
     void menuBarLayout()

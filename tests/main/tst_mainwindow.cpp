@@ -31,7 +31,7 @@ QByteArray numberedLines(int n)
 
 QByteArray editorBytes(const TfrMain &w)
 {
-    return QByteArray(w.Editor->characterPointer(), w.Editor->textLength());
+    return mft::editorBytes(w.Editor);
 }
 
 // A fake tidy whose pass 2 reports one warning and appends a marker to the text.
@@ -48,14 +48,9 @@ class TstMainWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_docs;
+    mft::DocFolder m_docs;
 
-    QString document(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_docs.filePath(name);
-        mft::writeFile(path, bytes);
-        return path;
-    }
+    QString document(const QString &name, const QByteArray &bytes) { return m_docs.document(name, bytes); }
 
 private slots:
     void startWithoutDocument_data()
