@@ -37,6 +37,12 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     Q_UNUSED(factoryInstalled);
     setUtf8(true);
     setEolMode(EolWindows);
+    // The lexer sets a style and a line state for every line it colours;
+    // nothing listens for those changes, and announcing each one through a
+    // signal costs more than the colouring on big documents.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGELINESTATE
+                                                                     | SC_MOD_CHANGEINDICATOR)));
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });

@@ -1,5 +1,7 @@
 #include "editor/SchemeLexer.h"
 
+#include <functional>
+
 #include "editor/ColourResolver.h"
 #include "editor/LanguageSet.h"
 
@@ -138,9 +140,12 @@ void SchemeLexer::setEditorColours(const QColor &text, const QColor &paper)
 
 void SchemeLexer::setEditor(QsciScintilla *editor)
 {
+    if (QsciScintilla *old = this->editor())
+        disconnect(old, &QsciScintillaBase::SCN_UPDATEUI, this, nullptr);
     QsciLexerCustom::setEditor(editor);
     if (!editor)
         return;
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { colourPendingLinesShown(); });
     // Attaching a highlighter asks for the whole document to be styled; the
     // lines below the screen are styled when they come into view instead, so
     // opening a long document costs no more than its first screen.
@@ -219,33 +224,31 @@ long SchemeLexer::lastShownLine() const
     return ed->SendScintilla(B::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible + onScreen + 1));
 }
 
-void SchemeLexer::styleText(int start, int end)
-{
-    QsciScintilla *ed = editor();
-    if (!ed || !m_tokenizer)
-        return;
-    using B = QsciScintillaBase;
-    const long docLength = ed->SendScintilla(B::SCI_GETLENGTH);
-    long line = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
-    long lastLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(start, end - 1)));
-    if (m_justAttached) {
-        m_justAttached = false;
-        lastLine = qMax(line, qMin(lastLine, lastShownLine()));
-    }
-    int state = line > 0 ? int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
-    long pos = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0L);
+namespace {
 
+// A line's state with this bit set is known, but its colours are not written
+// yet: a long jump leaves the lines it passed that way until they are shown.
+// The tokenizers' states use far fewer bits.
+constexpr int PendingColours = 1 << 30;
+// Lines: a request to colour more than this many lines at once colours only
+// the last ones and leaves the rest pending.
+constexpr long LongJump = 4000;
+
+} // namespace
+
+long SchemeLexer::eachLine(long pos, long docLength,
+                           const std::function<bool(const char *, long)> &line,
+                           const std::function<void(long, long)> &pieceDone) const
+{
+    using B = QsciScintillaBase;
+    QsciScintilla *ed = editor();
     // The text is read a piece at a time and split into lines here, at CR,
     // LF and CR LF as the editor does; a line never straddles two pieces.
-    StyleRuns runs;
     bool done = false;
     while (!done && pos < docLength) {
         const long pieceLength = qMin<long>(docLength - pos, FlushSize);
         const char *text = reinterpret_cast<const char *>(
             ed->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), pieceLength));
-        if (m_styles.size() < pieceLength)
-            m_styles.resize(pieceLength);
         const bool lastPiece = pos + pieceLength >= docLength;
         long at = 0;
         while (at < pieceLength) {
@@ -272,30 +275,146 @@ void SchemeLexer::styleText(int start, int end)
                 else
                     break;
             }
+            const long lineStart = at;
+            at = lineEnd;
+            if (!line(text + lineStart, lineEnd - lineStart)) {
+                done = true;
+                break;
+            }
+        }
+        if (pieceDone)
+            pieceDone(pos, at);
+        pos += at;
+    }
+    return pos;
+}
+
+int SchemeLexer::stateBefore(long line) const
+{
+    if (line <= 0)
+        return 0;
+    return int(editor()->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)))
+           & ~PendingColours;
+}
+
+long SchemeLexer::colourLines(long line, long lastLine, long docLength, bool stopWhenSettled)
+{
+    using B = QsciScintillaBase;
+    QsciScintilla *ed = editor();
+    int state = stateBefore(line);
+    const long from = ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0L);
+    StyleRuns runs;
+    long at = 0; // offset of the current line in the piece
+    return eachLine(
+        from, docLength,
+        [&](const char *text, long length) {
+            if (at == 0 && m_styles.size() < FlushSize)
+                m_styles.resize(FlushSize);
+            if (at + length > m_styles.size())
+                m_styles.resize(at + length);
             runs.clear();
-            state = m_tokenizer->tokenizeLine(text + at, int(lineEnd - at), state, runs);
+            state = m_tokenizer->tokenizeLine(text, int(length), state, runs);
             char *out = m_styles.data() + at;
             for (const StyleRun &run : runs.runs()) {
                 std::memset(out, run.element, size_t(run.length));
                 out += run.length;
             }
-            at = lineEnd;
+            at += length;
             const int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
             if (old != state)
                 ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
             // Past the asked lines, go on only while the end state differs
             // from the one the next line was styled with.
-            if (line >= lastLine && old == state) {
-                done = true;
-                break;
-            }
+            const bool settled = (old & ~PendingColours) == state;
+            if (line >= lastLine && (!stopWhenSettled || settled))
+                return false;
             ++line;
-        }
-        flush(pos, m_styles, at);
-        pos += at;
+            return true;
+        },
+        [&](long pieceStart, long used) {
+            flush(pieceStart, m_styles, used);
+            at = 0;
+        });
+}
+
+void SchemeLexer::styleText(int start, int end)
+{
+    QsciScintilla *ed = editor();
+    if (!ed || !m_tokenizer)
+        return;
+    using B = QsciScintillaBase;
+    const long docLength = ed->SendScintilla(B::SCI_GETLENGTH);
+    long line = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    long lastLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(qMax(start, end - 1)));
+    if (m_justAttached) {
+        m_justAttached = false;
+        lastLine = qMax(line, qMin(lastLine, lastShownLine()));
     }
-    if (docLength == 0 && line == 0)
+    if (docLength == 0) {
         ed->SendScintilla(B::SCI_SETLINESTATE, 0UL, 0L);
+        return;
+    }
+
+    // A long jump (Ctrl+End in a big document): work out the states of the
+    // lines passed over without writing their colours, which costs Scintilla
+    // as much again; they are coloured when they come into view.
+    const long keep = qMax<long>(500, 4 * ed->SendScintilla(B::SCI_LINESONSCREEN));
+    if (lastLine - line > LongJump && lastLine - keep > line) {
+        const long skipTo = lastLine - keep;
+        int state = stateBefore(line);
+        StyleRuns runs;
+        runs.setDiscarding(true);
+        eachLine(
+            ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)), docLength,
+            [&](const char *text, long length) {
+                runs.clear();
+                state = m_tokenizer->tokenizeLine(text, int(length), state, runs);
+                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line),
+                                  long(state | PendingColours));
+                return ++line < skipTo;
+            },
+            {});
+        m_pendingLines = true;
+    }
+    colourLines(line, lastLine, docLength, true);
+    colourPendingLinesShown();
+}
+
+void SchemeLexer::colourPendingLinesShown()
+{
+    if (!m_pendingLines || m_colouringPending)
+        return;
+    QsciScintilla *ed = editor();
+    if (!ed || ed->lexer() != this || !m_tokenizer)
+        return;
+    using B = QsciScintillaBase;
+    m_colouringPending = true;
+    const long docLength = ed->SendScintilla(B::SCI_GETLENGTH);
+    const long endStyled = ed->SendScintilla(B::SCI_GETENDSTYLED);
+    const long first = ed->SendScintilla(B::SCI_DOCLINEFROMVISIBLE,
+                                         static_cast<unsigned long>(ed->SendScintilla(B::SCI_GETFIRSTVISIBLELINE)));
+    const long last = qMin(lastShownLine(), ed->SendScintilla(B::SCI_LINEFROMPOSITION,
+                                                                static_cast<unsigned long>(endStyled)));
+    bool coloured = false;
+    for (long line = first; line <= last; ++line) {
+        const int state = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+        if (!(state & PendingColours))
+            continue;
+        long runEnd = line;
+        while (runEnd < last
+               && (ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(runEnd + 1)) & PendingColours))
+            ++runEnd;
+        colourLines(line, runEnd, docLength, false);
+        coloured = true;
+        line = runEnd;
+    }
+    if (coloured) {
+        // Colouring lines below the watermark moved it back: put it where it was.
+        ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(endStyled), 0L);
+        ed->viewport()->update();
+    }
+    m_colouringPending = false;
 }
 
 } // namespace mf

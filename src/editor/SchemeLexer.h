@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QColor>
 
+#include <functional>
+
 namespace mf {
 
 class Language;
@@ -50,6 +52,17 @@ private:
     void refreshStrikeOut();
     void flush(long start, const QByteArray &styles, qsizetype length);
     long lastShownLine() const;
+    // Splits the text from pos into lines and hands each to line() until it
+    // returns false; pieceDone(start, used) follows each piece read. Returns
+    // the position after the last line handed on.
+    long eachLine(long pos, long docLength, const std::function<bool(const char *, long)> &line,
+                  const std::function<void(long, long)> &pieceDone) const;
+    int stateBefore(long line) const;
+    // Colours lines from line to lastLine (and on while their end states
+    // change, when stopWhenSettled).
+    long colourLines(long line, long lastLine, long docLength, bool stopWhenSettled);
+    // Colours the lines on screen that a long jump left pending.
+    void colourPendingLinesShown();
 
     Scheme m_scheme;
     LanguageSet *m_languages;
@@ -61,6 +74,8 @@ private:
     bool m_anyStrike = false;
     QByteArray m_styles; // styling buffer, kept between calls
     bool m_justAttached = false;
+    bool m_pendingLines = false;     // some lines may wait for their colours
+    bool m_colouringPending = false;
 };
 
 } // namespace mf

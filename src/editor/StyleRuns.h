@@ -21,9 +21,12 @@ public:
     void setBase(int base) { m_base = base; }
     int base() const { return m_base; }
 
+    // While discarding, runs are not kept: only the tokenizer's end state is wanted.
+    void setDiscarding(bool discarding) { m_discarding = discarding; }
+
     void add(int length, int element)
     {
-        if (length <= 0)
+        if (length <= 0 || m_discarding)
             return;
         element += m_base;
         if (!m_runs.empty() && m_runs.back().element == element)
@@ -38,6 +41,7 @@ public:
 private:
     std::vector<StyleRun> m_runs;
     int m_base = 0;
+    bool m_discarding = false;
 };
 
 } // namespace mf

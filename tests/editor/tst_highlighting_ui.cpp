@@ -72,6 +72,7 @@ private slots:
     void linesEndAsTheEditorSees_data();
     void linesEndAsTheEditorSees();
     void openingStylesOnlyTheVisibleLines();
+    void linesPassedByAJumpAreColouredWhenShown();
 };
 
 void TestHighlightingUi::highlighterChosenByExtension_data()
@@ -278,3 +279,54 @@ void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
 
 QTEST_MAIN(TestHighlightingUi)
 #include "tst_highlighting_ui.moc"
+
+// Ctrl+End works out the states of the lines it passes without colouring
+// them; they must get the same colours as any other line once they are shown,
+// also after an edit above them.
+void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
+{
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("jump.htm"));
+    const QByteArray line = "<p class=\"line\">Some text &amp; more</p>\r\n";
+    QByteArray page = "<!-- a comment\r\nover two lines -->\r\n";
+    for (int i = 0; i < 30000; ++i)
+        page += line;
+    mft::writeFile(path, page);
+    TfrMain w(app.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.LoadDocument(path);
+    w.Editor->repaint();
+    const auto stylesOfLine = [&](long lineNo) {
+        const long start = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
+        QList<long> styles;
+        for (long i = 0; i < line.size() - 2; ++i)
+            styles << styleAt(w.Editor, start + i);
+        return styles;
+    };
+    const QList<long> expected = stylesOfLine(2);
+    QVERIFY(expected.first() != expected.at(3)); // tag and attribute differ
+
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    w.Editor->repaint();
+    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETENDSTYLED), w.Editor->SendScintilla(B::SCI_GETLENGTH));
+    QCOMPARE(stylesOfLine(30000), expected);
+
+    for (long target : {15000L, 3000L}) {
+        w.Editor->setTopLine(int(target));
+        QCoreApplication::processEvents();
+        w.Editor->repaint();
+        QCOMPARE(stylesOfLine(target + 3), expected);
+    }
+
+    // An edit near the top that changes every state below (a comment that
+    // never closes): the lines are coloured anew.
+    const long line2 = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
+    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(line2), "<!-- ");
+    w.Editor->setTopLine(20000);
+    QCoreApplication::processEvents();
+    w.Editor->repaint();
+    const long comment = styleAt(w.Editor, 1);
+    QVERIFY(comment != expected.first());
+    QCOMPARE(styleAt(w.Editor, w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
+}
