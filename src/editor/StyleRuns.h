@@ -24,7 +24,9 @@ public:
     // While discarding, runs are not kept: only the tokenizer's end state is wanted.
     void setDiscarding(bool discarding) { m_discarding = discarding; }
 
-    void add(int length, int element)
+    // Called for every token of every line: kept inline and free of
+    // reallocation in the common case.
+    [[gnu::always_inline]] void add(int length, int element)
     {
         if (length <= 0 || m_discarding)
             return;
@@ -34,6 +36,8 @@ public:
         else
             m_runs.push_back({length, element});
     }
+
+    StyleRuns() { m_runs.reserve(64); }
 
     const std::vector<StyleRun> &runs() const { return m_runs; }
     bool empty() const { return m_runs.empty(); }
