@@ -81,11 +81,20 @@ void CodeEditor::setLineBreak(LineBreak style)
 
 TextFileInfo CodeEditor::loadFile(const QString &path)
 {
-    TextFile::checkReadable(path);
+    return loadFile(path, lexer());
+}
+
+TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
+{
+    try {
+        TextFile::checkReadable(path);
+    } catch (...) {
+        setLexer(lex);
+        throw;
+    }
     const qint64 size = QFileInfo(path).size();
     // Load into a fresh document, so a failure can put the previous one back whole.
     QsciDocument previous = document();
-    QsciLexer *lex = lexer();
     setDocument(QsciDocument());
     // Attach the lexer while the new document is still empty: attaching it
     // to a loaded document resets the style of every byte.

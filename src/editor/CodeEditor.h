@@ -18,6 +18,10 @@ public:
     // Replaces the whole text with the file's: histories emptied, caret at 1,1.
     // On failure the previous text stays and mf::Error is thrown.
     TextFileInfo loadFile(const QString &path);
+    // The same with `lexer` as the highlighter, which is in place afterwards
+    // also when the load fails. It is attached to the new document while that
+    // is still empty, so the old text is never restyled for nothing.
+    TextFileInfo loadFile(const QString &path, QsciLexer *lexer);
     // Replaces the text with the file's as one undoable step; otherwise as loadFile.
     TextFileInfo replaceTextFromFile(const QString &path);
     // Writes the text to path with the noted line-break style.

@@ -45,7 +45,7 @@ private:
         int16_t value = -1;
     };
 
-    static unsigned char fold(unsigned char c) { return static_cast<unsigned char>(c | ((c - 'A' < 26u) << 5)); }
+    static unsigned char fold(unsigned char c) { return static_cast<unsigned char>(c | ((unsigned(c) - 'A' < 26u) << 5)); }
     uint32_t hash(const char *text, int length) const
     {
         uint32_t h = 2166136261u;

@@ -31,21 +31,24 @@ void writeOrThrow(QFileDevice &file, const QString &path, const char *data, qsiz
 
 } // namespace
 
+static void openForReading(QFile &file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        throw fileError("Cannot open file", file.fileName(), QStringLiteral("Is a directory"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError("Cannot open file", file.fileName(), file.errorString());
+}
+
 void TextFile::checkReadable(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        throw fileError("Cannot open file", path, QStringLiteral("Is a directory"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError("Cannot open file", path, file.errorString());
+    openForReading(file);
 }
 
 TextFileInfo TextFile::read(const QString &path, const Sink &sink)
 {
-    checkReadable(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError("Cannot open file", path, file.errorString());
+    openForReading(file);
     TextAnalyzer analyzer;
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     TextFileInfo info;
@@ -67,8 +70,7 @@ TextFileInfo TextFile::read(const QString &path, const Sink &sink)
 QByteArray TextFile::readAll(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError("Cannot open file", path, file.errorString());
+    openForReading(file);
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw fileError("Cannot read file", path, file.errorString());

@@ -363,10 +363,9 @@ void TfrMain::LoadDocument(const QString &path)
     SchemeLexer *lexer = ext == QLatin1String(".CSS") ? SynCssSyn1
                          : ext == QLatin1String(".JS") ? SynJScriptSyn1
                                                        : SynMultiSyn1;
-    Editor->setLexer(lexer);
     {
         BusyCursor busy;
-        Editor->loadFile(path);
+        Editor->loadFile(path, lexer);
     }
     if (!CurrentFileName.isEmpty())
         deletePreviewBeside(CurrentFileName);

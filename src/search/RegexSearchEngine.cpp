@@ -169,7 +169,8 @@ void RegexSearchEngine::loadBlock(const TextBuffer &text, qint64 pos, qint64 to)
     }
 }
 
-std::optional<SearchMatch> RegexSearchEngine::searchLine(const TextBuffer &text, int line, qint64 from, qint64 to) const
+std::optional<SearchMatch> RegexSearchEngine::matchInLine(const TextBuffer &text, int line, qint64 from, qint64 to,
+                                                          bool last) const
 {
     const qint64 start = text.lineStart(line);
     const qint64 end = qMin(to, text.lineEnd(line));
@@ -179,33 +180,19 @@ std::optional<SearchMatch> RegexSearchEngine::searchLine(const TextBuffer &text,
     const QString subject = ByteText::decode(bytes, m_utf8);
     const bool sameOffsets = subject.size() == bytes.size();
     const qint64 offset = sameOffsets ? from - start : ByteText::unitOffsetOfUtf8(bytes, from - start);
-    const QRegularExpressionMatch m = m_line.match(subject, offset);
+    QRegularExpressionMatch m;
+    if (last) {
+        QRegularExpressionMatchIterator it = m_line.globalMatch(subject, offset);
+        while (it.hasNext())
+            m = it.next();
+    } else {
+        m = m_line.match(subject, offset);
+    }
     if (!m.hasMatch())
         return std::nullopt;
     if (sameOffsets)
         return matchFrom(m, start, [](qint64 u) { return u; });
     return matchFrom(m, start, [&](qint64 u) { return ByteText::utf8OffsetOfUnit(subject, u); });
-}
-
-std::optional<SearchMatch> RegexSearchEngine::lastInLine(const TextBuffer &text, int line, qint64 from, qint64 to) const
-{
-    const qint64 start = text.lineStart(line);
-    const qint64 end = qMin(to, text.lineEnd(line));
-    if (from > end)
-        return std::nullopt;
-    const QByteArrayView bytes = text.bytes(start, end);
-    const QString subject = ByteText::decode(bytes, m_utf8);
-    const bool sameOffsets = subject.size() == bytes.size();
-    const qint64 offset = sameOffsets ? from - start : ByteText::unitOffsetOfUtf8(bytes, from - start);
-    QRegularExpressionMatch last;
-    QRegularExpressionMatchIterator it = m_line.globalMatch(subject, offset);
-    while (it.hasNext())
-        last = it.next();
-    if (!last.hasMatch())
-        return std::nullopt;
-    if (sameOffsets)
-        return matchFrom(last, start, [](qint64 u) { return u; });
-    return matchFrom(last, start, [&](qint64 u) { return ByteText::utf8OffsetOfUnit(subject, u); });
 }
 
 std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text, qint64 from, qint64 to)
@@ -216,7 +203,7 @@ std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text
     if (!m_blockSafe) {
         const int last = text.lineFromPosition(to);
         for (int line = text.lineFromPosition(from); line <= last; ++line)
-            if (auto m = searchLine(text, line, qMax(from, text.lineStart(line)), to))
+            if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, false))
                 return m;
         return std::nullopt;
     }
@@ -244,7 +231,7 @@ std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text
             const QStringView found = m.capturedView();
             if (!found.contains(QLatin1Char('\n')) && !found.contains(QLatin1Char('\r')))
                 return matchFrom(m, m_block.start, [this](qint64 u) { return m_block.byteOf(u); });
-            if (auto exact = searchLine(text, hitLine, qMax(hit, from), to))
+            if (auto exact = matchInLine(text, hitLine, qMax(hit, from), to, false))
                 return exact;
         }
         if (hitLine + 1 >= lines)
@@ -260,7 +247,7 @@ std::optional<SearchMatch> RegexSearchEngine::findBackward(const TextBuffer &tex
         return std::nullopt;
     const int first = text.lineFromPosition(from);
     for (int line = text.lineFromPosition(to); line >= first; --line)
-        if (auto m = lastInLine(text, line, qMax(from, text.lineStart(line)), to))
+        if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, true))
             return m;
     return std::nullopt;
 }

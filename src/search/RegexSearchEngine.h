@@ -46,8 +46,8 @@ private:
         int group = -1;
     };
 
-    std::optional<SearchMatch> searchLine(const TextBuffer &text, int line, qint64 from, qint64 to) const;
-    std::optional<SearchMatch> lastInLine(const TextBuffer &text, int line, qint64 from, qint64 to) const;
+    // The first (or, with last, the final) match in one line between from and to.
+    std::optional<SearchMatch> matchInLine(const TextBuffer &text, int line, qint64 from, qint64 to, bool last) const;
     void loadBlock(const TextBuffer &text, qint64 pos, qint64 to);
 
     QRegularExpression m_line;
