@@ -1,8 +1,8 @@
 #include "batch/BatchRun.h"
 
 #include "batch/SafeCopy.h"
-#include "main/Error.h"
-#include "main/Paths.h"
+#include "common/Error.h"
+#include "common/Paths.h"
 #include "tidy/ProcessRunner.h"
 
 #include <QDir>

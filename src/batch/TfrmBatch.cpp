@@ -1,7 +1,7 @@
 #include "batch/TfrmBatch.h"
 
 #include "batch/FolderEdit.h"
-#include "main/ErrorBox.h"
+#include "common/ErrorBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "editor/CodeEditor.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 
 #include <Qsci/qscidocument.h>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "editor/TextFile.h"
 
 #include "editor/TextAnalyzer.h"
-#include "main/Error.h"
+#include "common/Error.h"
 
 #include <QFile>
 #include <QFileInfo>

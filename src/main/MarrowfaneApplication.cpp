@@ -1,6 +1,6 @@
 #include "main/MarrowfaneApplication.h"
 
-#include "main/ErrorBox.h"
+#include "common/ErrorBox.h"
 
 namespace mf {
 

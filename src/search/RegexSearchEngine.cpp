@@ -1,6 +1,6 @@
 #include "search/RegexSearchEngine.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 #include "search/ByteText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "search/SearchController.h"
 
 #include "editor/CodeEditor.h"
-#include "main/ErrorBox.h"
+#include "common/ErrorBox.h"
 #include "search/EditorTextBuffer.h"
 #include "search/SearchSettings.h"
 #include "search/TConfirmReplaceDialog.h"

@@ -1,6 +1,6 @@
 #include "settings/ProfileFile.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "tidy/MessageLine.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 
 namespace mf {
 

@@ -2,8 +2,8 @@
 
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
-#include "main/Error.h"
-#include "main/Paths.h"
+#include "common/Error.h"
+#include "common/Paths.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 

@@ -1,7 +1,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileSearch.h"
 #include "batch/SafeCopy.h"
-#include "main/Error.h"
+#include "common/Error.h"
 
 #include "TestSupport.h"
 

@@ -2,7 +2,7 @@
 // uses one line-break style, and a failed save must leave the old file whole.
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
-#include "main/Error.h"
+#include "common/Error.h"
 #include "TestSupport.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "MarkedText.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 #include "search/MemoryTextBuffer.h"
 #include "search/PlainSearchEngine.h"
 #include "search/RegexSearchEngine.h"

@@ -1,6 +1,6 @@
 #include "editor/Language.h"
 #include "editor/StandardLanguages.h"
-#include "main/Error.h"
+#include "common/Error.h"
 #include "settings/LanguageFile.h"
 #include "settings/ProfileFile.h"
 

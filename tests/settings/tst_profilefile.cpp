@@ -1,4 +1,4 @@
-#include "main/Error.h"
+#include "common/Error.h"
 #include "settings/ProfileFile.h"
 
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 // The two-pass tidy run, with the real tidy and with fake ones for the reports
 // real tidy does not write.
-#include "main/Error.h"
+#include "common/Error.h"
 #include "tidy/MessageLine.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"

@@ -1,6 +1,6 @@
-#include "main/ErrorBox.h"
+#include "common/ErrorBox.h"
 
-#include "main/Error.h"
+#include "common/Error.h"
 
 #include <QApplication>
 #include <QMessageBox>

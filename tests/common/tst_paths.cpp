@@ -1,6 +1,6 @@
 // Path helpers and the recent-files list rules.
 #include "main/CommandTable.h"
-#include "main/Paths.h"
+#include "common/Paths.h"
 #include "settings/RecentFileList.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "main/Paths.h"
+#include "common/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
