@@ -36,7 +36,13 @@ QIcon CommandSet::iconFor(const QString &name)
 
 void CommandSet::build(QMainWindow *window)
 {
-    for (const CommandSpec &spec : CommandTable::commands()) {
+    const QList<CommandSpec> &table = CommandTable::commands();
+    if (table.size() != CommandCount)
+        qFatal("The command table has %d entries for %d commands", int(table.size()), CommandCount);
+    for (int index = 0; index < table.size(); ++index) {
+        const CommandSpec &spec = table.at(index);
+        if (int(spec.id) != index)
+            qFatal("The command table lists %s out of order", qPrintable(spec.name));
         auto *command = new QAction(spec.menuCaption, window);
         command->setObjectName(spec.name);
         QList<QKeySequence> keys;
@@ -50,7 +56,8 @@ void CommandSet::build(QMainWindow *window)
         if (!spec.toolbarCaption.isEmpty())
             command->setIconText(spec.toolbarCaption);
         const QString name = spec.name;
-        connect(command, &QAction::triggered, this, [this, name] { m_handler(name); });
+        const CommandId id = spec.id;
+        connect(command, &QAction::triggered, this, [this, id] { m_handler(id); });
         window->addAction(command);
         m_commands.insert(name, command);
 
@@ -64,7 +71,7 @@ void CommandSet::build(QMainWindow *window)
             item->setShortcutContext(Qt::WidgetShortcut);
             if (!spec.toolbarCaption.isEmpty())
                 item->setIconText(spec.toolbarCaption);
-            connect(item, &QAction::triggered, this, [this, name] { m_handler(name); });
+            connect(item, &QAction::triggered, this, [this, id] { m_handler(id); });
         }
         m_items.insert(name, item);
     }

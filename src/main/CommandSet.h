@@ -1,4 +1,6 @@
 #pragma once
+#include "main/CommandTable.h"
+
 #include <QHash>
 #include <QObject>
 #include <functional>
@@ -22,18 +24,21 @@ class CommandSet : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const QString &name)>;
+    using Handler = std::function<void(CommandId id)>;
 
     CommandSet(QMainWindow *window, Handler handler);
 
     QAction *command(const QString &name) const { return m_commands.value(name); }
     QAction *item(const QString &name) const { return m_items.value(name); }
+    QAction *command(CommandId id) const { return command(CommandTable::spec(id).name); }
+    QAction *item(CommandId id) const { return item(CommandTable::spec(id).name); }
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
     QMenu *recentMenu() const { return m_recentMenu; }
     QToolBar *toolbar() const { return m_toolbar; }
 
     // Enables a command's item (its menu item and toolbar button).
     void setItemEnabled(const QString &name, bool enabled);
+    void setItemEnabled(CommandId id, bool enabled) { setItemEnabled(CommandTable::spec(id).name, enabled); }
 
 private:
     void build(QMainWindow *window);

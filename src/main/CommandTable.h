@@ -4,9 +4,37 @@
 
 namespace mf {
 
+// The main window's commands. The window dispatches them with a switch that
+// names every one, so a command without a handler does not compile.
+enum class CommandId {
+    FileOpen,
+    RunTidy1,
+    acBatch,
+    FileSave,
+    FileSaveAs,
+    Close1,
+    FileExit,
+    EditUndo1,
+    EditCut1,
+    EditCopy1,
+    EditPaste1,
+    EditSelectAll1,
+    Wordwrap1,
+    Find1,
+    Replace1,
+    FindNext1,
+    FindPrev1,
+    ViewInBrowser1,
+    mnEdOptions,
+    mnToolbar,
+    TBXItem1,
+};
+inline constexpr int CommandCount = int(CommandId::TBXItem1) + 1;
+
 // One command of the main window: where it shows and which keys run it.
 struct CommandSpec
 {
+    CommandId id;
     QString name;           // action name, e.g. "FileOpen"
     QString menuCaption;    // empty: no menu item
     QString toolbarCaption; // empty: no toolbar button
@@ -21,7 +49,9 @@ struct CommandSpec
 class CommandTable
 {
 public:
+    // Every command, in the order of CommandId.
     static const QList<CommandSpec> &commands();
+    static const CommandSpec &spec(CommandId id) { return commands().at(int(id)); }
     static const CommandSpec *find(const QString &name);
 
     struct MenuLayout

@@ -91,7 +91,7 @@ void TfrMain::buildLayout()
     setGeometry(369, 55, 676, 651);
     setAcceptDrops(false);
 
-    m_commands = new CommandSet(this, [this](const QString &name) { runCommand(name); });
+    m_commands = new CommandSet(this, [this](CommandId id) { runCommand(id); });
     Toolbar1 = m_commands->toolbar();
     menuBar()->setNativeMenuBar(false);
 
@@ -131,7 +131,10 @@ void TfrMain::buildLayout()
     VTmsg = new MessageList(MessagesPanel);
     panelLayout->addWidget(caption);
     panelLayout->addWidget(VTmsg);
-    connect(VTmsg, &MessageList::entryClicked, this, [this] { runCommand(QStringLiteral("VTmsgClick")); });
+    connect(VTmsg, &MessageList::entryClicked, this, [this] {
+        ErrorBox::guard(this, [&] { VTmsgClick(); });
+        ApplicationEventsIdle();
+    });
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setHandleWidth(2);
@@ -167,8 +170,9 @@ void TfrMain::buildLayout()
     SaveAsDialog->setDefaultSuffix(QString());
     SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
 
+    m_documents = new DocumentController(*this);
     connect(Editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
-        ErrorBox::guard(this, [&] { EditorDropFiles(files); });
+        ErrorBox::guard(this, [&] { m_documents->EditorDropFiles(files); });
     });
     connect(Editor, &QsciScintilla::textChanged, this, &TfrMain::ApplicationEventsIdle);
     connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TfrMain::ApplicationEventsIdle);
@@ -204,29 +208,12 @@ void TfrMain::createSearch()
     m_search = new SearchController(this, Editor);
 }
 
-void TfrMain::searchCommand(const QString &name)
-{
-    // Find and Replace check their rule again just before they run.
-    searchRules();
-    if (name == QLatin1String("Find1")) {
-        if (m_commands->command(name)->isEnabled())
-            m_search->Find1Execute();
-    } else if (name == QLatin1String("Replace1")) {
-        if (m_commands->command(name)->isEnabled())
-            m_search->Replace1Execute();
-    } else if (name == QLatin1String("FindNext1")) {
-        m_search->FindNext1Execute();
-    } else if (name == QLatin1String("FindPrev1")) {
-        m_search->FindPrev1Execute();
-    }
-}
-
 void TfrMain::searchRules()
 {
     if (!m_search)
         return;
-    m_commands->command(QStringLiteral("Find1"))->setEnabled(m_search->Find1Enabled());
-    m_commands->command(QStringLiteral("Replace1"))->setEnabled(m_search->Replace1Enabled());
+    m_commands->command(CommandId::Find1)->setEnabled(m_search->Find1Enabled());
+    m_commands->command(CommandId::Replace1)->setEnabled(m_search->Replace1Enabled());
 }
 
 QMenu *TfrMain::editMenu() const
@@ -238,9 +225,7 @@ void TfrMain::FormCreate(const QStringList &arguments)
 {
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
-        // recent-files list from mf.ini: read by the settings store
         Editor->setDocumentModified(false);
-        // toolbar setting: read by the settings store
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
             const QString path = absoluteCommandLinePath(arguments.first());
@@ -248,8 +233,8 @@ void TfrMain::FormCreate(const QStringList &arguments)
                 LoadDocument(path);
         }
     });
-    m_commands->item(QStringLiteral("mnToolbar"))->setChecked(!Toolbar1->isHidden());
-    refreshRecentMenu();
+    m_commands->item(CommandId::mnToolbar)->setChecked(!Toolbar1->isHidden());
+    m_documents->refreshRecentMenu();
     ApplicationEventsIdle();
 }
 
@@ -258,15 +243,14 @@ void TfrMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    // recent-files list and toolbar setting are written by the settings store
 }
 
 bool TfrMain::FormClose()
 {
     if (!CurrentFileName.isEmpty())
-        deletePreviewBeside(CurrentFileName);
+        m_documents->deletePreviewBeside(CurrentFileName);
     if (Editor->isDocumentModified())
-        return ErrorBox::guard(this, [&] { AskSaveChanges(CurrentFileName); });
+        return ErrorBox::guard(this, [&] { m_documents->AskSaveChanges(CurrentFileName); });
     return true;
 }
 
@@ -278,55 +262,54 @@ void TfrMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TfrMain::runCommand(const QString &name)
+void TfrMain::runCommand(CommandId id)
 {
-    using Handler = void (TfrMain::*)();
-    static const QHash<QString, Handler> handlers = {
-        {QStringLiteral("FileOpen"), &TfrMain::FileOpenExecute},
-        {QStringLiteral("RunTidy1"), &TfrMain::RunTidy1Execute},
-        {QStringLiteral("acBatch"), &TfrMain::acBatchExecute},
-        {QStringLiteral("FileSave"), &TfrMain::btSaveClick},
-        {QStringLiteral("FileSaveAs"), &TfrMain::FileSaveAsExecute},
-        {QStringLiteral("Close1"), &TfrMain::Close1Run},
-        {QStringLiteral("FileExit"), &TfrMain::FileExitExecute},
-        {QStringLiteral("EditUndo1"), &TfrMain::EditUndo1Execute},
-        {QStringLiteral("EditCut1"), &TfrMain::EditCut1Execute},
-        {QStringLiteral("EditCopy1"), &TfrMain::EditCopy1Execute},
-        {QStringLiteral("EditPaste1"), &TfrMain::EditPaste1Execute},
-        {QStringLiteral("EditSelectAll1"), &TfrMain::EditSelectAll1Execute},
-        {QStringLiteral("Wordwrap1"), &TfrMain::Wordwrap1Execute},
-        {QStringLiteral("ViewInBrowser1"), &TfrMain::ViewInBrowser1Execute},
-        {QStringLiteral("mnEdOptions"), &TfrMain::mnEdOptionsClick},
-        {QStringLiteral("mnToolbar"), &TfrMain::mnToolbarClick},
-        {QStringLiteral("TBXItem1"), &TfrMain::TBXItem1Click},
-        {QStringLiteral("VTmsgClick"), &TfrMain::VTmsgClick},
-    };
-    ErrorBox::guard(this, [&] {
-        if (const Handler handler = handlers.value(name))
-            (this->*handler)();
-        else
-            searchCommand(name); // Find1, Replace1, FindNext1, FindPrev1
-    });
+    ErrorBox::guard(this, [&] { dispatch(id); });
     ApplicationEventsIdle();
 }
 
-void TfrMain::FileOpenExecute()
+void TfrMain::dispatch(CommandId id)
 {
-    if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
-        FileOpenAccept(OpenDialog->selectedFiles().first());
-}
-
-void TfrMain::FileSaveAsExecute()
-{
-    if (SaveAsDialog->exec() == QDialog::Accepted && !SaveAsDialog->selectedFiles().isEmpty())
-        FileSaveAsAccept(SaveAsDialog->selectedFiles().first());
+    // No default: a command without a handler does not compile.
+    switch (id) {
+    case CommandId::FileOpen: m_documents->FileOpenExecute(); return;
+    case CommandId::RunTidy1: RunTidy1Execute(); return;
+    case CommandId::acBatch: acBatchExecute(); return;
+    case CommandId::FileSave: m_documents->btSaveClick(); return;
+    case CommandId::FileSaveAs: m_documents->FileSaveAsExecute(); return;
+    case CommandId::Close1: Close1Run(); return;
+    case CommandId::FileExit: FileExitExecute(); return;
+    case CommandId::EditUndo1: EditUndo1Execute(); return;
+    case CommandId::EditCut1: EditCut1Execute(); return;
+    case CommandId::EditCopy1: EditCopy1Execute(); return;
+    case CommandId::EditPaste1: EditPaste1Execute(); return;
+    case CommandId::EditSelectAll1: EditSelectAll1Execute(); return;
+    case CommandId::Wordwrap1: Wordwrap1Execute(); return;
+    case CommandId::Find1:
+    case CommandId::Replace1:
+        // Find and Replace check their rule again just before they run.
+        searchRules();
+        if (!m_commands->command(id)->isEnabled())
+            return;
+        if (id == CommandId::Find1)
+            m_search->Find1Execute();
+        else
+            m_search->Replace1Execute();
+        return;
+    case CommandId::FindNext1: m_search->FindNext1Execute(); return;
+    case CommandId::FindPrev1: m_search->FindPrev1Execute(); return;
+    case CommandId::ViewInBrowser1: m_documents->ViewInBrowser1Execute(); return;
+    case CommandId::mnEdOptions: mnEdOptionsClick(); return;
+    case CommandId::mnToolbar: mnToolbarClick(); return;
+    case CommandId::TBXItem1: TBXItem1Click(); return;
+    }
 }
 
 void TfrMain::Close1Run()
 {
     Close1Update(); // the command's own rule is checked again just before it runs
-    if (m_commands->command(QStringLiteral("Close1"))->isEnabled())
-        Close1Execute();
+    if (m_commands->command(CommandId::Close1)->isEnabled())
+        m_documents->Close1Execute();
 }
 
 void TfrMain::FileExitExecute() { close(); }
@@ -335,158 +318,6 @@ void TfrMain::EditCut1Execute() { Editor->cut(); }
 void TfrMain::EditCopy1Execute() { Editor->copy(); }
 void TfrMain::EditPaste1Execute() { Editor->paste(); }
 void TfrMain::EditSelectAll1Execute() { Editor->selectAll(true); }
-
-void TfrMain::setCaptionFor(const QString &path)
-{
-    setWindowTitle(QStringLiteral("Marrowfane [") + fileNameOf(path) + QLatin1Char(']'));
-}
-
-void TfrMain::setCurrentFileName(const QString &path)
-{
-    CurrentFileName = path;
-    ApplicationEventsIdle();
-}
-
-void TfrMain::deletePreviewBeside(const QString &documentPath)
-{
-    const QString preview = previewPathFor(documentPath);
-    if (QFileInfo::exists(preview))
-        QFile::remove(preview);
-}
-
-void TfrMain::LoadDocument(const QString &path)
-{
-    VTmsg->messages()->clear();
-    m_panels[2]->clear();
-    Editor->setActiveLineColor(QColor());
-    const QString ext = upperExtensionOf(path);
-    SchemeLexer *lexer = ext == QLatin1String(".CSS") ? SynCssSyn1
-                         : ext == QLatin1String(".JS") ? SynJScriptSyn1
-                                                       : SynMultiSyn1;
-    {
-        BusyCursor busy;
-        Editor->loadFile(path, lexer);
-    }
-    if (!CurrentFileName.isEmpty())
-        deletePreviewBeside(CurrentFileName);
-    OpenDialog->setDirectory(folderOf(path));
-    MRUList.add(path);
-    refreshRecentMenu();
-    setCurrentFileName(path);
-    SaveAsDialog->setDirectory(folderOf(path));
-    Editor->setDocumentModified(false);
-    setCaptionFor(path);
-}
-
-void TfrMain::AskSaveChanges(const QString &path)
-{
-    const auto answer = QMessageBox::question(this, QStringLiteral("Save file"),
-                                              QStringLiteral("The file has been modified, do you want to save it?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        Editor->saveTo(path);
-}
-
-void TfrMain::FileOpenAccept(const QString &path)
-{
-    if (Editor->isDocumentModified())
-        AskSaveChanges(CurrentFileName);
-    LoadDocument(path);
-}
-
-void TfrMain::EditorDropFiles(const QStringList &files)
-{
-    if (files.isEmpty())
-        return;
-    // Unlike the file manager's view of it, a drop must not throw away unsaved work.
-    if (Editor->isDocumentModified())
-        AskSaveChanges(CurrentFileName);
-    LoadDocument(files.first());
-}
-
-void TfrMain::MRUListClick(const QString &fileName)
-{
-    const int index = int(MRUList.items().indexOf(fileName));
-    MRUList.moveToTop(index);
-    refreshRecentMenu();
-    if (QFileInfo(fileName).isFile()) {
-        if (Editor->isDocumentModified())
-            AskSaveChanges(CurrentFileName);
-        LoadDocument(fileName);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("File does not exist"),
-                             fileNameOf(fileName) + QStringLiteral(" does not exist in ") + folderOf(fileName));
-    MRUList.remove(fileName);
-    refreshRecentMenu();
-}
-
-void TfrMain::refreshRecentMenu()
-{
-    QMenu *menu = m_commands->recentMenu();
-    menu->clear();
-    const QStringList &items = MRUList.items();
-    for (int i = 0; i < items.size(); ++i) {
-        const QString path = items.at(i);
-        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
-        connect(action, &QAction::triggered, this, [this, path] {
-            ErrorBox::guard(this, [&] { MRUListClick(path); });
-            ApplicationEventsIdle();
-        });
-    }
-    menu->setEnabled(!items.isEmpty());
-}
-
-void TfrMain::btSaveClick()
-{
-    BusyCursor busy;
-    Editor->saveTo(CurrentFileName);
-    Editor->setDocumentModified(false);
-}
-
-void TfrMain::FileSaveAsAccept(const QString &path)
-{
-    if (QFileInfo::exists(path)) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("File exists"),
-                                                  QStringLiteral("The file exists, do you want to overwrite?"),
-                                                  QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-    }
-    setCurrentFileName(path);
-    {
-        BusyCursor busy;
-        Editor->saveTo(CurrentFileName);
-    }
-    Editor->setDocumentModified(false);
-    setCaptionFor(path);
-}
-
-void TfrMain::Close1Execute()
-{
-    m_panels[2]->clear();
-    if (!CurrentFileName.isEmpty())
-        deletePreviewBeside(CurrentFileName);
-    if (Editor->isDocumentModified())
-        AskSaveChanges(CurrentFileName);
-    Editor->clear();
-    Editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    VTmsg->messages()->clear();
-    setCurrentFileName(QString());
-    Editor->setDocumentModified(false);
-    setWindowTitle(QStringLiteral("Marrowfane"));
-    Editor->setActiveLineColor(QColor());
-}
-
-void TfrMain::ViewInBrowser1Execute()
-{
-    QString target = CurrentFileName;
-    if (Editor->isDocumentModified()) {
-        target = previewPathFor(CurrentFileName);
-        Editor->saveTo(target);
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
-}
 
 void TfrMain::RunTidy1Execute()
 {
@@ -504,7 +335,7 @@ void TfrMain::mnToolbarClick()
 {
     const bool show = Toolbar1->isHidden();
     Toolbar1->setVisible(show);
-    m_commands->item(QStringLiteral("mnToolbar"))->setChecked(show);
+    m_commands->item(CommandId::mnToolbar)->setChecked(show);
 }
 
 void TfrMain::TBXItem1Click()
@@ -542,16 +373,17 @@ void TfrMain::VTmsgClick()
 
 void TfrMain::Close1Update()
 {
-    m_commands->command(QStringLiteral("Close1"))->setEnabled(!CurrentFileName.isEmpty());
+    m_commands->command(CommandId::Close1)->setEnabled(!CurrentFileName.isEmpty());
 }
 
 void TfrMain::ApplicationEventsIdle()
 {
     const bool modified = Editor->isDocumentModified();
     const bool hasText = !Editor->isTextEmpty();
-    m_commands->setItemEnabled(QStringLiteral("FileSave"), modified);
-    for (const char *name : {"RunTidy1", "FileSaveAs", "ViewInBrowser1", "Wordwrap1", "EditSelectAll1"})
-        m_commands->setItemEnabled(QLatin1String(name), hasText);
+    m_commands->setItemEnabled(CommandId::FileSave, modified);
+    for (CommandId id : {CommandId::RunTidy1, CommandId::FileSaveAs, CommandId::ViewInBrowser1, CommandId::Wordwrap1,
+                         CommandId::EditSelectAll1})
+        m_commands->setItemEnabled(id, hasText);
     Close1Update();
     searchRules();
 

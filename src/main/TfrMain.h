@@ -1,4 +1,6 @@
 #pragma once
+#include "main/CommandTable.h"
+#include "main/DocumentController.h"
 #include "settings/RecentFileList.h"
 
 #include <QMainWindow>
@@ -50,26 +52,26 @@ public:
     QLabel *statusPanel(int index) const { return m_panels[index]; }
     QMenu *editMenu() const;
 
-    // Document routines.
-    void LoadDocument(const QString &path);
-    void AskSaveChanges(const QString &path);
+    DocumentController *documents() const { return m_documents; }
 
-    // Command handlers.
-    void FileOpenExecute();
-    void FileSaveAsExecute();
+    // Document routines (DocumentController does the work).
+    void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
+    void AskSaveChanges(const QString &path) { m_documents->AskSaveChanges(path); }
+    void FileOpenAccept(const QString &path) { m_documents->FileOpenAccept(path); }
+    void FileSaveAsAccept(const QString &path) { m_documents->FileSaveAsAccept(path); }
+    void MRUListClick(const QString &fileName) { m_documents->MRUListClick(fileName); }
+    void EditorDropFiles(const QStringList &files) { m_documents->EditorDropFiles(files); }
+    void btSaveClick() { m_documents->btSaveClick(); }
+    void Close1Execute() { m_documents->Close1Execute(); }
+    void ViewInBrowser1Execute() { m_documents->ViewInBrowser1Execute(); }
+
+    // Command handlers of the window itself.
     void FileExitExecute();
     void EditUndo1Execute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
     void EditSelectAll1Execute();
-    void FileOpenAccept(const QString &path);
-    void FileSaveAsAccept(const QString &path);
-    void btSaveClick();
-    void Close1Execute();
-    void MRUListClick(const QString &fileName);
-    void EditorDropFiles(const QStringList &files);
-    void ViewInBrowser1Execute();
     void RunTidy1Execute();
     void Wordwrap1Execute();
     void mnToolbarClick();
@@ -77,6 +79,9 @@ public:
     void acBatchExecute();
     void mnEdOptionsClick();
     void VTmsgClick();
+
+    // Runs a command as its key, menu item or button does.
+    void runCommand(CommandId id);
 
     // Recomputes enabled states and status panels 0 and 1 from the current state.
     void ApplicationEventsIdle();
@@ -89,23 +94,19 @@ private:
     void FormDestroy();
     bool FormClose();
     void buildLayout();
-    void runCommand(const QString &name);
-    void setCaptionFor(const QString &path);
-    void setCurrentFileName(const QString &path);
-    void refreshRecentMenu();
-    void deletePreviewBeside(const QString &documentPath);
+    void dispatch(CommandId id);
     void Close1Update();
     void Close1Run();
     void createHighlighters();
     void loadHighlighterSettings();
     void createSearch();
-    void searchCommand(const QString &name);
     void searchRules();
 
     CommandSet *m_commands = nullptr;
     QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
     QSplitter *m_splitter = nullptr;
     SearchController *m_search = nullptr;
+    DocumentController *m_documents = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     bool m_destroyed = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
@@ -215,6 +216,51 @@ private slots:
         QTest::keySequence(focus, key);
         QCOMPARE(spy.count(), 1);
         QDesktopServices::unsetUrlHandler("file");
+    }
+
+    // Each edit command does its own job when its key is pressed (a command
+    // dispatched to the wrong handler, or to none, shows here).
+    void editCommandsDoTheirJob_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("wrapped");
+        // Before each key: "one two" in the editor, "two" selected, "clip" on the clipboard,
+        // and the last edit was typing "two".
+        QTest::newRow("undo") << QKeySequence("Ctrl+Z") << QByteArray("one ") << QByteArray("clip") << 0 << false;
+        QTest::newRow("cut") << QKeySequence("Ctrl+X") << QByteArray("one ") << QByteArray("two") << 0 << false;
+        QTest::newRow("copy") << QKeySequence("Ctrl+C") << QByteArray("one two") << QByteArray("two") << 3 << false;
+        QTest::newRow("paste") << QKeySequence("Ctrl+V") << QByteArray("one clip") << QByteArray("clip") << 0 << false;
+        QTest::newRow("select all") << QKeySequence("Ctrl+A") << QByteArray("one two") << QByteArray("clip") << 7
+                                    << false;
+        QTest::newRow("word wrap") << QKeySequence("Ctrl+W") << QByteArray("one two") << QByteArray("clip") << 3
+                                   << true;
+    }
+
+    void editCommandsDoTheirJob()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, clipboard);
+        QFETCH(int, selected);
+        QFETCH(bool, wrapped);
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QApplication::clipboard()->setText("clip");
+        w.Editor->setFocus();
+        QTest::keyClicks(w.Editor, "one ");
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        QTest::keyClicks(w.Editor, "two");
+        w.Editor->setSelection(0, 4, 0, 7);
+        QTest::keySequence(w.Editor, key);
+        QCOMPARE(editorBytes(w), text);
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), clipboard);
+        QCOMPARE(w.Editor->selectedText().size(), selected);
+        QCOMPARE(w.Editor->wrapMode() != QsciScintilla::WrapNone, wrapped);
     }
 
     void ctrlSSavesUnmodifiedDocument()
