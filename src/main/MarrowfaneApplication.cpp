@@ -1,5 +1,6 @@
 #include "main/MarrowfaneApplication.h"
 
+#include "app/Version.h"
 #include "common/ErrorBox.h"
 
 namespace mf {
@@ -8,7 +9,7 @@ MarrowfaneApplication::MarrowfaneApplication(int &argc, char **argv) : QApplicat
 {
     setApplicationName(QStringLiteral("marrowfane"));
     setApplicationDisplayName(QStringLiteral("Marrowfane"));
-    setApplicationVersion(QStringLiteral("2.2.0.10"));
+    setApplicationVersion(QLatin1String(ProgramVersion));
 }
 
 bool MarrowfaneApplication::notify(QObject *receiver, QEvent *event)

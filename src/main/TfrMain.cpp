@@ -1,6 +1,7 @@
 #include "main/TfrMain.h"
 
 #include "about/TfrmAbout.h"
+#include "app/Version.h"
 #include "batch/TfrmBatch.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
@@ -36,7 +37,7 @@
 
 namespace mf {
 
-const QString TfrMain::VersionTextValue = QStringLiteral("2.2.0.10");
+const QString TfrMain::VersionTextValue = QLatin1String(ProgramVersion);
 
 namespace {
 

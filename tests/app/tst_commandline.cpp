@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+#include "app/Version.h"
+
+#include <QTest>
+
+using mf::CommandLine;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<QString>("error");
+
+        const QString p = QStringLiteral("/usr/bin/marrowfane");
+        QTest::newRow("nothing") << QStringList{p} << Action::OpenWindow << QStringList{} << QString();
+        QTest::newRow("a file") << QStringList{p, "/tmp/a page.htm"} << Action::OpenWindow
+                                << QStringList{"/tmp/a page.htm"} << QString();
+        QTest::newRow("two files, in order") << QStringList{p, "b.htm", "a.htm"} << Action::OpenWindow
+                                             << QStringList{"b.htm", "a.htm"} << QString();
+        QTest::newRow("a file named like an option, after --") << QStringList{p, "--", "-v.htm"}
+                                                               << Action::OpenWindow << QStringList{"-v.htm"} << QString();
+        QTest::newRow("--help") << QStringList{p, "--help"} << Action::ShowHelp << QStringList{} << QString();
+        QTest::newRow("-h") << QStringList{p, "-h"} << Action::ShowHelp << QStringList{} << QString();
+        QTest::newRow("--version") << QStringList{p, "--version"} << Action::ShowVersion << QStringList{} << QString();
+        QTest::newRow("-v after a file") << QStringList{p, "a.htm", "-v"} << Action::ShowVersion
+                                         << QStringList{"a.htm"} << QString();
+        QTest::newRow("help wins over version") << QStringList{p, "-v", "-h"} << Action::ShowHelp << QStringList{}
+                                                << QString();
+        // Qt's own options are unknown here; the application object removes them
+        // before the window's command line is read, and --version still answers.
+        QTest::newRow("version beside an unknown option") << QStringList{p, "-platform", "offscreen", "--version"}
+                                                          << Action::ShowVersion << QStringList{"offscreen"} << QString();
+        QTest::newRow("unknown long option") << QStringList{p, "--bogus", "a.htm"} << Action::Fail
+                                             << QStringList{"a.htm"} << QString("Unknown option 'bogus'.");
+        QTest::newRow("unknown short option") << QStringList{p, "-x"} << Action::Fail << QStringList{}
+                                              << QString("Unknown option 'x'.");
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QStringList, documents);
+        QFETCH(QString, error);
+
+        const CommandLine commandLine = CommandLine::parse(arguments);
+        QCOMPARE(commandLine.action(), action);
+        if (action != Action::Fail || !documents.isEmpty())
+            QCOMPARE(commandLine.documents(), documents);
+        QCOMPARE(commandLine.errorText(), error);
+    }
+
+    void helpNamesTheProgramAndEveryOption()
+    {
+        const QString help = CommandLine::parse({"/opt/x/bin/marrowfane", "--help"}).helpText();
+        QVERIFY2(help.startsWith("Usage: marrowfane [options] [file]\n"), qPrintable(help));
+        for (const char *option : {"-h, --help", "-v, --version", "file "})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    void versionReport_data()
+    {
+        QTest::addColumn<QString>("tidyLine");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("tidy found") << "HTML Tidy for Linux version 5.6.0" << "HTML Tidy for Linux version 5.6.0";
+        QTest::newRow("no tidy") << QString() << "No tidy program was found (looked in /opt/mf/bin and on PATH).";
+    }
+
+    void versionReport()
+    {
+        QFETCH(QString, tidyLine);
+        QFETCH(QString, secondLine);
+        QCOMPARE(mf::versionReport(tidyLine, "/opt/mf/bin"),
+                 QStringLiteral("Marrowfane %1\n%2\n").arg(QLatin1String(mf::ProgramVersion), secondLine));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,159 @@
+// Installs the build into a temporary prefix and runs the installed program
+// from a read-only tree, the way it runs from /usr or /usr/local.
+#include "app/Version.h"
+
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Id = QLatin1String(mf::DesktopId);
+
+// Every entry under root with what a write would change.
+QStringList snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << QStringLiteral("%1 %2 %3 %4")
+                       .arg(QDir(root).relativeFilePath(info.filePath()))
+                       .arg(info.size())
+                       .arg(info.lastModified().toMSecsSinceEpoch())
+                       .arg(int(info.permissions()), 0, 16);
+    }
+    entries.sort();
+    return entries;
+}
+
+QStringList installedFiles(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void setWritable(const QString &root, bool writable)
+{
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{root};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        const QFile::Permissions p = QFile::permissions(path);
+        QFile::setPermissions(path, writable ? p | QFile::WriteOwner | QFile::WriteUser : p & ~write);
+    }
+}
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_prefix;
+    QTemporaryDir m_home;
+    QString m_installLog;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_prefix.isValid() && m_home.isValid());
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(MF_CMAKE_COMMAND),
+                      {"--install", QStringLiteral(MF_BUILD_DIR), "--prefix", m_prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        m_installLog = QString::fromLocal8Bit(install.readAll());
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, qPrintable(m_installLog));
+    }
+
+    void installsTheProgramAndItsDesktopFilesOnly()
+    {
+        QStringList expected{"bin/marrowfane",
+                             "share/marrowfane/default.tidy",
+                             "share/applications/" + Id + ".desktop",
+                             "share/metainfo/" + Id + ".metainfo.xml",
+                             "share/icons/hicolor/scalable/apps/" + Id + ".svg"};
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
+        expected.sort();
+        // No test program, benchmark or tool comes along.
+        QCOMPARE(installedFiles(m_prefix.path()), expected);
+        QVERIFY(QFileInfo(m_prefix.filePath("bin/marrowfane")).isExecutable());
+        QCOMPARE(mft::readFile(m_prefix.filePath("share/marrowfane/default.tidy")),
+                 mft::readFile(QStringLiteral(MF_DEFAULT_TIDY)));
+    }
+
+    void desktopEntryStartsTheInstalledProgram()
+    {
+        const QByteArray entry = mft::readFile(m_prefix.filePath("share/applications/" + Id + ".desktop"));
+        QVERIFY(entry.contains("\nExec=marrowfane %f\n"));
+        QVERIFY(entry.contains("\nIcon=" + Id.toUtf8() + "\n"));
+        const QByteArray meta = mft::readFile(m_prefix.filePath("share/metainfo/" + Id + ".metainfo.xml"));
+        QVERIFY(meta.contains("<launchable type=\"desktop-id\">" + Id.toUtf8() + ".desktop</launchable>"));
+        QVERIFY(meta.contains("<release version=\"" + QByteArray(mf::ProgramVersion) + "\""));
+    }
+
+    void runsFromAReadOnlyTreeAndWritesNothingThere()
+    {
+        setWritable(m_prefix.path(), false);
+        const QStringList before = snapshot(m_prefix.path());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        const QString home = m_home.path();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/config");
+        env.insert("XDG_CACHE_HOME", home + "/cache");
+        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("XDG_STATE_HOME", home + "/state");
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(home);
+        run.start(m_prefix.filePath("bin/marrowfane"), {"--version"});
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(run.readAllStandardError())));
+        QVERIFY2(out.startsWith(QStringLiteral("Marrowfane %1\n").arg(QLatin1String(mf::ProgramVersion))),
+                 qPrintable(out));
+        if (mft::haveTidy())
+            QVERIFY2(out.section('\n', 1, 1).startsWith("HTML Tidy"), qPrintable(out));
+
+        // Run as root the permissions stop nothing: the snapshot is the check.
+        QCOMPARE(snapshot(m_prefix.path()), before);
+    }
+
+    void tidyRunThroughInstalledProgram()
+    {
+        // The place for a tidy run through the installed program, in the same
+        // read-only tree with the private XDG folders: the document must come
+        // out as bare `tidy -config <prefix>/share/marrowfane/default.tidy`
+        // makes it, the working files in $XDG_CACHE_HOME/marrowfane, and the
+        // snapshot of the prefix unchanged. It needs the program to find its
+        // data folder under the prefix and to write only to the user's folders.
+        QSKIP("the installed program does not yet find default.tidy under <prefix>/share/marrowfane");
+    }
+
+    void cleanupTestCase()
+    {
+        setWritable(m_prefix.path(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
