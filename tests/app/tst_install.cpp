@@ -91,7 +91,7 @@ private slots:
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
         expected.sort();
         // No test program, benchmark or tool comes along.
-        QCOMPARE(installedFiles(m_prefix.path()), expected);
+        QCOMPARE(installedFiles(m_prefix.path()).join('\n'), expected.join('\n'));
         QVERIFY(QFileInfo(m_prefix.filePath("bin/marrowfane")).isExecutable());
         QCOMPARE(mft::readFile(m_prefix.filePath("share/marrowfane/default.tidy")),
                  mft::readFile(QStringLiteral(MF_DEFAULT_TIDY)));
@@ -135,7 +135,7 @@ private slots:
             QVERIFY2(out.section('\n', 1, 1).startsWith("HTML Tidy"), qPrintable(out));
 
         // Run as root the permissions stop nothing: the snapshot is the check.
-        QCOMPARE(snapshot(m_prefix.path()), before);
+        QCOMPARE(snapshot(m_prefix.path()).join('\n'), before.join('\n'));
     }
 
     void tidyRunThroughInstalledProgram()
