@@ -1,6 +1,22 @@
 #include "settings/RecentFileList.h"
 
+#include "settings/ProfileFile.h"
+
 namespace mf {
+
+namespace {
+
+QString keyOf(int position)
+{
+    return QStringLiteral("MRU%1").arg(position);
+}
+
+bool storable(const QString &path)
+{
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'));
+}
+
+} // namespace
 
 void RecentFileList::setMaxItems(int maxItems)
 {
@@ -31,7 +47,38 @@ void RecentFileList::moveToTop(int index)
 
 void RecentFileList::remove(const QString &path)
 {
-    m_items.removeIf([&](const QString &item) { return item.compare(path, Qt::CaseInsensitive) == 0; });
+    m_items.removeAll(path);
+}
+
+void RecentFileList::LoadRecentFiles(const ProfileFile &ini, const QString &section)
+{
+    m_items.clear();
+    for (int i = 1; i <= m_maxItems; ++i) {
+        const QString path = ini.readString(section, keyOf(i));
+        if (!path.isEmpty())
+            m_items.append(path);
+    }
+}
+
+void RecentFileList::SaveRecentFiles(ProfileFile &ini, const QString &section) const
+{
+    QStringList stored;
+    for (const QString &path : m_items)
+        if (storable(path))
+            stored.append(path);
+    for (int i = 1; i <= m_maxItems; ++i) {
+        if (i <= stored.size())
+            ini.writeString(section, keyOf(i), stored.at(i - 1));
+        else
+            ini.deleteKey(section, keyOf(i));
+    }
+}
+
+QString RecentFileList::menuCaption(int index) const
+{
+    QString path = m_items.value(index);
+    path.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(path);
 }
 
 } // namespace mf

@@ -3,6 +3,8 @@
 
 namespace mf {
 
+class ProfileFile;
+
 // The recent-files list: full paths, most recent first, at most MaxItems entries.
 class RecentFileList
 {
@@ -21,8 +23,21 @@ public:
     void add(const QString &path);
     // Moves the entry at index to the top (a click on it does this).
     void moveToTop(int index);
-    // Removes every entry equal to path ignoring letter case.
+    // Removes every entry equal to path. Letter case counts: two names that
+    // differ only in case are two files.
     void remove(const QString &path);
+
+    // The list from the keys "MRU1" to "MRU<MaxItems>" of the section: empty and
+    // missing keys leave no gap. Paths are not checked against the disk.
+    void LoadRecentFiles(const ProfileFile &ini, const QString &section);
+    // Writes the entries to "MRU1", "MRU2", ... and deletes the keys after the
+    // last one. An entry holding a line break cannot be stored and is left out
+    // (the later entries move up). Throws mf::Error "Unable to write to <file>".
+    void SaveRecentFiles(ProfileFile &ini, const QString &section) const;
+
+    // The menu caption of the entry at index: "&<n> <path>" with every "&" of
+    // the path doubled, so it shows as written.
+    QString menuCaption(int index) const;
 
 private:
     QStringList m_items;

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace mf {
+
+// The executable's own settings file "marrowfane.ini": section "Main", key
+// "Toolbar", "1" when the toolbar is shown and "0" when it is hidden.
+namespace MainSettings {
+inline constexpr char FileName[] = "marrowfane.ini";
+}
+
+// Whether the toolbar is shown: any integer other than 0 ("0x" hexadecimal
+// included) means shown, 0 hidden; a missing file or key, or a value that is
+// not an integer, means shown.
+bool ReadMainSettings(const QString &iniPath);
+
+// Writes the toolbar's visibility. Throws mf::Error "Unable to write to <path>".
+void WriteMainSettings(const QString &iniPath, bool toolbarVisible);
+
+} // namespace mf
