@@ -148,8 +148,9 @@ int fromQt(QKeyCombination combination)
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         vk = VkF1 + (key - Qt::Key_F1);
     } else {
-        // A keypad key first looks for its own code, then for the plain key's.
-        for (int pass = 0; pass < 2 && vk == 0; ++pass)
+        // A keypad key first looks for its own code, then for the plain key's
+        // (keypad arrows and Enter are the plain keys' codes).
+        for (int pass = 0; pass < (keypad ? 2 : 1) && vk == 0; ++pass)
             for (const KeyPair &p : Keys)
                 if (p.key == key && (pass == 1 || p.keypad == keypad)) {
                     vk = p.code;
