@@ -56,7 +56,9 @@ private slots:
         QCOMPARE(list.items().first(), QStringLiteral("/f5"));
         list.moveToTop(int(list.items().indexOf("/f7")));
         QCOMPARE(list.items().first(), QStringLiteral("/f7"));
-        list.remove("/F5"); // ignoring case, every copy
+        list.remove("/F5"); // letter case counts: another file
+        QCOMPARE(list.items().count("/f5"), 2);
+        list.remove("/f5"); // every copy
         QVERIFY(!list.items().contains("/f5"));
     }
 
