@@ -353,6 +353,7 @@ void TestHighlightingUi::lineLongerThanAPieceIsOneLine()
         editor->setLexer(lexer);
         const QByteArray page = first + lineBreak + "<!-- open" + lineBreak + "still -->" + lineBreak + "<b>x</b>";
         editor->SendScintilla(B::SCI_SETTEXT, 0UL, page.constData());
+        styleAll(editor.get()); // a highlighter just attached styles what shows first
         styleAll(editor.get());
         return editor;
     };

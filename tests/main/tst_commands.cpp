@@ -147,10 +147,12 @@ private slots:
         TfrMain w(app.path());
         QStringList labels;
         bool modal = false;
-        bool fixedSize = false, maximisable = true;
+        QSize minimum, maximum;
+        bool maximisable = true;
         mft::onNextModal([&](QWidget *dialog) {
             modal = dialog->isModal();
-            fixedSize = dialog->minimumSize() == dialog->maximumSize() && dialog->size() == dialog->minimumSize();
+            minimum = dialog->minimumSize();
+            maximum = dialog->maximumSize();
             maximisable = dialog->windowFlags() & Qt::WindowMaximizeButtonHint;
             for (QLabel *l : dialog->findChildren<QLabel *>())
                 labels << l->text();
@@ -158,7 +160,9 @@ private slots:
         });
         w.TBXItem1Click();
         QVERIFY(modal);
-        QVERIFY(fixedSize); // neither resized nor maximised
+        // neither resized nor maximised
+        QVERIFY(!minimum.isEmpty());
+        QCOMPARE(maximum, minimum);
         QVERIFY(!maximisable);
         const QString all = labels.join('\n');
         QVERIFY2(all.contains("Marrowfane"), qPrintable(all));
