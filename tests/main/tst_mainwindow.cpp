@@ -234,6 +234,7 @@ private slots:
         w.Editor->setTopLine(10);
         w.Editor->setCursorPosition(12, 0);
         mft::ModalAnswer answer(QMessageBox::Ok);
+        answer.repeat();
         for (int row : {0, 1, 2})
             QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
                               w.VTmsg->visualRect(w.VTmsg->messages()->index(row)).center());
