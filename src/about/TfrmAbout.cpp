@@ -32,6 +32,9 @@ TfrmAbout::TfrmAbout(const QString &appDir, const QString &versionText, QWidget 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // A fixed size: the window can be neither resized nor maximised.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 } // namespace mf

@@ -129,8 +129,10 @@ void TfrmBatch::buildControls()
 
     Bevel1->lower();
 
-    setTabOrder(edRootFolder->lineEdit(), edRootFolder->browseButton());
-    setTabOrder(edRootFolder->browseButton(), rbOverwrite);
+    // The browse button is reached with the mouse only; Tab goes from the
+    // folder box straight to the output options.
+    edRootFolder->browseButton()->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(edRootFolder->lineEdit(), rbOverwrite);
     setTabOrder(rbOverwrite, rbBackup);
     setTabOrder(rbBackup, cbIterate);
     setTabOrder(cbIterate, btAbort);
@@ -167,7 +169,11 @@ void TfrmBatch::setOutputOption(int index)
 void TfrmBatch::setRunning(bool running)
 {
     m_running = running;
-    btRun->setEnabled(!running);
+    // During a run only Abort can be used: the settings of the run in
+    // progress stay as they are, and no dialog can hold the run up.
+    const QList<QWidget *> settings = {edRootFolder, rgOutputOptions, cbIterate, btRun};
+    for (QWidget *control : settings)
+        control->setEnabled(!running);
     btAbort->setEnabled(running);
 }
 

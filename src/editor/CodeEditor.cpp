@@ -36,7 +36,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     }();
     Q_UNUSED(factoryInstalled);
     setUtf8(true);
-    setEolMode(EolWindows);
+    setEolMode(EolUnix);
     // The lexer sets a style and a line state for every line it colours;
     // nothing listens for those changes, and announcing each one through a
     // signal costs more than the colouring on big documents.
@@ -46,6 +46,61 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
+    connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberMargin);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &CodeEditor::updateLineNumberMargin);
+}
+
+void CodeEditor::showLineNumbers(int minimumWidth)
+{
+    m_lineNumbers = true;
+    m_lineNumberMinimum = minimumWidth;
+    m_lineNumberWidth = -1;
+    setMarginType(0, NumberMargin);
+    setMarginLineNumbers(0, true);
+    updateLineNumberMargin();
+}
+
+QString CodeEditor::widestLineNumber() const
+{
+    return QString(QString::number(qMax(1, lineCount())).size(), QLatin1Char('9'));
+}
+
+void CodeEditor::updateLineNumberMargin()
+{
+    if (!m_lineNumbers)
+        return;
+    const QByteArray sample = widestLineNumber().toLatin1();
+    // Scintilla keeps 3 pixels clear right of the number; as much again left of it.
+    const int padding = 6;
+    const int width = qMax(m_lineNumberMinimum,
+                           int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, sample.constData())) + padding);
+    if (width != m_lineNumberWidth) {
+        m_lineNumberWidth = width;
+        setMarginWidth(0, width);
+    }
+}
+
+void CodeEditor::setMarginsFont(const QFont &font)
+{
+    m_marginsFont = font;
+    // Scintilla takes font sizes in points: a font sized in pixels would come
+    // out at no size at all, its numbers tiny.
+    if (m_marginsFont.pointSizeF() <= 0 && m_marginsFont.pixelSize() > 0)
+        m_marginsFont.setPointSizeF(m_marginsFont.pixelSize() * 72.0 / qMax(1, logicalDpiY()));
+    m_marginsFontSet = true;
+    QsciScintilla::setMarginsFont(m_marginsFont);
+    m_lineNumberWidth = -1;
+    updateLineNumberMargin();
+}
+
+void CodeEditor::setLexer(QsciLexer *lex)
+{
+    QsciScintilla::setLexer(lex);
+    // A lexer brings its own styles, the line numbers' among them.
+    if (m_marginsFontSet)
+        QsciScintilla::setMarginsFont(m_marginsFont);
+    m_lineNumberWidth = -1;
+    updateLineNumberMargin();
 }
 
 void CodeEditor::beginBulkLoad()
@@ -68,6 +123,7 @@ void CodeEditor::applyLoadInfo(const TextFileInfo &info)
 {
     setUtf8(info.utf8);
     setLineBreak(info.lineBreak);
+    updateLineNumberMargin(); // no line count signal during a bulk load
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
     SendScintilla(SCI_SETXOFFSET, 0);

@@ -53,6 +53,19 @@ public:
     void moveCaretToLine(int line);
     int lineCount() const;
 
+    // Line numbers in margin 0. The margin is always wide enough for the
+    // largest line number in the margin's font, and never narrower than
+    // minimumWidth; it follows loads, edits, font changes and zoom.
+    void showLineNumbers(int minimumWidth);
+    // Sets the width of the line-number margin for the present line count.
+    void updateLineNumberMargin();
+    // The widest number the margin has to show (all nines, as many digits as
+    // the largest line number has).
+    QString widestLineNumber() const;
+
+    void setLexer(QsciLexer *lexer = nullptr) override;
+    void setMarginsFont(const QFont &font) override;
+
     // Keys that belong to the window's commands: the editor lets them through
     // to the window's shortcuts instead of handling them itself.
     void setReservedKeys(const QList<QKeySequence> &keys) { m_reservedKeys = keys; }
@@ -80,7 +93,12 @@ private:
     void appendBytes(const char *data, qsizetype size);
     void onSavePointChange();
 
-    LineBreak m_lineBreak = LineBreak::CRLF;
+    LineBreak m_lineBreak = LineBreak::LF; // a new document's
+    bool m_lineNumbers = false;
+    int m_lineNumberMinimum = 0;
+    int m_lineNumberWidth = -1;
+    QFont m_marginsFont;
+    bool m_marginsFontSet = false;
     bool m_forcedModified = false;
     bool m_lastModified = false;
     QColor m_activeLineColor;

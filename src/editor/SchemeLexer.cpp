@@ -245,8 +245,16 @@ long SchemeLexer::eachLine(long pos, long docLength,
     // The text is read a piece at a time and split into lines here, at CR,
     // LF and CR LF as the editor does; a line never straddles two pieces.
     bool done = false;
+    const long lineCount = ed->SendScintilla(B::SCI_GETLINECOUNT);
     while (!done && pos < docLength) {
-        const long pieceLength = qMin<long>(docLength - pos, FlushSize);
+        // A piece starts at a line start and holds at least that whole line:
+        // a line longer than a piece is still one line, with one state.
+        const long firstLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+        const long firstLineEnd = firstLine + 1 < lineCount
+                                      ? long(ed->SendScintilla(B::SCI_POSITIONFROMLINE,
+                                                               static_cast<unsigned long>(firstLine + 1)))
+                                      : docLength;
+        const long pieceLength = qMax(qMin<long>(docLength - pos, FlushSize), firstLineEnd - pos);
         const char *text = reinterpret_cast<const char *>(
             ed->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), pieceLength));
         const bool lastPiece = pos + pieceLength >= docLength;
@@ -270,7 +278,7 @@ long SchemeLexer::eachLine(long pos, long docLength,
                 lineEnd = -1;
             }
             if (lineEnd < 0) {
-                if (at == 0) // a line longer than a piece: take it whole
+                if (at == 0) // cannot happen: the piece holds its first line whole
                     lineEnd = pieceLength;
                 else
                     break;

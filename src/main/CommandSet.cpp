@@ -67,7 +67,9 @@ void CommandSet::build(QMainWindow *window)
             // keys are shown in the menu but only answer while the menu has focus.
             item = new QAction(command->icon(), spec.menuCaption, window);
             item->setObjectName(spec.name + QStringLiteral("Item"));
-            item->setShortcuts(keys);
+            // The second key is not shown (Exit names Alt+F4 in its caption).
+            if (!spec.key.isEmpty())
+                item->setShortcut(keys.constFirst());
             item->setShortcutContext(Qt::WidgetShortcut);
             if (!spec.toolbarCaption.isEmpty())
                 item->setIconText(spec.toolbarCaption);

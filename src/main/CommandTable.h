@@ -39,7 +39,7 @@ struct CommandSpec
     QString menuCaption;    // empty: no menu item
     QString toolbarCaption; // empty: no toolbar button
     QString key;            // portable key text ("Ctrl+O"), empty: none
-    QString key2;           // second key, empty: none
+    QString key2;           // second key, not shown in the menu; empty: none
     bool ownRule = false;   // its own enable rule also disables its keys
 };
 

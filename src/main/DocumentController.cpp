@@ -174,6 +174,7 @@ void DocumentController::Close1Execute()
     if (editor->isDocumentModified())
         AskSaveChanges(m_window.CurrentFileName);
     editor->clear();
+    editor->setLineBreak(LineBreak::LF); // what follows is a new document
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_window.VTmsg->messages()->clear();
     setCurrentFileName(QString());

@@ -7,8 +7,9 @@ namespace mf {
 
 MarrowfaneApplication::MarrowfaneApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("marrowfane"));
-    setApplicationDisplayName(QStringLiteral("Marrowfane"));
+    // The application title. No separate display name: the platform would
+    // append it to every window and message box title.
+    setApplicationName(QStringLiteral("Marrowfane"));
     setApplicationVersion(QLatin1String(ProgramVersion));
 }
 

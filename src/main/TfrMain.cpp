@@ -102,13 +102,11 @@ void TfrMain::buildLayout()
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     Editor->setFont(font);
-    Editor->setMarginType(0, QsciScintilla::NumberMargin);
-    Editor->setMarginLineNumbers(0, true);
-    Editor->setMarginWidth(0, 20);
     QFont gutterFont(QStringLiteral("Courier New"));
     gutterFont.setStyleHint(QFont::Monospace);
     gutterFont.setPixelSize(11);
     Editor->setMarginsFont(gutterFont);
+    Editor->showLineNumbers(20);
     Editor->setAutoIndent(true);
     Editor->setIndentationsUseTabs(false);
     Editor->setTabWidth(8);
@@ -147,11 +145,12 @@ void TfrMain::buildLayout()
     m_splitter->setSizes({400, 136});
     setCentralWidget(m_splitter);
 
+    // The widths are minimums: a longer text widens its panel.
     const int widths[3] = {70, 80, 100};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[i]->setFixedWidth(widths[i]);
+        m_panels[i]->setMinimumWidth(widths[i]);
         m_panels[i]->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(m_panels[i]);
@@ -365,7 +364,12 @@ void TfrMain::VTmsgClick()
     const TMsgData &entry = VTmsg->messages()->entry(row);
     if (entry.Kind == mkErrorSummary || entry.Kind == mkOk)
         return;
-    const int line = messageLineNumber(entry.Text);
+    int line = 0;
+    try {
+        line = messageLineNumber(entry.Text);
+    } catch (const Error &) {
+        return; // an entry that names no line has nowhere to go
+    }
     Editor->setTopLine(line - 5);
     Editor->moveCaretToLine(line);
     Editor->setActiveLineColor(QToolTip::palette().color(QPalette::ToolTipBase));

@@ -147,7 +147,7 @@ bool PlainSearchEngine::atWordBounds(const TextBuffer &text, qint64 start, qint6
     return !ByteText::isWordChar(ByteText::codePointAt(after, 0, m_utf8));
 }
 
-std::optional<SearchMatch> PlainSearchEngine::findForward(const TextBuffer &text, qint64 from, qint64 to)
+std::optional<SearchMatch> PlainSearchEngine::findForward(const TextBuffer &text, qint64 from, qint64 to, bool)
 {
     if (m_mode == Mode::Decoded)
         return decodedForward(text, from, to);
@@ -168,7 +168,7 @@ std::optional<SearchMatch> PlainSearchEngine::findForward(const TextBuffer &text
     }
 }
 
-std::optional<SearchMatch> PlainSearchEngine::findBackward(const TextBuffer &text, qint64 from, qint64 to)
+std::optional<SearchMatch> PlainSearchEngine::findBackward(const TextBuffer &text, qint64 from, qint64 to, bool)
 {
     if (m_mode == Mode::Decoded)
         return decodedBackward(text, from, to);

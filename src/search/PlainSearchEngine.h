@@ -13,8 +13,11 @@ class PlainSearchEngine : public SearchEngine
 public:
     void prepare(const QString &pattern, bool matchCase, bool wholeWords, bool utf8) override;
     void prepareReplacement(const QString &replaceText) override;
-    std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to) override;
-    std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to) override;
+    // A plain match is never empty, so the skip flags change nothing.
+    std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to,
+                                           bool skipEmptyAtFrom) override;
+    std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to,
+                                            bool skipEmptyAtTo) override;
     void appendReplacement(QByteArray &out, const TextBuffer &text, const SearchMatch &match) const override;
 
 private:

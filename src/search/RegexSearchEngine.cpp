@@ -39,7 +39,9 @@ bool RegexSearchEngine::blockSafe(const QString &pattern)
         const QChar c = pattern.at(i);
         const QChar next = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
         if (c == QLatin1Char('\\')) {
-            if (QStringLiteral("AzZG").contains(next))
+            // Subject anchors, and \K, which moves the reported start past
+            // whatever it consumed (a line break in a block).
+            if (QStringLiteral("AzZGK").contains(next))
                 return false;
             ++i; // an escaped character stands for itself
             continue;
@@ -138,10 +140,16 @@ void RegexSearchEngine::loadBlock(const TextBuffer &text, qint64 pos, qint64 to)
 {
     if (m_block.start >= 0 && m_block.to == to && m_block.start <= pos && pos <= m_block.end)
         return;
+    // Whole lines only: a block that stopped inside a line would let $ and
+    // lookahead see an end that the line does not have.
     const int firstLine = text.lineFromPosition(pos);
     m_block.start = text.lineStart(firstLine);
-    const int lastLine = text.lineFromPosition(qMin(to, pos + BlockBytes));
-    m_block.end = qMax(pos, qMin(to, text.lineEnd(lastLine)));
+    int lastLine = text.lineFromPosition(qMin(to, pos + BlockBytes));
+    // An empty line after the block's last break is left to the next block:
+    // ^ does not match after a line break that ends the subject.
+    if (lastLine > firstLine && text.lineStart(lastLine) == text.lineEnd(lastLine))
+        --lastLine;
+    m_block.end = text.lineEnd(lastLine);
     m_block.to = to;
     const QByteArrayView bytes = text.bytes(m_block.start, m_block.end);
     m_block.text = ByteText::decode(bytes, m_utf8);
@@ -170,44 +178,68 @@ void RegexSearchEngine::loadBlock(const TextBuffer &text, qint64 pos, qint64 to)
 }
 
 std::optional<SearchMatch> RegexSearchEngine::matchInLine(const TextBuffer &text, int line, qint64 from, qint64 to,
-                                                          bool last) const
+                                                          bool last, qint64 skipEmptyAt) const
 {
     const qint64 start = text.lineStart(line);
-    const qint64 end = qMin(to, text.lineEnd(line));
-    if (from > end)
+    const qint64 end = text.lineEnd(line);
+    if (from > end || from > to)
         return std::nullopt;
     const QByteArrayView bytes = text.bytes(start, end);
     const QString subject = ByteText::decode(bytes, m_utf8);
     const bool sameOffsets = subject.size() == bytes.size();
-    const qint64 offset = sameOffsets ? from - start : ByteText::unitOffsetOfUtf8(bytes, from - start);
-    QRegularExpressionMatch m;
-    if (last) {
-        QRegularExpressionMatchIterator it = m_line.globalMatch(subject, offset);
-        while (it.hasNext())
-            m = it.next();
+    auto unitOf = [&](qint64 byte) { return sameOffsets ? byte : ByteText::unitOffsetOfUtf8(bytes, byte); };
+    const qint64 offset = unitOf(from - start);
+    const qint64 limit = to >= end ? subject.size() : unitOf(to - start);
+    const qint64 skip = skipEmptyAt >= start && skipEmptyAt <= end ? unitOf(skipEmptyAt - start) : -1;
+
+    QRegularExpressionMatch found;
+    if (!last && skip < 0) {
+        found = m_line.match(subject, offset);
+        if (found.hasMatch() && found.capturedEnd() > limit)
+            return std::nullopt;
     } else {
-        m = m_line.match(subject, offset);
+        // The line's matches in order; their ends never decrease, since each
+        // search starts where the previous match ended.
+        QRegularExpressionMatchIterator it = m_line.globalMatch(subject, offset);
+        while (it.hasNext()) {
+            QRegularExpressionMatch m = it.next();
+            if (m.capturedEnd() > limit)
+                break;
+            if (m.capturedLength() == 0 && m.capturedStart() == skip)
+                continue;
+            found = std::move(m);
+            if (!last)
+                break;
+        }
     }
-    if (!m.hasMatch())
+    if (!found.hasMatch())
         return std::nullopt;
     if (sameOffsets)
-        return matchFrom(m, start, [](qint64 u) { return u; });
-    return matchFrom(m, start, [&](qint64 u) { return ByteText::utf8OffsetOfUnit(subject, u); });
+        return matchFrom(found, start, [](qint64 u) { return u; });
+    return matchFrom(found, start, [&](qint64 u) { return ByteText::utf8OffsetOfUnit(subject, u); });
 }
 
-std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text, qint64 from, qint64 to)
+std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text, qint64 from, qint64 to,
+                                                          bool skipEmptyAtFrom)
 {
     if (from > to)
         return std::nullopt;
     const int lines = text.lineCount();
-    if (!m_blockSafe) {
-        const int last = text.lineFromPosition(to);
-        for (int line = text.lineFromPosition(from); line <= last; ++line)
-            if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, false))
-                return m;
-        return std::nullopt;
-    }
+    const int lastLine = text.lineFromPosition(to);
     qint64 pos = from;
+    if (!m_blockSafe || skipEmptyAtFrom) {
+        // The line the search starts in is searched on its own when the match
+        // that follows an empty one is wanted.
+        const int firstLine = text.lineFromPosition(from);
+        const int last = m_blockSafe ? firstLine : lastLine;
+        for (int line = firstLine; line <= last; ++line)
+            if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, false,
+                                     skipEmptyAtFrom ? from : -1))
+                return m;
+        if (!m_blockSafe || firstLine + 1 >= lines || firstLine >= lastLine)
+            return std::nullopt;
+        pos = text.lineStart(firstLine + 1);
+    }
     while (pos <= to) {
         const int line = text.lineFromPosition(pos);
         if (pos > text.lineEnd(line)) { // inside a line break
@@ -219,35 +251,40 @@ std::optional<SearchMatch> RegexSearchEngine::findForward(const TextBuffer &text
         loadBlock(text, pos, to);
         const QRegularExpressionMatch m = m_blockExpression.match(m_block.text, m_block.unitOf(pos - m_block.start));
         if (!m.hasMatch()) {
-            const int lastLine = text.lineFromPosition(m_block.end);
-            if (m_block.end >= to || lastLine + 1 >= lines)
+            const int blockLast = text.lineFromPosition(m_block.end);
+            if (blockLast >= lastLine || blockLast + 1 >= lines)
                 return std::nullopt;
-            pos = text.lineStart(lastLine + 1);
+            pos = text.lineStart(blockLast + 1);
             continue;
         }
         const qint64 hit = m_block.start + m_block.byteOf(m.capturedStart());
         const int hitLine = text.lineFromPosition(hit);
         if (hit <= text.lineEnd(hitLine)) {
             const QStringView found = m.capturedView();
-            if (!found.contains(QLatin1Char('\n')) && !found.contains(QLatin1Char('\r')))
-                return matchFrom(m, m_block.start, [this](qint64 u) { return m_block.byteOf(u); });
+            if (!found.contains(QLatin1Char('\n')) && !found.contains(QLatin1Char('\r'))) {
+                SearchMatch r = matchFrom(m, m_block.start, [this](qint64 u) { return m_block.byteOf(u); });
+                if (r.end > to)
+                    return std::nullopt;
+                return r;
+            }
             if (auto exact = matchInLine(text, hitLine, qMax(hit, from), to, false))
                 return exact;
         }
-        if (hitLine + 1 >= lines)
+        if (hitLine >= lastLine || hitLine + 1 >= lines)
             return std::nullopt;
         pos = text.lineStart(hitLine + 1);
     }
     return std::nullopt;
 }
 
-std::optional<SearchMatch> RegexSearchEngine::findBackward(const TextBuffer &text, qint64 from, qint64 to)
+std::optional<SearchMatch> RegexSearchEngine::findBackward(const TextBuffer &text, qint64 from, qint64 to,
+                                                           bool skipEmptyAtTo)
 {
     if (from > to)
         return std::nullopt;
     const int first = text.lineFromPosition(from);
     for (int line = text.lineFromPosition(to); line >= first; --line)
-        if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, true))
+        if (auto m = matchInLine(text, line, qMax(from, text.lineStart(line)), to, true, skipEmptyAtTo ? to : -1))
             return m;
     return std::nullopt;
 }

@@ -10,19 +10,27 @@ namespace mf {
 // template: $0-$9 and \0-\9 stand for the match and its groups, $$ and \\ for
 // a single dollar and backslash; anything else is taken as it is.
 //
+// The expression always runs over a whole line, so ^, $, \b and lookaround
+// see the line as it is wherever the search starts or stops. The matches of a
+// line are those a global match from the search's start gives, in that order;
+// a search takes the first of them (forwards) or the last (backwards) that
+// lies inside its range, so both directions visit the same matches.
+//
 // Forward searches read the text in blocks of whole lines and let the
 // expression run over a block at once; a hit there is the line-by-line result
 // unless it crosses a line break, in which case that line is searched on its
 // own. Expressions that can see past the end of a line in other ways
-// (lookaround, subject anchors, possessive or atomic parts, inline options,
-// verbs) are always searched line by line.
+// (lookaround, subject anchors, \K, possessive or atomic parts, inline
+// options, verbs) are always searched line by line.
 class RegexSearchEngine : public SearchEngine
 {
 public:
     void prepare(const QString &pattern, bool matchCase, bool wholeWords, bool utf8) override;
     void prepareReplacement(const QString &replaceText) override;
-    std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to) override;
-    std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to) override;
+    std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to,
+                                           bool skipEmptyAtFrom) override;
+    std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to,
+                                            bool skipEmptyAtTo) override;
     void appendReplacement(QByteArray &out, const TextBuffer &text, const SearchMatch &match) const override;
     void textChanged() override { m_block.start = -1; }
 
@@ -46,8 +54,11 @@ private:
         int group = -1;
     };
 
-    // The first (or, with last, the final) match in one line between from and to.
-    std::optional<SearchMatch> matchInLine(const TextBuffer &text, int line, qint64 from, qint64 to, bool last) const;
+    // The first (or, with last, the final) match of one line that starts at
+    // or after from and ends at or before to, the whole line being the
+    // subject; an empty match at skipEmptyAt does not count.
+    std::optional<SearchMatch> matchInLine(const TextBuffer &text, int line, qint64 from, qint64 to, bool last,
+                                           qint64 skipEmptyAt = -1) const;
     void loadBlock(const TextBuffer &text, qint64 pos, qint64 to);
 
     QRegularExpression m_line;

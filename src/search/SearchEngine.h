@@ -28,10 +28,15 @@ public:
     virtual void prepare(const QString &pattern, bool matchCase, bool wholeWords, bool utf8) = 0;
     virtual void prepareReplacement(const QString &replaceText) = 0;
 
-    // The first match inside [from, to).
-    virtual std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to) = 0;
-    // The last match inside [from, to).
-    virtual std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to) = 0;
+    // The first match that starts at or after from and ends at or before to.
+    // With skipEmptyAtFrom an empty match at from does not count: the search
+    // has just stopped there and goes on with the match that follows it.
+    virtual std::optional<SearchMatch> findForward(const TextBuffer &text, qint64 from, qint64 to,
+                                                   bool skipEmptyAtFrom) = 0;
+    // The last match that starts at or after from and ends at or before to;
+    // with skipEmptyAtTo an empty match at to does not count.
+    virtual std::optional<SearchMatch> findBackward(const TextBuffer &text, qint64 from, qint64 to,
+                                                    bool skipEmptyAtTo) = 0;
 
     // Appends the text that replaces the match.
     virtual void appendReplacement(QByteArray &out, const TextBuffer &text, const SearchMatch &match) const = 0;

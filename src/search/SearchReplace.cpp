@@ -27,6 +27,7 @@ public:
                     m_to = text.caret();
                 else
                     m_from = text.caret();
+                m_fromCaret = true;
             }
         }
         m_pos = m_backwards ? m_to : m_from;
@@ -35,22 +36,23 @@ public:
     std::optional<SearchMatch> next()
     {
         if (m_backwards)
-            return m_pos < m_from ? std::nullopt : m_engine.findBackward(m_text, m_from, m_pos);
-        return m_pos > m_to ? std::nullopt : m_engine.findForward(m_text, m_pos, m_to);
+            return m_pos < m_from ? std::nullopt : m_engine.findBackward(m_text, m_from, m_pos, m_skipEmpty);
+        return m_pos > m_to ? std::nullopt : m_engine.findForward(m_text, m_pos, m_to, m_skipEmpty);
     }
 
-    // Goes past a match that stays as it is.
+    // Goes past a match that stays as it is. After an empty match the search
+    // goes on at the same place with the match that follows it.
     void passOver(const SearchMatch &m)
     {
-        if (m_backwards) {
-            m_pos = m.start;
-            if (m.start == m.end)
-                m_pos = m.start == m_from ? m_from - 1 : stepBack(m.start);
-        } else {
-            m_pos = m.end;
-            if (m.start == m.end)
-                m_pos = stepForward(m.end);
-        }
+        m_pos = m_backwards ? m.start : m.end;
+        m_skipEmpty = m.start == m.end;
+    }
+
+    // An empty match where the caret stands: a find that stopped there stays
+    // there unless the next one goes past it.
+    bool emptyAtCaret(const SearchMatch &m) const
+    {
+        return m.start == m.end && m_fromCaret && m.start == m_text.caret();
     }
 
     void select(const SearchMatch &m)
@@ -63,6 +65,14 @@ public:
 
     void replaceOne(const SearchMatch &m)
     {
+        // Backwards, the replacement will stand right after the next search's
+        // end, so whether an empty match there belongs to the text's matches
+        // is decided now, while the text is as it was.
+        bool emptyBefore = false;
+        if (m_backwards && m.start != m.end) {
+            const auto before = m_engine.findBackward(m_text, m_from, m.start, false);
+            emptyBefore = before && before->start == m.start && before->end == m.start;
+        }
         QByteArray with;
         m_engine.appendReplacement(with, m_text, m);
         m_text.replaceRange(m.start, m.end, with);
@@ -71,15 +81,8 @@ public:
         m_to += delta;
         const qint64 caret = m_backwards ? m.start : m.start + with.size();
         m_text.setSelection(caret, caret);
-        if (m_backwards) {
-            m_pos = m.start;
-            if (m.start == m.end)
-                m_pos = m.start == m_from ? m_from - 1 : stepBack(m.start);
-        } else {
-            m_pos = m.start + with.size();
-            if (m.start == m.end)
-                m_pos = stepForward(m_pos);
-        }
+        m_pos = caret;
+        m_skipEmpty = m.start == m.end || (m_backwards && !emptyBefore);
     }
 
     // Replaces `first` and every further match in one change. Returns the
@@ -143,24 +146,14 @@ private:
         return int(matches.size()) - 1;
     }
 
-    qint64 stepForward(qint64 pos) const
-    {
-        const QByteArrayView rest = m_text.bytes(pos, qMin(m_text.length(), pos + 4));
-        return pos + (rest.isEmpty() ? 1 : ByteText::charLength(rest, 0, m_text.isUtf8()));
-    }
-    qint64 stepBack(qint64 pos) const
-    {
-        const qint64 from = qMax<qint64>(0, pos - 4);
-        const QByteArrayView before = m_text.bytes(from, pos);
-        return from + ByteText::previousCharStart(before, before.size(), m_text.isUtf8());
-    }
-
     TextBuffer &m_text;
     SearchEngine &m_engine;
     bool m_backwards;
     qint64 m_from = 0;
     qint64 m_to = 0;
     qint64 m_pos = 0;
+    bool m_skipEmpty = false; // an empty match at m_pos has been dealt with
+    bool m_fromCaret = false; // the scope starts (or, backwards, ends) at the caret
 };
 
 ReplaceQuestion questionFor(const TextBuffer &text, const QString &search, const QString &replace, const SearchMatch &m)
@@ -183,7 +176,11 @@ int SearchReplace::run(TextBuffer &text, SearchEngine &engine, const QString &se
     Pass pass(text, engine, options);
 
     if (!(options & ssoReplace)) {
-        const auto m = pass.next();
+        auto m = pass.next();
+        if (m && pass.emptyAtCaret(*m)) {
+            pass.passOver(*m);
+            m = pass.next();
+        }
         if (!m)
             return 0;
         pass.select(*m);

@@ -5,11 +5,24 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <optional>
+
 namespace mf {
 
 TConfirmReplaceDialog *ConfirmReplaceDialog = nullptr;
 
 namespace {
+
+// The frame of the last confirmation dialog that was shown.
+std::optional<QMargins> shownFrame;
+
+QMargins marginsOf(const QWidget *w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect inner = w->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
 
 const char *const QuestionFormat = "Replace this occurence of \"%1\"?";
 
@@ -84,8 +97,32 @@ void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int l
                                             const QString &searchText)
 {
     lblConfirmation->setText(QString::fromLatin1(QuestionFormat).arg(searchText));
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size().grownBy(frameMargins());
     move(confirmDialogPosition(area, x, lineTop, lineBottom, outer.width(), outer.height()));
+}
+
+QMargins TConfirmReplaceDialog::frameMargins() const
+{
+    const QMargins own = marginsOf(this);
+    if (!own.isNull())
+        return own;
+    if (shownFrame)
+        return *shownFrame;
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != this && !marginsOf(active).isNull())
+        return marginsOf(active);
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !marginsOf(w).isNull())
+            return marginsOf(w);
+    return {};
+}
+
+void TConfirmReplaceDialog::hideEvent(QHideEvent *event)
+{
+    const QMargins own = marginsOf(this);
+    if (!own.isNull())
+        shownFrame = own;
+    QDialog::hideEvent(event);
 }
 
 void TConfirmReplaceDialog::reject()

@@ -28,6 +28,17 @@ public:
 
     void reject() override;
 
+    // The window frame's thickness on each side: the dialog's own once the
+    // window manager has framed it, before that the frame a confirmation
+    // dialog had the last time one was shown, or the frame of the window the
+    // user works in (the dialog is not framed before it is first shown, and
+    // placing it by its bare size would cover the match).
+    QMargins frameMargins() const;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+public:
     QLabel *lblConfirmation = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *btnReplace = nullptr;

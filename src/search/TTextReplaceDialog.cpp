@@ -16,12 +16,14 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget *parent) : TTextSearchDialog(pare
 
     Label2 = new QLabel(QStringLiteral("&Replace with:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(8, 41, 65, 13);
+    Label2->move(8, 41);
+    Label2->adjustSize(); // as wide as its caption needs
     cbReplaceText = new QComboBox(this);
     cbReplaceText->setObjectName(QStringLiteral("cbReplaceText"));
     cbReplaceText->setEditable(true);
     cbReplaceText->setInsertPolicy(QComboBox::NoInsert);
     cbReplaceText->setGeometry(96, 37, 228, 21);
+    keepTypedText(cbReplaceText);
     Label2->setBuddy(cbReplaceText);
 
     gbSearchOptions->move(gbSearchOptions->x(), 70);

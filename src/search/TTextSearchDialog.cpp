@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,11 +37,13 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("&Search for:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(8, 12);
+    Label1->adjustSize();
     cbSearchText = new QComboBox(this);
     cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
     cbSearchText->setEditable(true);
     cbSearchText->setInsertPolicy(QComboBox::NoInsert);
     cbSearchText->setGeometry(96, 8, 228, 21);
+    keepTypedText(cbSearchText);
     Label1->setBuddy(cbSearchText);
 
     gbSearchOptions = new QGroupBox(QStringLiteral("Options"), this);
@@ -86,6 +90,29 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(rbBackward, btnOK);
     setTabOrder(btnOK, btnCancel);
     cbSearchText->setFocus();
+}
+
+void TTextSearchDialog::keepTypedText(QComboBox *box)
+{
+    box->setCompleter(nullptr);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+}
+
+bool TTextSearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto *box = qobject_cast<QComboBox *>(watched);
+        if (!box && watched->parent())
+            box = qobject_cast<QComboBox *>(watched->parent());
+        if (enter && box && !box->view()->isVisible()) {
+            btnOK->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TTextSearchDialog::backwards() const { return rbBackward->isChecked(); }

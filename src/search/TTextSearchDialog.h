@@ -53,6 +53,12 @@ public:
     QPushButton *btnCancel = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The box keeps the text as typed, letter case included: no inline
+    // completion from the history, and Enter accepts the dialog without
+    // first swapping the text for a history entry that differs in case.
+    void keepTypedText(QComboBox *box);
+
     // Runs as the dialog closes: an accepted text goes to the top of its list.
     virtual void FormCloseQuery(int result);
 

@@ -22,6 +22,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Draws the entry as the style does (selection colours included) and the
+    // grid line below it.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     MessageListModel *m_model;

@@ -150,8 +150,9 @@ void TestTfrmBatch::tabOrder()
     QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
     QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
     QVERIFY(!w.rbOverwrite->font().bold());
-    const QList<QWidget *> expected = {w.edRootFolder->lineEdit(), w.edRootFolder->browseButton(), w.rbOverwrite,
-                                       w.rbBackup, w.cbIterate, w.btAbort, w.btRun};
+    // The browse button is no Tab stop.
+    const QList<QWidget *> expected = {w.edRootFolder->lineEdit(), w.rbOverwrite, w.rbBackup, w.cbIterate,
+                                       w.btAbort, w.btRun};
     // The chain of widgets that Tab can reach, from the folder box to "&Run batch".
     QList<QWidget *> chain;
     for (QWidget *next = expected.first(); chain.size() < expected.size(); next = next->nextInFocusChain()) {
@@ -208,8 +209,14 @@ void TestTfrmBatch::runAndAbortEnabling()
     TfrmBatch w(app.path());
     w.edRootFolder->setText(site.path());
     bool runDuring = true, abortDuring = false;
+    QStringList enabledDuring;
+    const QList<QWidget *> others = {w.edRootFolder->lineEdit(), w.edRootFolder->browseButton(), w.rbOverwrite,
+                                     w.rbBackup, w.cbIterate};
     int maximumDuring = 0;
     atProgress(w, 3, [&] {
+        for (QWidget *control : others)
+            if (control->isEnabled())
+                enabledDuring << control->objectName() + control->metaObject()->className();
         runDuring = w.btRun->isEnabled();
         abortDuring = w.btAbort->isEnabled();
         maximumDuring = w.ProgressBar->maximum();
@@ -218,8 +225,11 @@ void TestTfrmBatch::runAndAbortEnabling()
     w.btRun->click();
     QVERIFY(!runDuring);
     QVERIFY(abortDuring);
+    QCOMPARE(enabledDuring, QStringList()); // every control but Abort
     QCOMPARE(maximumDuring, 10);
     // After the run.
+    for (QWidget *control : others)
+        QVERIFY(control->isEnabled());
     QVERIFY(w.btRun->isEnabled());
     QVERIFY(!w.btAbort->isEnabled());
     QCOMPARE(w.Label1->text(), QStringLiteral("3 Files processed"));

@@ -73,6 +73,8 @@ private slots:
     void linesEndAsTheEditorSees();
     void openingStylesOnlyTheVisibleLines();
     void linesPassedByAJumpAreColouredWhenShown();
+    void lineLongerThanAPieceIsOneLine_data();
+    void lineLongerThanAPieceIsOneLine();
 };
 
 void TestHighlightingUi::highlighterChosenByExtension_data()
@@ -329,4 +331,50 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     const long comment = styleAt(w.Editor, 1);
     QVERIFY(comment != expected.first());
     QCOMPARE(styleAt(w.Editor, w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
+}
+
+void TestHighlightingUi::lineLongerThanAPieceIsOneLine_data()
+{
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+// The lexer reads the text in pieces of 1 MiB; a longer line is coloured to
+// its end and keeps its one line state, so the lines after it are coloured
+// as they would be after a short line.
+void TestHighlightingUi::lineLongerThanAPieceIsOneLine()
+{
+    QFETCH(QByteArray, lineBreak);
+    LanguageSet languages;
+    const auto styledPage = [&](const QByteArray &first) {
+        auto editor = std::make_unique<CodeEditor>();
+        auto *lexer = new SchemeLexer(SchemeLexer::Multi, &languages, editor.get());
+        editor->setLexer(lexer);
+        const QByteArray page = first + lineBreak + "<!-- open" + lineBreak + "still -->" + lineBreak + "<b>x</b>";
+        editor->SendScintilla(B::SCI_SETTEXT, 0UL, page.constData());
+        styleAll(editor.get()); // a highlighter just attached styles what shows first
+        styleAll(editor.get());
+        return editor;
+    };
+    const QByteArray head = "<p class=\"a\">";
+    const QByteArray tail = "</p><!-- x";
+    const auto shortPage = styledPage(head + "text" + tail);
+    const auto longPage = styledPage(head + QByteArray((1 << 20) + 100, 'w') + tail);
+
+    CodeEditor *l = longPage.get();
+    CodeEditor *s = shortPage.get();
+    QCOMPARE(l->SendScintilla(B::SCI_GETLINECOUNT), 4L);
+    QCOMPARE(l->SendScintilla(B::SCI_GETENDSTYLED), l->SendScintilla(B::SCI_GETLENGTH));
+    for (unsigned long line = 0; line < 4; ++line)
+        QCOMPARE(l->SendScintilla(B::SCI_GETLINESTATE, line), s->SendScintilla(B::SCI_GETLINESTATE, line));
+    // The long line's own end, and every byte after it.
+    const long lineEnd = l->SendScintilla(B::SCI_GETLINEENDPOSITION, 0UL);
+    const long shortLineEnd = s->SendScintilla(B::SCI_GETLINEENDPOSITION, 0UL);
+    for (long i = 1; i <= tail.size(); ++i)
+        QCOMPARE(styleAt(l, lineEnd - i), styleAt(s, shortLineEnd - i));
+    const long rest = s->SendScintilla(B::SCI_GETLENGTH) - shortLineEnd;
+    for (long i = 0; i < rest; ++i)
+        QCOMPARE(styleAt(l, lineEnd + i), styleAt(s, shortLineEnd + i));
+    QVERIFY(styleAt(s, shortLineEnd - 1) != styleAt(s, 0)); // the comment's colour differs from the tag's
 }

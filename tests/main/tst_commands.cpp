@@ -99,6 +99,10 @@ private slots:
         QCOMPARE(menuEntries(w.commands()->menu("mnFile")),
                  QStringList({"&Open...", "&Run tidy", "&Batch process...", "&Save", "Save &As...", "&Close",
                               "&Recent files", "-", "Exit         ALT+F4"}));
+        // Exit names its key in its caption: the menu shows no key beside it.
+        QVERIFY(w.commands()->item("FileExit")->shortcut().isEmpty());
+        QVERIFY(w.commands()->command("FileExit")->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
+        QCOMPARE(w.commands()->item("FileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(menuEntries(w.editMenu()),
                  QStringList({"&Undo", "&Cut", "C&opy", "&Paste", "-", "Select &All", "&Wordwrap", "-", "&Find...",
                               "&Replace..."}));
@@ -143,14 +147,23 @@ private slots:
         TfrMain w(app.path());
         QStringList labels;
         bool modal = false;
+        QSize minimum, maximum;
+        bool maximisable = true;
         mft::onNextModal([&](QWidget *dialog) {
             modal = dialog->isModal();
+            minimum = dialog->minimumSize();
+            maximum = dialog->maximumSize();
+            maximisable = dialog->windowFlags() & Qt::WindowMaximizeButtonHint;
             for (QLabel *l : dialog->findChildren<QLabel *>())
                 labels << l->text();
             dialog->close();
         });
         w.TBXItem1Click();
         QVERIFY(modal);
+        // neither resized nor maximised
+        QVERIFY(!minimum.isEmpty());
+        QCOMPARE(maximum, minimum);
+        QVERIFY(!maximisable);
         const QString all = labels.join('\n');
         QVERIFY2(all.contains("Marrowfane"), qPrintable(all));
         QVERIFY2(all.contains("2.2.0.10"), qPrintable(all));
@@ -517,6 +530,16 @@ private slots:
         QCOMPARE(w.commands()->command("Close1")->isEnabled(), close);
         QCOMPARE(w.statusPanel(0)->text(), panel0);
         QCOMPARE(w.statusPanel(1)->text(), panel1);
+        w.statusPanel(2)->setText(QStringLiteral("222223 warnings"));
+        QCoreApplication::processEvents();
+        // The widths are minimums: each text shows whole.
+        const int minimums[3] = {70, 80, 100};
+        for (int i = 0; i < 3; ++i) {
+            QLabel *panel = w.statusPanel(i);
+            QVERIFY(panel->width() >= minimums[i]);
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                     qPrintable(panel->text()));
+        }
     }
 };
 

@@ -221,27 +221,94 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Editor));
     }
 
-    void clickWithoutLineNumberShowsError()
+    // An entry that names no line (a failure of the run) has nowhere to go:
+    // a click on it changes nothing and reports nothing.
+    void clickWithoutLineNumberDoesNothing()
     {
         mft::TempAppDir app;
         TfrMain w(app.path(), {document("short.htm", numberedLines(200))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
-        w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}});
+        w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
         w.Editor->setTopLine(10);
-        // A click on "Document Ok!" does nothing.
-        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
-                          w.VTmsg->visualRect(w.VTmsg->messages()->index(0)).center());
-        QVERIFY(!w.Editor->activeLineColor().isValid());
+        w.Editor->setCursorPosition(12, 0);
         mft::ModalAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
-                          w.VTmsg->visualRect(w.VTmsg->messages()->index(1)).center());
-        QTRY_VERIFY(answer.seen().seen);
-        QCOMPARE(answer.seen().text, QStringLiteral("'%1' is not a valid integer value").arg(text));
-        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+        answer.repeat();
+        for (int row : {0, 1, 2})
+            QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
+                              w.VTmsg->visualRect(w.VTmsg->messages()->index(row)).center());
+        QVERIFY(!answer.seen().seen);
         QCOMPARE(w.Editor->topLine(), 10);
+        QCOMPARE(w.Editor->caretLine(), 13);
         QVERIFY(!w.Editor->activeLineColor().isValid());
+    }
+
+    // The line-number margin holds the largest line number whole: before any
+    // load, after a load and after edits that add a digit.
+    void lineNumberMarginFitsTheLargestNumber()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        using B = QsciScintillaBase;
+        const auto fits = [&](const char *number) {
+            const long needed = w.Editor->SendScintilla(B::SCI_TEXTWIDTH, long(B::STYLE_LINENUMBER), number);
+            // Scintilla keeps 3 pixels clear on the number's right.
+            return w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= needed + 3;
+        };
+        const auto gutterFontSize = [&] {
+            return w.Editor->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(B::STYLE_LINENUMBER));
+        };
+        QVERIFY(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= 20);
+        const long startSize = gutterFontSize();
+        QVERIFY2(startSize >= 7, qPrintable(QString::number(startSize))); // 11 pixels
+        QVERIFY(fits("1"));
+
+        w.LoadDocument(document("hundreds.htm", numberedLines(105)));
+        QVERIFY(fits("106"));
+        QCOMPARE(gutterFontSize(), startSize); // the same font before and after the first load
+        const long threeDigits = w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL);
+
+        // Edits that add lines and digits widen the margin.
+        const long length = w.Editor->SendScintilla(B::SCI_GETLENGTH);
+        w.Editor->SendScintilla(B::SCI_DOCUMENTEND);
+        w.Editor->SendScintilla(B::SCI_ADDTEXT, 4000UL, QByteArray(4000, '\n').constData());
+        QVERIFY(fits("4106"));
+        QVERIFY(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) > threeDigits);
+        w.Editor->SendScintilla(B::SCI_ADDTEXT, 662570UL, QByteArray(662570, '\n').constData());
+        QVERIFY(fits("666676"));
+        // and narrow it again when they go
+        w.Editor->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(length), 666570L);
+        QCOMPARE(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL), threeDigits);
+
+        // A larger gutter font.
+        QFont big = w.Editor->font();
+        big.setPixelSize(30);
+        w.Editor->setMarginsFont(big);
+        QVERIFY(fits("106"));
+    }
+
+    // A new document, at start or after Close, is written with LF line breaks.
+    void newDocumentUsesLineFeeds()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path(), {document("dos.htm", "a\r\nb\r\n")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Close1Execute();
+        TfrMain fresh(app.path());
+        fresh.show();
+        for (TfrMain *window : {&w, &fresh}) {
+            window->Editor->setFocus();
+            QTest::keyClicks(window->Editor, "x");
+            QTest::keyClick(window->Editor, Qt::Key_Return);
+            QTest::keyClicks(window->Editor, "y");
+            const QString path = m_docs.filePath(QStringLiteral("new.htm"));
+            window->Editor->saveTo(path);
+            QCOMPARE(mft::readFile(path), QByteArray("x\ny"));
+        }
     }
 
     void closeModified_data()

@@ -6,6 +6,7 @@
 #include "search/RegexSearchEngine.h"
 #include "search/SearchReplace.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace mf;
@@ -122,6 +123,30 @@ private slots:
                                                     << QByteArray("ä ^x1| ö x2") << 1;
         QTest::newRow("regex backwards takes the last match") << QByteArray("x1 x2 x3|") << true << "x\\d" << Back
                                                               << true << QByteArray("x1 x2 |x3^") << 1;
+        // An expression always sees the whole line, wherever the caret or the
+        // selection cuts it.
+        QTest::newRow("regex backwards, $ only at the line end") << QByteArray("foo|bar") << true << "o$" << Back
+                                                                  << true << QByteArray("foo|bar") << 0;
+        QTest::newRow("regex backwards, \\b sees past the caret") << QByteArray("foo|bar foo") << true << "foo\\b"
+                                                                   << Back << true << QByteArray("foo|bar foo") << 0;
+        QTest::newRow("regex backwards, no match cut short at the caret")
+            << QByteArray("7 123|45") << true << "\\d+" << Back << true << QByteArray("|7^ 12345") << 1;
+        QTest::newRow("regex backwards, lookahead past the caret") << QByteArray("ab ab|c") << true << "ab(?!c)"
+                                                                   << Back << true << QByteArray("|ab^ abc") << 1;
+        QTest::newRow("regex in a selection, $ only at the line end") << QByteArray("^foo|bar") << true << "o$"
+                                                                      << Sel << true << QByteArray("^foo|bar") << 0;
+        QTest::newRow("regex backwards in a selection") << QByteArray("x^a1 a2|3") << true << "a\\d+"
+                                                        << (Sel | Back) << true << QByteArray("x|a1^ a23") << 1;
+        // Expressions that see across a line break when run over a block of
+        // lines give the line-by-line result all the same.
+        QTest::newRow("regex lookbehind does not see the line break") << QByteArray("|a\nb") << true << "(?<=\\s)b"
+                                                                       << 0 << true << QByteArray("|a\nb") << 0;
+        QTest::newRow("regex \\K does not reach into the line before") << QByteArray("|a\nb") << true << "\\s\\Kb"
+                                                                       << 0 << true << QByteArray("|a\nb") << 0;
+        QTest::newRow("regex \\A holds at every line start") << QByteArray("|x\nb") << true << "\\Ab" << 0 << true
+                                                             << QByteArray("x\n^b|") << 1;
+        QTest::newRow("regex ^ on the empty last line") << QByteArray("a\n|b\n") << true << "^$" << 0 << true
+                                                        << QByteArray("a\nb\n|") << 1;
         QTest::newRow("regex in Latin-1 text") << QByteArray("|\xe9t\xe9 x1") << false << "\\w+\\s" << 0 << true
                                                << QByteArray("^\xe9t\xe9 |x1") << 1;
     }
@@ -162,6 +187,95 @@ private slots:
         QCOMPARE(mft::renderMarked(buffer), QByteArray("abc ^abc| abc abc"));
         QCOMPARE(runFind(buffer, "abc", ssoBackwards, regex), 1);
         QCOMPARE(mft::renderMarked(buffer), QByteArray("abc |abc^ abc abc"));
+    }
+
+    // F3 and Ctrl+F3 from the caret: an empty match where the caret stands is
+    // the one just found, so each search goes on past it until none is left.
+    void findAgainStepsPastEmptyMatches_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QList<int>>("carets");
+
+        QTest::newRow("word bounds") << QByteArray("|ab cd") << "\\b" << false << QList<int>{2, 3, 5};
+        QTest::newRow("empty matches everywhere") << QByteArray("|ab") << "x*" << false << QList<int>{1, 2};
+        QTest::newRow("line starts") << QByteArray("|a\nb") << "^" << false << QList<int>{2};
+        QTest::newRow("line ends backwards") << QByteArray("a\nb|") << "$" << true << QList<int>{1};
+        QTest::newRow("empty and non-empty forwards") << QByteArray("|baab") << "a*" << false << QList<int>{3, 4};
+        QTest::newRow("empty and non-empty backwards") << QByteArray("baab|") << "a*" << true
+                                                       << QList<int>{3, 1, 0};
+    }
+
+    void findAgainStepsPastEmptyMatches()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, search);
+        QFETCH(bool, backwards);
+        QFETCH(QList<int>, carets);
+
+        MemoryTextBuffer buffer;
+        mft::loadMarked(buffer, text);
+        QList<int> seen;
+        while (seen.size() <= carets.size() && runFind(buffer, search, backwards ? ssoBackwards : 0, true) == 1)
+            seen << int(buffer.caret());
+        QCOMPARE(seen, carets);
+    }
+
+    // Forwards or backwards, asking or not, a replace pass changes the matches
+    // that a global match over each line finds.
+    void replaceAllAgreesWithLineByLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("search");
+
+        const QByteArray lines("baab\nfoo foobar\n\n12345 7\r\nxa\n");
+        for (const char *pattern : {"a*", "x*", "a*?", "^", "^(?=)", "$", "\\b", "o$", "foo\\b", "\\d+", "(?=a)",
+                                    "\\s\\Kb", "(?<=\\s)f", "\\A.", "\\s*$", "b|a"})
+            QTest::newRow(pattern) << lines << QString::fromLatin1(pattern);
+        QTest::newRow("^ over a closing line break") << QByteArray("a\nb\n") << "^";
+        QTest::newRow("^(?=) over a closing line break") << QByteArray("a\nb\n") << "^(?=)";
+        QTest::newRow("non-ASCII text") << QByteArray("ä ö\nüx") << "\\b|x*";
+    }
+
+    void replaceAllAgreesWithLineByLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, search);
+
+        // The reference: each line on its own, every match of a global match.
+        const QRegularExpression expression(search, QRegularExpression::CaseInsensitiveOption |
+                                                        QRegularExpression::UseUnicodePropertiesOption);
+        QByteArray expected;
+        int expectedCount = 0;
+        const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        QString rest = QString::fromUtf8(text);
+        while (true) {
+            const QRegularExpressionMatch br = lineBreak.match(rest);
+            const QString line = br.hasMatch() ? rest.left(br.capturedStart()) : rest;
+            for (auto it = expression.globalMatch(line); it.hasNext(); it.next())
+                ++expectedCount;
+            expected += QString(line).replace(expression, QStringLiteral("-")).toUtf8();
+            if (!br.hasMatch())
+                break;
+            expected += br.captured().toUtf8();
+            rest = rest.mid(br.capturedEnd());
+        }
+
+        const int Ask = ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope;
+        for (const int options : {Ask, Ask | ssoBackwards, Ask & ~ssoPrompt, (Ask & ~ssoPrompt) | ssoBackwards}) {
+            for (const TSynReplaceAction answer : {raReplace, raReplaceAll}) {
+                MemoryTextBuffer buffer;
+                buffer.setText(text);
+                RegexSearchEngine engine;
+                const int found = SearchReplace::run(buffer, engine, search, QStringLiteral("-"), quint8(options),
+                                                     [&](const ReplaceQuestion &) { return answer; });
+                const QByteArray how = QByteArray("options ") + QByteArray::number(options) + ", answer " +
+                                       QByteArray::number(answer);
+                QVERIFY2(buffer.text() == expected, how + ": " + buffer.text().toPercentEncoding(" \\"));
+                QVERIFY2(found == expectedCount, how + ": " + QByteArray::number(found));
+            }
+        }
     }
 
     void invalidRegexRaisesAndChangesNothing()

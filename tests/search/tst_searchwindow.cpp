@@ -163,6 +163,85 @@ private slots:
         QCOMPARE(items, 0);
     }
 
+    // Typing a text and pressing Enter uses that text, letter case and all,
+    // whatever the history holds.
+    void enterUsesTheTypedText_data()
+    {
+        QTest::addColumn<bool>("replaceBox");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QString>("expectedHistory");
+        QTest::addColumn<int>("selectionStart");
+
+        QTest::newRow("an entry in other letter case") << false << "TGT" << "tgt" << false << "tgt" << 0;
+        QTest::newRow("the history example") << false << "alpha\r\nBeta\r\ngamma" << "beta" << false
+                                             << "beta\r\nalpha\r\ngamma" << -1;
+        QTest::newRow("the start of an entry") << false << "tgt-long" << "tgt" << false << "tgt\r\ntgt-long" << 0;
+        QTest::newRow("case sensitive search") << false << "tgt" << "TGT" << true << "TGT" << 4;
+        QTest::newRow("replacement in other letter case") << true << "TGT" << "tgt" << false << "tgt" << 0;
+        QTest::newRow("replacement, the start of an entry") << true << "tgt-long" << "tgt" << false
+                                                            << "tgt\r\ntgt-long" << 0;
+    }
+
+    void enterUsesTheTypedText()
+    {
+        QFETCH(bool, replaceBox);
+        QFETCH(QString, history);
+        QFETCH(QString, typed);
+        QFETCH(bool, matchCase);
+        QFETCH(QString, expectedHistory);
+        QFETCH(int, selectionStart);
+        setText("tgt TGT", 0, 0);
+        SearchSettings.SearchHistory = replaceBox ? QString() : history;
+        SearchSettings.ReplaceHistory = replaceBox ? history : QString();
+        mft::onNextModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+            QVERIFY(dialog);
+            dialog->cbSearchCaseSensitive->setChecked(matchCase);
+            QComboBox *box = dialog->cbSearchText;
+            if (replaceBox) { // search and replacement equal: no question follows
+                QTest::keyClicks(box, QStringLiteral("tgt"));
+                box = static_cast<TTextReplaceDialog *>(dialog)->cbReplaceText;
+                box->setFocus();
+            }
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->btnCancel->click();
+        });
+        trigger(replaceBox ? "Replace1" : "Find1");
+        if (replaceBox) {
+            QCOMPARE(SearchSettings.ReplaceText, typed);
+            QCOMPARE(SearchSettings.ReplaceHistory, expectedHistory);
+        } else {
+            QCOMPARE(SearchSettings.SearchText, typed);
+            QCOMPARE(SearchSettings.SearchHistory, expectedHistory);
+            if (selectionStart >= 0)
+                QCOMPARE(selection(), qMakePair(selectionStart, selectionStart + 3));
+        }
+    }
+
+    void labelsShowTheirWholeCaption()
+    {
+        setText("abc", 0, 0);
+        QStringList problems;
+        mft::onNextModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<TTextReplaceDialog *>(w);
+            QVERIFY(dialog);
+            for (QLabel *label : {dialog->Label1, dialog->Label2}) {
+                const QComboBox *box = label == dialog->Label1 ? dialog->cbSearchText : dialog->cbReplaceText;
+                if (label->width() < label->sizeHint().width() || label->height() < label->sizeHint().height())
+                    problems << label->text() + QStringLiteral(" is cut");
+                if (label->geometry().right() >= box->x())
+                    problems << label->text() + QStringLiteral(" runs under its box");
+            }
+            dialog->btnCancel->click();
+        });
+        trigger("Replace1");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+    }
+
     void historyAfterDialog_data()
     {
         QTest::addColumn<QString>("history");
@@ -463,6 +542,37 @@ private slots:
         QVERIFY(area.width() > 328);
         QCOMPARE(at.x(), match.x());
         QVERIFY(at.y() > match.y());
+    }
+
+    // A match low in the window: the question stands above its line, 4 pixels
+    // clear of it, also the first time it is shown (the window manager frames
+    // a window only once it shows, so its bare size is not its height).
+    void firstQuestionAboveTheMatchLeavesItVisible()
+    {
+        QByteArray text;
+        for (int i = 0; i < 200; ++i)
+            text += "line\n";
+        text += "x a\n";
+        setText(text, 0, 0);
+        const int visible = int(window().Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        window().Editor->setTopLine(200 - visible + 3);
+        delete ConfirmReplaceDialog; // as after every search: the next question makes a new one
+        DialogInput in;
+        in.search = QStringLiteral("a");
+        in.replace = QStringLiteral("b");
+        answerSearchDialog(in);
+        QRect frame;
+        mft::onNextModal([&](QWidget *w) {
+            frame = w->frameGeometry();
+            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+        });
+        trigger("Replace1");
+        const long at = long(text.size()) - 2;
+        const int matchTop = window().Editor->viewport()->mapToGlobal(QPoint(0,
+            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, at)))).y();
+        QVERIFY(frame.isValid());
+        QVERIFY2(frame.top() < matchTop, "the question should stand above the line");
+        QCOMPARE(frame.top() + frame.height() + 4, matchTop);
     }
 };
 
