@@ -1,4 +1,5 @@
 #pragma once
+#include "common/FileReplacer.h"
 #include "editor/LineBreak.h"
 
 #include <QString>
@@ -34,9 +35,12 @@ public:
     static QByteArray readAll(const QString &path);
 
     // Writes data with every line break made `style`, replacing the file
-    // safely: a temporary file beside it is renamed over it, so a failure
-    // leaves the old file whole. A symbolic link is written through to its target.
-    static void write(const QString &path, const char *data, qsizetype size, LineBreak style);
+    // through FileReplacer: mode, owner, group and hard links are kept, and a
+    // failure leaves the old contents whole (a write in place keeps a copy of
+    // them in workFolder until it is complete). A symbolic link is written
+    // through to its target.
+    static void write(const QString &path, const char *data, qsizetype size, LineBreak style,
+                      const QString &workFolder = defaultWorkFolder());
 
     // The file a write to `path` really changes (symbolic links resolved).
     static QString writeTarget(const QString &path);
