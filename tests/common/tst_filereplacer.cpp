@@ -79,6 +79,42 @@ private slots:
         QCOMPARE(entries(work.path()), QStringList());
     }
 
+    // A user who may write a file of someone else's, in a folder the user may
+    // write, can't give a new file that owner: the file is written in place.
+    void ownerThatCannotBeKeptMeansInPlace()
+    {
+        if (!mft::isRoot())
+            QSKIP("needs root to make a file of another user");
+        QTemporaryDir dir, work;
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(work.path(), QFileDevice::Permissions(0x7777));
+        const QString path = dir.filePath("shared.htm");
+        mft::writeFile(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        const ino_t inode = statOf(path).st_ino;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 1;
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                try {
+                    FileReplacer::replace(path, "new", work.path());
+                    code = 0;
+                } catch (...) {
+                    code = 2;
+                }
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(mft::readFile(path), QByteArray("new"));
+        QCOMPARE(statOf(path).st_uid, uid_t(0));
+        QCOMPARE(statOf(path).st_ino, inode);
+        QCOMPARE(entries(dir.path()), QStringList({"shared.htm"}));
+    }
+
     void newFileFollowsTheUmask()
     {
         QTemporaryDir dir;
