@@ -88,12 +88,18 @@ QString FileReplacer::resolveTarget(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
-FileReplacer::FileReplacer(const QString &path, const QString &workFolder)
-    : m_path(path), m_target(resolveTarget(path)), m_workFolder(workFolder)
+FileReplacer::FileReplacer(const QString &path, const QString &workFolder, Links links)
+    : m_path(path), m_target(links == Links::Follow ? resolveTarget(path) : path), m_workFolder(workFolder)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("Cannot create a file without a name."));
     struct stat st;
+    if (links == Links::Replace) {
+        if (::lstat(encoded(m_target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            throw Error(cannotWrite(m_path, QStringLiteral("Is a directory")));
+        m_replaceOnly = true;
+        return;
+    }
     if (::stat(encoded(m_target).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             throw Error(cannotWrite(m_path, QStringLiteral("Is a directory")));
@@ -120,12 +126,13 @@ FileReplacer::~FileReplacer()
     }
 }
 
-void FileReplacer::takeAttributesFrom(const QString &file)
+void FileReplacer::takeAttributesFrom(const QString &file, bool withTimes)
 {
     struct stat st;
     if (::stat(encoded(file).constData(), &st) != 0)
         return;
     m_from.known = true;
+    m_from.times = withTimes;
     m_from.mode = st.st_mode & 07777;
     m_from.uid = st.st_uid;
     m_from.gid = st.st_gid;
@@ -302,7 +309,7 @@ void FileReplacer::applyAttributes(bool timesToo)
     if (::fchown(m_fd, m_from.uid, m_from.gid) != 0)
         (void)::fchown(m_fd, uid_t(-1), m_from.gid);
     (void)::fchmod(m_fd, m_from.mode);
-    if (timesToo) {
+    if (timesToo && m_from.times) {
         struct timespec times[2];
         times[0].tv_sec = time_t(m_from.atimeSec);
         times[0].tv_nsec = long(m_from.atimeNsec);

@@ -22,22 +22,29 @@ QString defaultWorkFolder();
 // When even that fails, the copy stays and the error says where it is.
 //
 // A target that is a symbolic link is written through to the file it points
-// to; the link stays a link. Failures throw mf::Error naming the file (as
+// to; the link stays a link (Links::Follow). Working copies such as the preview
+// use Links::Replace: the name gets a new file of its own, never written in
+// place, so no link can lead the write elsewhere. Failures throw mf::Error naming the file (as
 // given) and the reason.
 class FileReplacer
 {
 public:
-    // Opens the write: checks the target, and either creates the temporary
-    // file beside it or keeps the copy of the old bytes.
-    FileReplacer(const QString &path, const QString &workFolder = defaultWorkFolder());
+    enum class Links {
+        Follow,  // a symbolic link is written through to its target
+        Replace, // whatever the name is (a link, a file with other hard links) is replaced by a new file
+    };
+
+    // Checks the target; the first write creates the temporary file beside it
+    // or keeps the copy of the old bytes.
+    FileReplacer(const QString &path, const QString &workFolder = defaultWorkFolder(), Links links = Links::Follow);
     // An open write that was neither committed nor failed is undone.
     ~FileReplacer();
     FileReplacer(const FileReplacer &) = delete;
     FileReplacer &operator=(const FileReplacer &) = delete;
 
-    // Makes the result carry the mode, modification time and (where the
-    // program may) owner and group of another file: for backups.
-    void takeAttributesFrom(const QString &file);
+    // Makes the result carry the mode, (with withTimes) modification time and
+    // (where the program may) owner and group of another file: for backups.
+    void takeAttributesFrom(const QString &file, bool withTimes = true);
 
     void write(const char *data, qsizetype size);
     // Completes the write: the target holds exactly the bytes written.
@@ -60,6 +67,7 @@ private:
     struct Attributes
     {
         bool known = false;
+        bool times = false;
         unsigned mode = 0;
         unsigned uid = 0;
         unsigned gid = 0;
@@ -90,6 +98,7 @@ private:
     int m_fd = -1;
     bool m_exists = false;
     bool m_inPlace = false;
+    bool m_replaceOnly = false; // Links::Replace: never in place
     bool m_done = false;
 };
 

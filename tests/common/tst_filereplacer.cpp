@@ -335,6 +335,46 @@ private slots:
         QCOMPARE(mft::readFile(target), QByteArray("new"));
     }
 
+    // A working copy replaces whatever its name is: nothing is written
+    // through a link, dangling or not, nor into another name's file.
+    void replacingNeverWritesElsewhere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling symbolic link") << "dangling";
+        QTest::newRow("link to a file") << "symlink";
+        QTest::newRow("hard link") << "hardlink";
+        QTest::newRow("regular file") << "file";
+    }
+
+    void replacingNeverWritesElsewhere()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, elsewhere;
+        const QString name = dir.filePath("~temp.htm");
+        const QString victim = elsewhere.filePath("victim");
+        if (kind == "dangling") {
+            QVERIFY(QFile::link(victim, name));
+        } else if (kind == "symlink") {
+            mft::writeFile(victim, "precious");
+            QVERIFY(QFile::link(victim, name));
+        } else if (kind == "hardlink") {
+            mft::writeFile(victim, "precious");
+            QCOMPARE(::link(QFile::encodeName(victim).constData(), QFile::encodeName(name).constData()), 0);
+        } else {
+            mft::writeFile(name, "old preview");
+        }
+        FileReplacer out(name, QString(), FileReplacer::Links::Replace);
+        out.write("preview", 7);
+        out.commit();
+        QVERIFY(!QFileInfo(name).isSymLink());
+        QCOMPARE(mft::readFile(name), QByteArray("preview"));
+        if (kind == "dangling")
+            QVERIFY(!QFileInfo::exists(victim));
+        else if (kind != "file")
+            QCOMPARE(mft::readFile(victim), QByteArray("precious"));
+        QCOMPARE(entries(dir.path()), QStringList({"~temp.htm"}));
+    }
+
     // A backup takes the original's mode and modification time.
     void takesAttributesOfAnotherFile()
     {
