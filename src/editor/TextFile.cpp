@@ -117,13 +117,31 @@ void TextFile::convertLineBreaks(const char *data, qsizetype size, LineBreak sty
     }
 }
 
+static void writeConverted(FileReplacer &file, const char *data, qsizetype size, LineBreak style);
+
 void TextFile::write(const QString &path, const char *data, qsizetype size, LineBreak style,
                      const QString &workFolder)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("Cannot create a file without a name: the document has never been saved."));
     FileReplacer file(path, workFolder);
-    if (hasOnlyLineBreak(data, size, style)) {
+    writeConverted(file, data, size, style);
+}
+
+void TextFile::writeCopy(const QString &path, const char *data, qsizetype size, LineBreak style,
+                         const QString &modeFrom)
+{
+    FileReplacer file(path, QString(), FileReplacer::Links::Replace);
+    if (!modeFrom.isEmpty())
+        file.takeAttributesFrom(modeFrom, false);
+    writeConverted(file, data, size, style);
+}
+
+static void writeConverted(FileReplacer &file, const char *data, qsizetype size, LineBreak style)
+{
+    using namespace mf;
+    const qsizetype ChunkSize = TextFile::ChunkSize;
+    if (TextFile::hasOnlyLineBreak(data, size, style)) {
         file.write(data, size);
     } else {
         // Convert in slices that end on a line break, so CR LF is never split.
@@ -135,7 +153,7 @@ void TextFile::write(const QString &path, const char *data, qsizetype size, Line
             while (sliceEnd < end && (sliceEnd[-1] == '\r'))
                 ++sliceEnd;
             buffer.clear();
-            convertLineBreaks(p, sliceEnd - p, style, buffer);
+            TextFile::convertLineBreaks(p, sliceEnd - p, style, buffer);
             file.write(buffer.constData(), buffer.size());
             p = sliceEnd;
         }

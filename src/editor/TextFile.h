@@ -42,6 +42,13 @@ public:
     static void write(const QString &path, const char *data, qsizetype size, LineBreak style,
                       const QString &workFolder = defaultWorkFolder());
 
+    // Writes a working copy such as the preview: whatever `path` is (a
+    // symbolic link, a file with other hard links) is replaced by a new file
+    // and never written through. The copy gets the permission bits of
+    // `modeFrom` when that names a file.
+    static void writeCopy(const QString &path, const char *data, qsizetype size, LineBreak style,
+                          const QString &modeFrom = QString());
+
     // The file a write to `path` really changes (symbolic links resolved).
     static QString writeTarget(const QString &path);
 
