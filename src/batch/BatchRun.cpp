@@ -86,8 +86,8 @@ void BatchRun::processFile(const QString &program, const QString &file, BatchOut
     case BatchOutputOption::Backup: {
         const QString copy = QDir(tempFolder()).filePath(name);
         const QString backup = QDir(folder).filePath(QLatin1Char('~') + name);
-        const bool backedUp = removeLeftover(copy) && SafeCopy::copyFile(paths.input, copy)
-                              && SafeCopy::copyFile(copy, backup);
+        const bool backedUp = removeLeftover(copy) && SafeCopy::copyFile(paths.input, copy, CopyKind::Backup)
+                              && SafeCopy::copyFile(copy, backup, CopyKind::Backup);
         // Without its backup the original is not replaced.
         if (backedUp && haveOutput)
             SafeCopy::copyFile(paths.output, paths.input);

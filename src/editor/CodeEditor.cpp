@@ -216,6 +216,11 @@ void CodeEditor::saveTo(const QString &path) const
     TextFile::write(path, characterPointer(), textLength(), m_lineBreak);
 }
 
+void CodeEditor::saveCopyTo(const QString &path, const QString &modeFrom) const
+{
+    TextFile::writeCopy(path, characterPointer(), textLength(), m_lineBreak, modeFrom);
+}
+
 bool CodeEditor::isTextEmpty() const
 {
     return textLength() == 0;

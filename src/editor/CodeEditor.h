@@ -26,6 +26,10 @@ public:
     TextFileInfo replaceTextFromFile(const QString &path);
     // Writes the text to path with the noted line-break style.
     void saveTo(const QString &path) const;
+    // Writes the text to a working copy (the preview): whatever `path` is, a
+    // link included, is replaced by a new file, given the permission bits of
+    // `modeFrom` when that names a file.
+    void saveCopyTo(const QString &path, const QString &modeFrom) const;
 
     LineBreak lineBreak() const { return m_lineBreak; }
     void setLineBreak(LineBreak style);

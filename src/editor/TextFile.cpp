@@ -2,10 +2,10 @@
 
 #include "editor/TextAnalyzer.h"
 #include "common/Error.h"
+#include "common/FileReplacer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -16,17 +16,6 @@ namespace {
 Error fileError(const char *what, const QString &path, const QString &reason)
 {
     return Error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), path, reason));
-}
-
-void writeOrThrow(QFileDevice &file, const QString &path, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const qint64 n = file.write(data, size);
-        if (n <= 0)
-            throw fileError("Cannot write to", path, file.errorString());
-        data += n;
-        size -= n;
-    }
 }
 
 } // namespace
@@ -79,11 +68,7 @@ QByteArray TextFile::readAll(const QString &path)
 
 QString TextFile::writeTarget(const QString &path)
 {
-    QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    return FileReplacer::resolveTarget(path);
 }
 
 bool TextFile::hasOnlyLineBreak(const char *data, qsizetype size, LineBreak style)
@@ -132,20 +117,32 @@ void TextFile::convertLineBreaks(const char *data, qsizetype size, LineBreak sty
     }
 }
 
-void TextFile::write(const QString &path, const char *data, qsizetype size, LineBreak style)
+static void writeConverted(FileReplacer &file, const char *data, qsizetype size, LineBreak style);
+
+void TextFile::write(const QString &path, const char *data, qsizetype size, LineBreak style,
+                     const QString &workFolder)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("Cannot create a file without a name: the document has never been saved."));
-    const QString target = writeTarget(path);
-    if (QFileInfo(target).isDir())
-        throw fileError("Cannot write to", path, QStringLiteral("Is a directory"));
-    QSaveFile file(target);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError("Cannot create file", path, file.errorString());
+    FileReplacer file(path, workFolder);
+    writeConverted(file, data, size, style);
+}
 
-    if (hasOnlyLineBreak(data, size, style)) {
-        writeOrThrow(file, path, data, size);
+void TextFile::writeCopy(const QString &path, const char *data, qsizetype size, LineBreak style,
+                         const QString &modeFrom)
+{
+    FileReplacer file(path, QString(), FileReplacer::Links::Replace);
+    if (!modeFrom.isEmpty())
+        file.takeAttributesFrom(modeFrom, false);
+    writeConverted(file, data, size, style);
+}
+
+static void writeConverted(FileReplacer &file, const char *data, qsizetype size, LineBreak style)
+{
+    using namespace mf;
+    const qsizetype ChunkSize = TextFile::ChunkSize;
+    if (TextFile::hasOnlyLineBreak(data, size, style)) {
+        file.write(data, size);
     } else {
         // Convert in slices that end on a line break, so CR LF is never split.
         QByteArray buffer;
@@ -156,13 +153,12 @@ void TextFile::write(const QString &path, const char *data, qsizetype size, Line
             while (sliceEnd < end && (sliceEnd[-1] == '\r'))
                 ++sliceEnd;
             buffer.clear();
-            convertLineBreaks(p, sliceEnd - p, style, buffer);
-            writeOrThrow(file, path, buffer.constData(), buffer.size());
+            TextFile::convertLineBreaks(p, sliceEnd - p, style, buffer);
+            file.write(buffer.constData(), buffer.size());
             p = sliceEnd;
         }
     }
-    if (!file.commit())
-        throw fileError("Cannot write to", path, file.errorString());
+    file.commit();
 }
 
 } // namespace mf

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/FileReplacer.h"
 #include "editor/LineBreak.h"
 
 #include <QString>
@@ -34,9 +35,19 @@ public:
     static QByteArray readAll(const QString &path);
 
     // Writes data with every line break made `style`, replacing the file
-    // safely: a temporary file beside it is renamed over it, so a failure
-    // leaves the old file whole. A symbolic link is written through to its target.
-    static void write(const QString &path, const char *data, qsizetype size, LineBreak style);
+    // through FileReplacer: mode, owner, group and hard links are kept, and a
+    // failure leaves the old contents whole (a write in place keeps a copy of
+    // them in workFolder until it is complete). A symbolic link is written
+    // through to its target.
+    static void write(const QString &path, const char *data, qsizetype size, LineBreak style,
+                      const QString &workFolder = defaultWorkFolder());
+
+    // Writes a working copy such as the preview: whatever `path` is (a
+    // symbolic link, a file with other hard links) is replaced by a new file
+    // and never written through. The copy gets the permission bits of
+    // `modeFrom` when that names a file.
+    static void writeCopy(const QString &path, const char *data, qsizetype size, LineBreak style,
+                          const QString &modeFrom = QString());
 
     // The file a write to `path` really changes (symbolic links resolved).
     static QString writeTarget(const QString &path);

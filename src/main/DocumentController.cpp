@@ -1,6 +1,7 @@
 #include "main/DocumentController.h"
 
 #include "common/BusyCursor.h"
+#include "common/Error.h"
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "editor/CodeEditor.h"
@@ -9,7 +10,9 @@
 #include "main/TfrMain.h"
 #include "tidy/MessageList.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -21,7 +24,31 @@
 
 namespace mf {
 
-DocumentController::DocumentController(TfrMain &window) : QObject(&window), m_window(window) {}
+DocumentController::DocumentController(TfrMain &window, QString workFolder)
+    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder))
+{
+}
+
+DocumentController::~DocumentController() = default;
+
+void DocumentController::dropPrivatePreview()
+{
+    m_previewFolder.reset();
+}
+
+QString DocumentController::privatePreviewPath()
+{
+    if (!m_previewFolder) {
+        QDir().mkpath(m_workFolder);
+        m_previewFolder = std::make_unique<QTemporaryDir>(m_workFolder + QStringLiteral("/preview-XXXXXX"));
+        if (!m_previewFolder->isValid()) {
+            const QString reason = m_previewFolder->errorString();
+            m_previewFolder.reset();
+            throw Error(QStringLiteral("Cannot create a folder for the preview in \"%1\": %2").arg(m_workFolder, reason));
+        }
+    }
+    return m_previewFolder->filePath(QStringLiteral("~temp.htm"));
+}
 
 void DocumentController::setCaptionFor(const QString &path)
 {
@@ -57,6 +84,7 @@ void DocumentController::LoadDocument(const QString &path)
     }
     if (!m_window.CurrentFileName.isEmpty())
         deletePreviewBeside(m_window.CurrentFileName);
+    dropPrivatePreview();
     m_window.OpenDialog->setDirectory(folderOf(path));
     m_window.MRUList.add(path);
     refreshRecentMenu();
@@ -66,13 +94,41 @@ void DocumentController::LoadDocument(const QString &path)
     setCaptionFor(path);
 }
 
-void DocumentController::AskSaveChanges(const QString &path)
+bool DocumentController::AskSaveChanges(const QString &path)
 {
-    const auto answer = QMessageBox::question(&m_window, QStringLiteral("Save file"),
-                                              QStringLiteral("The file has been modified, do you want to save it?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        m_window.Editor->saveTo(path);
+    const QString text = path.isEmpty()
+                             ? QStringLiteral("The new document has been modified, do you want to save it?")
+                             : QStringLiteral("The file \"%1\" has been modified, do you want to save it?")
+                                   .arg(fileNameOf(path));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Save file"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_window);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Do&n't Save"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    // Escape and the window's close button cancel.
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Discard))
+        return true;
+    if (clicked != box.button(QMessageBox::Save))
+        return false;
+    if (path.isEmpty())
+        return FileSaveAsExecute();
+    BusyCursor busy;
+    m_window.Editor->saveTo(path);
+    return true;
+}
+
+bool DocumentController::closeQuery()
+{
+    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        return false;
+    if (!m_window.CurrentFileName.isEmpty())
+        deletePreviewBeside(m_window.CurrentFileName);
+    dropPrivatePreview();
+    return true;
 }
 
 void DocumentController::FileOpenExecute()
@@ -84,16 +140,17 @@ void DocumentController::FileOpenExecute()
 
 void DocumentController::FileOpenAccept(const QString &path)
 {
-    if (m_window.Editor->isDocumentModified())
-        AskSaveChanges(m_window.CurrentFileName);
+    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        return;
     LoadDocument(path);
 }
 
-void DocumentController::FileSaveAsExecute()
+bool DocumentController::FileSaveAsExecute()
 {
     QFileDialog *dialog = m_window.SaveAsDialog;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        FileSaveAsAccept(dialog->selectedFiles().first());
+        return FileSaveAsAccept(dialog->selectedFiles().first());
+    return false;
 }
 
 void DocumentController::EditorDropFiles(const QStringList &files)
@@ -101,8 +158,8 @@ void DocumentController::EditorDropFiles(const QStringList &files)
     if (files.isEmpty())
         return;
     // Unlike the file manager's view of it, a drop must not throw away unsaved work.
-    if (m_window.Editor->isDocumentModified())
-        AskSaveChanges(m_window.CurrentFileName);
+    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        return;
     LoadDocument(files.first());
 }
 
@@ -113,8 +170,8 @@ void DocumentController::MRUListClick(const QString &fileName)
     recent.moveToTop(index);
     refreshRecentMenu();
     if (QFileInfo(fileName).isFile()) {
-        if (m_window.Editor->isDocumentModified())
-            AskSaveChanges(m_window.CurrentFileName);
+        if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+            return;
         LoadDocument(fileName);
         return;
     }
@@ -142,19 +199,24 @@ void DocumentController::refreshRecentMenu()
 
 void DocumentController::btSaveClick()
 {
+    // A document that was never saved has no name to save to yet.
+    if (m_window.CurrentFileName.isEmpty()) {
+        FileSaveAsExecute();
+        return;
+    }
     BusyCursor busy;
     m_window.Editor->saveTo(m_window.CurrentFileName);
     m_window.Editor->setDocumentModified(false);
 }
 
-void DocumentController::FileSaveAsAccept(const QString &path)
+bool DocumentController::FileSaveAsAccept(const QString &path)
 {
     if (QFileInfo::exists(path)) {
         const auto answer = QMessageBox::question(&m_window, QStringLiteral("File exists"),
                                                   QStringLiteral("The file exists, do you want to overwrite?"),
                                                   QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
-            return;
+            return false;
     }
     setCurrentFileName(path);
     {
@@ -163,16 +225,19 @@ void DocumentController::FileSaveAsAccept(const QString &path)
     }
     m_window.Editor->setDocumentModified(false);
     setCaptionFor(path);
+    return true;
 }
 
 void DocumentController::Close1Execute()
 {
     CodeEditor *editor = m_window.Editor;
+    // Asked first, so that Cancel leaves everything as it was.
+    if (editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        return;
     m_window.statusPanel(2)->clear();
     if (!m_window.CurrentFileName.isEmpty())
         deletePreviewBeside(m_window.CurrentFileName);
-    if (editor->isDocumentModified())
-        AskSaveChanges(m_window.CurrentFileName);
+    dropPrivatePreview();
     editor->clear();
     editor->setLineBreak(LineBreak::LF); // what follows is a new document
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
@@ -187,8 +252,11 @@ void DocumentController::ViewInBrowser1Execute()
 {
     QString target = m_window.CurrentFileName;
     if (m_window.Editor->isDocumentModified()) {
-        target = previewPathFor(m_window.CurrentFileName);
-        m_window.Editor->saveTo(target);
+        // The preview replaces whatever its name is, never writing through a
+        // link; a document without a name has its preview in a folder of
+        // the program's own.
+        target = m_window.CurrentFileName.isEmpty() ? privatePreviewPath() : previewPathFor(m_window.CurrentFileName);
+        m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }

@@ -1,7 +1,11 @@
 #pragma once
+#include "common/FileReplacer.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace mf {
 
@@ -15,15 +19,26 @@ class DocumentController : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentController(TfrMain &window);
+    // workFolder: the program's per-user working folder, where the preview of
+    // a document without a name goes.
+    explicit DocumentController(TfrMain &window, QString workFolder = defaultWorkFolder());
+    ~DocumentController() override;
 
     void LoadDocument(const QString &path);
-    void AskSaveChanges(const QString &path);
+    // Asks Save / Don't Save / Cancel about the modified document at path
+    // (empty: never saved, so Save runs Save As). Returns false when the
+    // command that asked is to stop: Cancel, Escape, the close button, or a
+    // Save As that was cancelled. A failed save throws.
+    bool AskSaveChanges(const QString &path);
+    // The main window may close: asks about a modified document and then
+    // removes the preview copy. False when the user cancelled.
+    bool closeQuery();
 
     void FileOpenExecute();
     void FileOpenAccept(const QString &path);
-    void FileSaveAsExecute();
-    void FileSaveAsAccept(const QString &path);
+    // Both return true when the document was saved.
+    bool FileSaveAsExecute();
+    bool FileSaveAsAccept(const QString &path);
     void btSaveClick();
     void Close1Execute();
     void MRUListClick(const QString &fileName);
@@ -38,8 +53,13 @@ public:
 private:
     void setCaptionFor(const QString &path);
     void setCurrentFileName(const QString &path);
+    // Removes the preview of a document without a name, with its folder.
+    void dropPrivatePreview();
+    QString privatePreviewPath();
 
     TfrMain &m_window;
+    QString m_workFolder;
+    std::unique_ptr<QTemporaryDir> m_previewFolder;
 };
 
 } // namespace mf

@@ -247,11 +247,9 @@ void TfrMain::FormDestroy()
 
 bool TfrMain::FormClose()
 {
-    if (!CurrentFileName.isEmpty())
-        m_documents->deletePreviewBeside(CurrentFileName);
-    if (Editor->isDocumentModified())
-        return ErrorBox::guard(this, [&] { m_documents->AskSaveChanges(CurrentFileName); });
-    return true;
+    bool mayClose = false;
+    ErrorBox::guard(this, [&] { mayClose = m_documents->closeQuery(); });
+    return mayClose;
 }
 
 void TfrMain::closeEvent(QCloseEvent *event)

@@ -56,9 +56,9 @@ public:
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
-    void AskSaveChanges(const QString &path) { m_documents->AskSaveChanges(path); }
+    bool AskSaveChanges(const QString &path) { return m_documents->AskSaveChanges(path); }
     void FileOpenAccept(const QString &path) { m_documents->FileOpenAccept(path); }
-    void FileSaveAsAccept(const QString &path) { m_documents->FileSaveAsAccept(path); }
+    bool FileSaveAsAccept(const QString &path) { return m_documents->FileSaveAsAccept(path); }
     void MRUListClick(const QString &fileName) { m_documents->MRUListClick(fileName); }
     void EditorDropFiles(const QStringList &files) { m_documents->EditorDropFiles(files); }
     void btSaveClick() { m_documents->btSaveClick(); }

@@ -3,7 +3,7 @@
 #include "common/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <optional>
 #include <vector>
 
 namespace mf {
@@ -34,12 +34,19 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+const QByteArray ByteOrderMark("\xef\xbb\xbf");
+
+bool hasByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith(ByteOrderMark);
+}
+
 std::vector<ParsedLine> parse(const QByteArray &bytes)
 {
     std::vector<ParsedLine> lines;
     const char *p = bytes.constData();
     const qsizetype n = bytes.size();
-    qsizetype i = 0;
+    qsizetype i = hasByteOrderMark(bytes) ? ByteOrderMark.size() : 0;
     while (i < n) {
         qsizetype end = i;
         while (end < n && p[end] != '\r' && p[end] != '\n')
@@ -117,9 +124,42 @@ qsizetype findKey(const std::vector<ParsedLine> &lines, std::pair<qsizetype, qsi
     return -1;
 }
 
+// Text that survives a line of its own: no line break, and the same text
+// after the trip through UTF-8 (no lone surrogate).
 bool storable(const QString &text)
 {
-    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))
+           && QString::fromUtf8(text.toUtf8()) == text;
+}
+
+// A section or key name that the reader finds again: lines and names are
+// trimmed when read.
+bool storableName(const QString &name)
+{
+    return !name.isEmpty() && name.trimmed() == name && storable(name);
+}
+
+bool storableSection(const QString &section)
+{
+    return storableName(section) && !section.contains(QLatin1Char(']'));
+}
+
+// A line starting with ";" or "#" is a comment, one starting with "[" a section.
+bool storableKey(const QString &key)
+{
+    return storableName(key) && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char(';'))
+           && !key.startsWith(QLatin1Char('#')) && !key.startsWith(QLatin1Char('['));
+}
+
+// The bytes of a value as written: reading trims blanks and removes a pair of
+// enclosing quotes, so a value that would lose either is put in quotes.
+QByteArray storedValue(const QString &value)
+{
+    const QByteArray bytes = value.toUtf8();
+    const bool outerBlank = !bytes.isEmpty() && (isBlank(bytes.front()) || isBlank(bytes.back()));
+    const bool enclosed = bytes.size() >= 2 && (bytes.front() == '"' || bytes.front() == '\'')
+                          && bytes.back() == bytes.front();
+    return outerBlank || enclosed ? '"' + bytes + '"' : bytes;
 }
 
 } // namespace
@@ -168,30 +208,36 @@ void ProfileFile::failWrite() const
 
 void ProfileFile::store(const QByteArray &bytes) const
 {
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    std::optional<FileReplacer> file;
+    try {
+        file.emplace(m_path, m_workFolder);
+        file->write(bytes.constData(), bytes.size());
+        file->commit();
+    } catch (const Error &) {
+        if (file && !file->keptCopy().isEmpty())
+            throw Error(QStringLiteral("Unable to write to %1\nIts old contents are kept in %2")
+                            .arg(m_path, file->keptCopy()));
         failWrite();
+    }
 }
 
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString trimmedKey = key.trimmed();
-    if (section.trimmed().isEmpty() || section.contains(QLatin1Char(']')) || !storable(section) || trimmedKey.isEmpty()
-        || trimmedKey.contains(QLatin1Char('=')) || !storable(key) || !storable(value))
+    if (!storableSection(section) || !storableKey(key) || !storable(value) || value.size() > MaxValueLength)
         failWrite();
 
     QByteArray bytes = readBytes(m_path);
     const auto lines = parse(bytes);
     const auto range = sectionRange(lines, section);
-    const QByteArray keyLine = trimmedKey.toUtf8() + '=' + value.toUtf8() + "\r\n";
+    const QByteArray stored = storedValue(value);
+    const QByteArray keyLine = key.toUtf8() + '=' + stored + "\r\n";
     if (range.first < 0) {
-        if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r')
+        if (!bytes.isEmpty() && bytes != ByteOrderMark && bytes.back() != '\n' && bytes.back() != '\r')
             bytes += "\r\n";
-        bytes += '[' + section.trimmed().toUtf8() + "]\r\n" + keyLine;
+        bytes += '[' + section.toUtf8() + "]\r\n" + keyLine;
     } else if (const qsizetype at = findKey(lines, range, key); at >= 0) {
         const ParsedLine &pl = lines[size_t(at)];
-        bytes.replace(pl.valueStart, pl.valueEnd - pl.valueStart, value.toUtf8());
+        bytes.replace(pl.valueStart, pl.valueEnd - pl.valueStart, stored);
     } else {
         // After the section's last key, or after its header when it has none.
         qsizetype after = range.first - 1;

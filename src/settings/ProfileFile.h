@@ -1,4 +1,6 @@
 #pragma once
+#include "common/FileReplacer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,14 +14,22 @@ namespace mf {
 //
 // Section and key names match without regard to letter case; lines are
 // trimmed; lines starting with ";" or "#" are comments. Lines may end with
-// CR LF, LF or CR; lines that this class adds end with CR LF.
+// CR LF, LF or CR; lines that this class adds end with CR LF. A UTF-8 byte
+// order mark at the start of the file is skipped and kept.
+//
+// Files are replaced through FileReplacer, so a failed write leaves the old
+// file whole (a write in place keeps a copy of it in workFolder until it is
+// complete), and mode, owner and hard links are kept.
 class ProfileFile
 {
 public:
     // Longest value that readString returns; longer values are cut.
     static constexpr int MaxValueLength = 2047;
 
-    explicit ProfileFile(QString path) : m_path(std::move(path)) {}
+    explicit ProfileFile(QString path, QString workFolder = defaultWorkFolder())
+        : m_path(std::move(path)), m_workFolder(std::move(workFolder))
+    {
+    }
     const QString &path() const { return m_path; }
 
     // The key's value with surrounding blanks and a pair of enclosing quotes
@@ -32,9 +42,14 @@ public:
 
     // Sets the key's value: a missing file is created, a missing section is
     // appended at the end of the file, a missing key at the end of its
-    // section, an existing value is replaced in place. Throws mf::Error
-    // "Unable to write to <path>" when the file cannot be written or the
-    // names or value cannot be stored in a line.
+    // section, an existing value is replaced in place. A value with outer
+    // blanks, or enclosed in a pair of quotes, is written between double
+    // quotes so that it reads back as it was. Throws mf::Error "Unable to
+    // write to <path>" when the file cannot be written or when the names or
+    // the value could not be read back: a name that is empty, has outer
+    // blanks or holds a line break; a section name with "]"; a key name
+    // with "=" or starting with ";", "#" or "["; a value with a line break or
+    // longer than MaxValueLength.
     void writeString(const QString &section, const QString &key, const QString &value);
     // Removes the key's line; nothing happens when it is not there.
     void deleteKey(const QString &section, const QString &key);
@@ -44,6 +59,7 @@ private:
     void store(const QByteArray &bytes) const;
 
     QString m_path;
+    QString m_workFolder;
 };
 
 } // namespace mf

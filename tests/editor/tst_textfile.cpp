@@ -3,11 +3,16 @@
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
 #include "common/Error.h"
+#include "DiskFaults.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mf;
 
@@ -193,6 +198,45 @@ private slots:
         TextFile::write(link, "new\n", 4, LineBreak::LF);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(mft::readFile(target), QByteArray("new\n"));
+    }
+
+    // Saving changes the page, not what it is: a private page stays private
+    // and every hard link sees the new text.
+    void saveKeepsModeAndHardLinks()
+    {
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath("page.htm");
+        const QString other = dir.filePath("same-page.htm");
+        mft::writeFile(path, "old\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        TextFile::write(path, "a\nb\n", 4, LineBreak::CRLF, work.path());
+        QCOMPARE(mft::readFile(other), QByteArray("a\r\nb\r\n"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(st.st_nlink, nlink_t(2));
+    }
+
+    // A save written in place that fails half-way puts the page back and says so.
+    void failedSaveInPlacePutsPageBack()
+    {
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath("page.htm");
+        mft::writeFile(path, "old page\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".2").constData()), 0);
+        const QByteArray text(64 * 1024, 'x');
+        try {
+            mft::FileSizeLimit limit(4096);
+            TextFile::write(path, text.constData(), text.size(), LineBreak::LF, work.path());
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("File too large"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("put back as it was"), qPrintable(e.message()));
+        }
+        QCOMPARE(mft::readFile(path), QByteArray("old page\n"));
+        QVERIFY(QDir(work.path()).isEmpty());
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -379,10 +380,12 @@ private slots:
     void failedSaveShowsFileAndKeepsText()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        const QString path = document("gone/page.htm", "");
+        TfrMain w(app.path(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
+        QDir(QFileInfo(path).path()).removeRecursively();
         mft::ModalAnswer error(QMessageBox::Ok);
         QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(error.seen().seen);
@@ -407,7 +410,7 @@ private slots:
         QApplication::sendEvent(w.Editor->viewport(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        mft::ModalAnswer answer(QMessageBox::Yes);
+        mft::ModalAnswer answer(QMessageBox::Save);
         QApplication::sendEvent(w.Editor->viewport(), &drop);
         QVERIFY(answer.seen().seen); // unsaved work is offered for saving first
         QCOMPARE(mft::readFile(current), QByteArray("current!"));
@@ -454,7 +457,7 @@ private slots:
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
         w.statusPanel(2)->setText("1 warnings");
-        mft::ModalAnswer answer(QMessageBox::No);
+        mft::ModalAnswer answer(QMessageBox::Discard);
         w.Close1Execute();
         QVERIFY(answer.seen().seen);
         QCOMPARE(mft::readFile(path), QByteArray("disk"));

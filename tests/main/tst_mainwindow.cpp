@@ -327,13 +327,13 @@ private slots:
         w.show();
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
-        mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        mft::ModalAnswer answer(yes ? QMessageBox::Save : QMessageBox::Discard);
         QVERIFY(w.close());
         QVERIFY(answer.seen().seen);
         QCOMPARE(answer.seen().title, QStringLiteral("Save file"));
-        QCOMPARE(answer.seen().text, QStringLiteral("The file has been modified, do you want to save it?"));
+        QCOMPARE(answer.seen().text, QStringLiteral("The file \"close.htm\" has been modified, do you want to save it?"));
         QCOMPARE(answer.seen().icon, QMessageBox::Question);
-        QCOMPARE(answer.seen().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answer.seen().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         QCOMPARE(mft::readFile(path), yes ? QByteArray("oldnew") : QByteArray("old"));
         QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
     }
@@ -341,10 +341,12 @@ private slots:
     void closeWithFailingSaveStaysOpen()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        const QString path = document("gone/page.htm", "x");
+        TfrMain w(app.path(), {path});
         w.show();
-        QTest::keyClicks(w.Editor, "typed without a file");
-        mft::ModalAnswer answer(QMessageBox::Yes);
+        QTest::keyClicks(w.Editor, "typed");
+        QDir(QFileInfo(path).path()).removeRecursively();
+        mft::ModalAnswer answer(QMessageBox::Save);
         mft::ModalAnswer error(QMessageBox::Ok);
         QVERIFY(!w.close());
         QTRY_VERIFY(error.seen().seen);

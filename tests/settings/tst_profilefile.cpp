@@ -1,7 +1,10 @@
 #include "common/Error.h"
 #include "settings/ProfileFile.h"
 
+#include "DiskFaults.h"
 #include "TestSupport.h"
+
+#include <unistd.h>
 
 #include <QtTest>
 
@@ -20,6 +23,9 @@ private slots:
     void deleteKey();
     void unwritable_data();
     void unwritable();
+    void unreadableNamesAreRefused_data();
+    void unreadableNamesAreRefused();
+    void failedWriteInPlaceKeepsFile();
 
 private:
     QTemporaryDir m_dir;
@@ -43,6 +49,8 @@ void TestProfileFile::readString_data()
     QTest::newRow("lines ending with CR") << QByteArray("[M]\rA=1\rB=2\r") << "M" << "B" << "2";
     QTest::newRow("lines ending with LF, no final break") << QByteArray("[M]\nA=1\nB=2") << "M" << "B" << "2";
     QTest::newRow("comment lines are no keys") << QByteArray("[M]\n;A=1\n# A=2\nA=3\n") << "M" << "A" << "3";
+    QTest::newRow("byte order mark before the first section")
+        << QByteArray("\xef\xbb\xbf[Main]\r\nName=one\r\n") << "Main" << "Name" << "one";
     QTest::newRow("value cut after 2047 characters")
         << QByteArray("[M]\nA=" + QByteArray(3000, 'v') + "\n") << "M" << "A" << QString(2047, QLatin1Char('v'));
 }
@@ -92,6 +100,17 @@ void TestProfileFile::writeString_data()
     QTest::newRow("existing value replaced in place, every other byte kept")
         << true << QByteArray("; note\n[s]\n  k = old  \n[t]\nk=x\n") << "S" << "K" << "new"
         << QByteArray("; note\n[s]\n  k = new  \n[t]\nk=x\n");
+    QTest::newRow("value with outer blanks is quoted")
+        << false << QByteArray() << "S" << "K" << " padded\t" << QByteArray("[S]\r\nK=\" padded\t\"\r\n");
+    QTest::newRow("value in quotes keeps them")
+        << true << QByteArray("[S]\nK=old\n") << "S" << "K" << "'x'" << QByteArray("[S]\nK=\"'x'\"\n");
+    QTest::newRow("a single quote is no pair")
+        << true << QByteArray("[S]\nK=old\n") << "S" << "K" << "\"" << QByteArray("[S]\nK=\"\n");
+    QTest::newRow("byte order mark kept, first section found")
+        << true << QByteArray("\xef\xbb\xbf[S]\r\nK=1\r\n") << "S" << "K" << "2"
+        << QByteArray("\xef\xbb\xbf[S]\r\nK=2\r\n");
+    QTest::newRow("file holding only a byte order mark")
+        << true << QByteArray("\xef\xbb\xbf") << "S" << "K" << "V" << QByteArray("\xef\xbb\xbf[S]\r\nK=V\r\n");
     QTest::newRow("empty value replaced") << true << QByteArray("[S]\rK=\rL=1\r") << "S" << "K" << "-5"
                                           << QByteArray("[S]\rK=-5\rL=1\r");
 }
@@ -159,6 +178,68 @@ void TestProfileFile::unwritable()
         QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
     }
     QVERIFY(!QFileInfo(path).isFile());
+}
+
+// Names that would never be found again are refused instead of adding a line
+// on every write.
+void TestProfileFile::unreadableNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("key starting with ;") << "S" << ";K" << "1";
+    QTest::newRow("key starting with #") << "S" << "#K" << "1";
+    QTest::newRow("key starting with [") << "S" << "[K" << "1";
+    QTest::newRow("key with outer blanks") << "S" << " K " << "1";
+    QTest::newRow("key with =") << "S" << "a=b" << "1";
+    QTest::newRow("empty key") << "S" << "" << "1";
+    QTest::newRow("section with outer blanks") << " S" << "K" << "1";
+    QTest::newRow("section with ]") << "a]b" << "K" << "1";
+    QTest::newRow("empty section") << "" << "K" << "1";
+    QTest::newRow("value longer than a read returns") << "S" << "K" << QString(ProfileFile::MaxValueLength + 1, 'v');
+    QTest::newRow("value with a lone surrogate") << "S" << "K" << QString(QChar(0xd800));
+}
+
+void TestProfileFile::unreadableNamesAreRefused()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QString path = m_dir.filePath(QStringLiteral("names.ini"));
+    const QByteArray before("[S]\r\nK=0\r\n");
+    mft::writeFile(path, before);
+    for (int i = 0; i < 2; ++i) {
+        try {
+            ProfileFile(path).writeString(section, key, value);
+            QFAIL("no error raised");
+        } catch (const Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+        }
+    }
+    QCOMPARE(mft::readFile(path), before);
+}
+
+// A settings file with several hard links is written in place; a write that
+// fails half-way leaves the old file whole and raises the usual error.
+void TestProfileFile::failedWriteInPlaceKeepsFile()
+{
+    QTemporaryDir dir, work;
+    const QString path = dir.filePath(QStringLiteral("mf.ini"));
+    const QByteArray before("[MRUList]\r\nMRU1=/a.htm\r\n");
+    mft::writeFile(path, before);
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".2").constData()) == 0);
+    ProfileFile file(path, work.path());
+    try {
+        mft::FileSizeLimit limit(64);
+        file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QString(200, QLatin1Char('p')));
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+    }
+    QCOMPARE(mft::readFile(path), before);
+    QVERIFY(QDir(work.path()).isEmpty());
+    file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QStringLiteral("/b.htm"));
+    QCOMPARE(mft::readFile(path + ".2"), before + "MRU2=/b.htm\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)

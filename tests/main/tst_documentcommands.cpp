@@ -1,0 +1,289 @@
+// The document commands never lose work: the save question can cancel the
+// command that asked, Save on a new document asks for a name, Close leaves
+// no way back to the closed text, and the preview writes only its own file.
+#include "common/FileReplacer.h"
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/DocumentController.h"
+#include "main/TfrMain.h"
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+using namespace mf;
+
+class PreviewCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+struct Seen
+{
+    bool seen = false;
+    QString title;
+    QString text;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+// Answers the next save question by `how`: a button's text, "Escape" or
+// "close button"; records what it showed.
+std::shared_ptr<Seen> answerSaveQuestion(const QString &how)
+{
+    auto seen = std::make_shared<Seen>();
+    mft::onNextModal([seen, how](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        seen->seen = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            seen->buttons << b->text();
+        seen->buttons.sort();
+        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (how == "Escape") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (how == "close button") {
+            box->close();
+        } else {
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == how)
+                    b->click();
+        }
+    });
+    return seen;
+}
+
+// Chooses `path` in the next file dialog, or cancels it when path is empty.
+void chooseInFileDialog(const QString &path);
+void chooseInFileDialog(const QString &path)
+{
+    mft::onNextModal([path](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog) { // the question that leads to it is still closing
+            chooseInFileDialog(path);
+            return;
+        }
+        if (path.isEmpty()) {
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        dialog->setDirectory(QFileInfo(path).path());
+        dialog->selectFile(QFileInfo(path).fileName());
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+class TstDocumentCommands : public QObject
+{
+    Q_OBJECT
+
+    mft::DocFolder m_docs;
+
+private slots:
+    // Cancel, Escape and the close button of the save question stop the
+    // command: the edit, the document and the file stay as they were.
+    void saveQuestionCancelsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        for (const char *command : {"open", "drop", "recent file", "close", "exit"})
+            for (const char *answer : {"Cancel", "Escape", "close button"})
+                QTest::addRow("%s, %s", command, answer) << command << answer;
+    }
+
+    void saveQuestionCancelsTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        mft::TempAppDir app;
+        const QString path = m_docs.document("edited.htm", "on disk");
+        const QString other = m_docs.document("other.htm", "other");
+        TfrMain w(app.path(), {other});
+        w.LoadDocument(path);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+
+        auto seen = answerSaveQuestion(answer);
+        if (command == "open") {
+            w.FileOpenAccept(other);
+        } else if (command == "drop") {
+            w.EditorDropFiles({other});
+        } else if (command == "recent file") {
+            w.MRUListClick(other);
+        } else if (command == "close") {
+            w.runCommand(CommandId::Close1);
+        } else {
+            QVERIFY(!w.close());
+            QVERIFY(w.isVisible());
+        }
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->title, QStringLiteral("Save file"));
+        QCOMPARE(seen->text, QStringLiteral("The file \"edited.htm\" has been modified, do you want to save it?"));
+        QCOMPARE(seen->buttons, QStringList({"&Save", "Cancel", "Do&n't Save"}));
+        QCOMPARE(seen->defaultButton, QStringLiteral("&Save"));
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("on disk edit!"));
+        QCOMPARE(w.CurrentFileName, path);
+        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [edited.htm]"));
+        QCOMPARE(mft::readFile(path), QByteArray("on disk"));
+        w.Editor->setDocumentModified(false);
+    }
+
+    void saveQuestionSavesOrDiscards_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("Save") << "&Save" << QByteArray("on disk edit!");
+        QTest::newRow("Don't Save") << "Do&n't Save" << QByteArray("on disk");
+    }
+
+    void saveQuestionSavesOrDiscards()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, onDisk);
+        mft::TempAppDir app;
+        const QString path = m_docs.document("answered.htm", "on disk");
+        const QString other = m_docs.document("next.htm", "next");
+        TfrMain w(app.path(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+        auto seen = answerSaveQuestion(answer);
+        w.FileOpenAccept(other);
+        QVERIFY(seen->seen);
+        QCOMPARE(mft::readFile(path), onDisk);
+        QCOMPARE(w.CurrentFileName, other);
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("next"));
+    }
+
+    // Save on a document that was never saved asks for a name.
+    void saveOfNewDocumentRunsSaveAs()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "typed");
+        const QString path = m_docs.filePath("named.htm");
+        chooseInFileDialog(path);
+        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(w.CurrentFileName, path);
+        QCOMPARE(mft::readFile(path), QByteArray("typed"));
+        QVERIFY(!w.Editor->isDocumentModified());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [named.htm]"));
+    }
+
+    // Close leaves no undo history: Ctrl+Z can't bring the closed text back.
+    void closeLeavesNoUndo()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.path(), {m_docs.document("undo.htm", "loaded")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "typed ");
+        auto seen = answerSaveQuestion("Do&n't Save");
+        w.runCommand(CommandId::Close1);
+        QVERIFY(seen->seen);
+        QVERIFY(w.Editor->isTextEmpty());
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        w.runCommand(CommandId::EditUndo1);
+        QVERIFY(w.Editor->isTextEmpty());
+        QVERIFY(!w.Editor->isDocumentModified());
+    }
+
+    // The preview replaces whatever "~temp.htm" is and writes nowhere else.
+    void previewReplacesLinkBesideDocument_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("dangling link") << true;
+        QTest::newRow("link to a file") << false;
+    }
+
+    void previewReplacesLinkBesideDocument()
+    {
+        QFETCH(bool, dangling);
+        mft::TempAppDir app;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath("victim");
+        if (!dangling)
+            mft::writeFile(victim, "precious");
+        mft::DocFolder docs;
+        const QString path = docs.document("page.htm", "<p>page</p>");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString preview = docs.filePath("~temp.htm");
+        QVERIFY(QFile::link(victim, preview));
+        TfrMain w(app.path(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        PreviewCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        w.runCommand(CommandId::ViewInBrowser1);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(preview)});
+        QVERIFY(!QFileInfo(preview).isSymLink());
+        QCOMPARE(mft::readFile(preview), QByteArray("<p>page</p>!"));
+        QCOMPARE(QFile::permissions(preview), QFile::permissions(path)); // a private page's preview is private
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(mft::readFile(victim), QByteArray("precious"));
+        w.Editor->setDocumentModified(false);
+    }
+
+    // A document without a name has its preview in a private folder of the
+    // program's, not in the current folder, and Close removes it.
+    void previewOfNewDocument()
+    {
+        mft::TempAppDir app;
+        QTemporaryDir current;
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(current.path());
+        TfrMain w(app.path());
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
+        PreviewCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        w.runCommand(CommandId::ViewInBrowser1);
+        QDesktopServices::unsetUrlHandler("file");
+        QDir::setCurrent(oldCurrent);
+        QCOMPARE(catcher.urls.size(), 1);
+        const QString preview = catcher.urls.first().toLocalFile();
+        QVERIFY2(preview.startsWith(defaultWorkFolder() + "/"), qPrintable(preview));
+        QCOMPARE(QFileInfo(preview).fileName(), QStringLiteral("~temp.htm"));
+        QCOMPARE(mft::readFile(preview), QByteArray("new"));
+        QCOMPARE(QFileInfo(QFileInfo(preview).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+        QVERIFY(QDir(current.path()).isEmpty());
+        auto seen = answerSaveQuestion("Do&n't Save");
+        w.documents()->Close1Execute();
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->text, QStringLiteral("The new document has been modified, do you want to save it?"));
+        QVERIFY(!QFileInfo::exists(preview));
+        QVERIFY(!QFileInfo::exists(QFileInfo(preview).path()));
+    }
+};
+
+QTEST_MAIN(TstDocumentCommands)
+#include "tst_documentcommands.moc"
