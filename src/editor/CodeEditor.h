@@ -79,12 +79,18 @@ private:
     void applyLoadInfo(const TextFileInfo &info);
     void appendBytes(const char *data, qsizetype size);
     void onSavePointChange();
+    // A change is about to be made: textChanged() (and linesChanged() when
+    // the line count moved) follow it, once.
+    void noteChangeComing();
+    void announceChange();
 
     LineBreak m_lineBreak = LineBreak::CRLF;
     bool m_forcedModified = false;
     bool m_lastModified = false;
     QColor m_activeLineColor;
     int m_savedEventMask = 0;
+    bool m_changeComing = false;
+    int m_linesBeforeChange = 0;
     QList<QKeySequence> m_reservedKeys;
 };
 
