@@ -15,6 +15,16 @@ namespace mf {
 
 namespace {
 
+// The modification events the editor asks Scintilla for while editing.
+constexpr int EditEventMask =
+    QsciScintillaBase::SC_MODEVENTMASKALL
+    & ~(QsciScintillaBase::SC_MOD_CHANGESTYLE | QsciScintillaBase::SC_MOD_CHANGELINESTATE
+        | QsciScintillaBase::SC_MOD_CHANGEINDICATOR | QsciScintillaBase::SC_MOD_INSERTTEXT
+        | QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_PERFORMED_USER
+        | QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO
+        | QsciScintillaBase::SC_MULTISTEPUNDOREDO | QsciScintillaBase::SC_LASTSTEPINUNDOREDO
+        | QsciScintillaBase::SC_MULTILINEUNDOREDO | QsciScintillaBase::SC_STARTACTION);
+
 // QScintilla's own accessibility object turns every caret move and every
 // insertion into a character count from the start of the document, which
 // makes jumping to the end of a 100 MB document or replacing its text take
@@ -40,9 +50,19 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     // The lexer sets a style and a line state for every line it colours;
     // nothing listens for those changes, and announcing each one through a
     // signal costs more than the colouring on big documents.
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGELINESTATE
-                                                                     | SC_MOD_CHANGEINDICATOR)));
+    //
+    // Nor does the editor ask for the notifications that follow an insertion
+    // or a deletion: for each of them QScintilla counts the characters from
+    // the start of the document up to the change, whether anybody listens or
+    // not (0.1-1 s per key at the end of 100 MB). The notifications that come
+    // just before a change are asked for instead, and textChanged() follows
+    // the change (see noteChangeComing).
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(EditEventMask));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type) {
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+                    noteChangeComing();
+            });
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
@@ -101,6 +121,27 @@ void CodeEditor::setLexer(QsciLexer *lex)
         QsciScintilla::setMarginsFont(m_marginsFont);
     m_lineNumberWidth = -1;
     updateLineNumberMargin();
+}
+
+void CodeEditor::noteChangeComing()
+{
+    if (m_changeComing)
+        return;
+    m_changeComing = true;
+    m_linesBeforeChange = lineCount();
+    // The change is made once this notification returns: announce it when
+    // the current event is done (at once for keys, see keyPressEvent).
+    QMetaObject::invokeMethod(this, &CodeEditor::announceChange, Qt::QueuedConnection);
+}
+
+void CodeEditor::announceChange()
+{
+    if (!m_changeComing)
+        return;
+    m_changeComing = false;
+    emit textChanged();
+    if (lineCount() != m_linesBeforeChange)
+        emit linesChanged();
 }
 
 void CodeEditor::beginBulkLoad()
@@ -337,6 +378,7 @@ bool CodeEditor::event(QEvent *event)
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     QsciScintilla::keyPressEvent(event);
+    announceChange();
     emit userActed();
 }
 
@@ -349,6 +391,7 @@ void CodeEditor::mousePressEvent(QMouseEvent *event)
 void CodeEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     QsciScintilla::mouseReleaseEvent(event);
+    announceChange();
     emit userActed();
 }
 

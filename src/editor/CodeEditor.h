@@ -96,6 +96,10 @@ private:
     void applyLoadInfo(const TextFileInfo &info);
     void appendBytes(const char *data, qsizetype size);
     void onSavePointChange();
+    // A change is about to be made: textChanged() (and linesChanged() when
+    // the line count moved) follow it, once.
+    void noteChangeComing();
+    void announceChange();
 
     LineBreak m_lineBreak = LineBreak::LF; // a new document's
     bool m_lineNumbers = false;
@@ -107,6 +111,8 @@ private:
     bool m_lastModified = false;
     QColor m_activeLineColor;
     int m_savedEventMask = 0;
+    bool m_changeComing = false;
+    int m_linesBeforeChange = 0;
     QList<QKeySequence> m_reservedKeys;
 };
 

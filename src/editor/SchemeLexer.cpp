@@ -233,6 +233,12 @@ constexpr int PendingColours = 1 << 30;
 // Lines: a request to colour more than this many lines at once colours only
 // the last ones and leaves the rest pending.
 constexpr long LongJump = 4000;
+// Lines: past the asked lines, colouring goes on while the end states change
+// (an edit that opens a comment changes every line below it), but no further
+// than this. The lines below keep Scintilla's "not styled yet" mark and are
+// coloured when they are shown, so such an edit at the top of a big document
+// costs no more than at its end.
+constexpr long SettleLimit = 1000;
 
 } // namespace
 
@@ -335,7 +341,7 @@ long SchemeLexer::colourLines(long line, long lastLine, long docLength, bool sto
             // Past the asked lines, go on only while the end state differs
             // from the one the next line was styled with.
             const bool settled = (old & ~PendingColours) == state;
-            if (line >= lastLine && (!stopWhenSettled || settled))
+            if (line >= lastLine && (!stopWhenSettled || settled || line >= lastLine + SettleLimit))
                 return false;
             ++line;
             return true;

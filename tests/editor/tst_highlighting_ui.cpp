@@ -75,6 +75,8 @@ private slots:
     void linesPassedByAJumpAreColouredWhenShown();
     void lineLongerThanAPieceIsOneLine_data();
     void lineLongerThanAPieceIsOneLine();
+    void regionOpenedAtTheTopColoursLinesWhenShown_data();
+    void regionOpenedAtTheTopColoursLinesWhenShown();
 };
 
 void TestHighlightingUi::highlighterChosenByExtension_data()
@@ -377,4 +379,71 @@ void TestHighlightingUi::lineLongerThanAPieceIsOneLine()
     for (long i = 0; i < rest; ++i)
         QCOMPARE(styleAt(l, lineEnd + i), styleAt(s, shortLineEnd + i));
     QVERIFY(styleAt(s, shortLineEnd - 1) != styleAt(s, 0)); // the comment's colour differs from the tag's
+}
+
+void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::newRow("comment") << QByteArray("<!-- ") << QByteArray(" -->");
+    QTest::newRow("style") << QByteArray("<style>") << QByteArray("</style>");
+    QTest::newRow("script") << QByteArray("<script>") << QByteArray("</script>");
+}
+
+// Opening a region at the top changes the colours of every line below; only
+// the lines near the screen are coloured at once, the others when shown, and
+// they must come out as if the whole document had been coloured.
+void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("region.htm"));
+    const QByteArray line = "<p class=\"line\">Some text &amp; more</p>\r\n";
+    QByteArray page = "<html>\r\n<body>\r\n";
+    for (int i = 0; i < 30000; ++i)
+        page += line;
+    mft::writeFile(path, page);
+    TfrMain w(app.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.LoadDocument(path);
+    w.Editor->repaint();
+    const auto stylesOfLine = [&](long lineNo) {
+        const long start = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
+        QList<long> styles;
+        for (long i = 0; i < line.size() - 2; ++i)
+            styles << styleAt(w.Editor, start + i);
+        return styles;
+    };
+    const auto show = [&](long top) {
+        w.Editor->setTopLine(int(top));
+        QCoreApplication::processEvents();
+        w.Editor->repaint();
+    };
+    const QList<long> plain = stylesOfLine(3);
+
+    const long at = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
+    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at), open.constData());
+    QCoreApplication::processEvents();
+    w.Editor->repaint();
+    const long length = w.Editor->SendScintilla(B::SCI_GETLENGTH);
+    QVERIFY2(w.Editor->SendScintilla(B::SCI_GETENDSTYLED) < length / 4, "the lines below were left for later");
+    const QList<long> inside = stylesOfLine(3);
+    QVERIFY(inside != plain);
+    for (long target : {12000L, 29990L, 6000L}) {
+        show(target);
+        QCOMPARE(stylesOfLine(target + 3), inside);
+    }
+
+    // Closing it on the same line: the lines below get their own colours back.
+    show(0);
+    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at + open.size()), close.constData());
+    QCoreApplication::processEvents();
+    w.Editor->repaint();
+    QCOMPARE(stylesOfLine(3), plain);
+    for (long target : {29990L, 12000L, 6000L}) {
+        show(target);
+        QCOMPARE(stylesOfLine(target + 3), plain);
+    }
 }

@@ -1,0 +1,236 @@
+// Editing a 100 MB page, in the program's main window and in a bare
+// QsciScintilla control loaded with the same file, on the offscreen platform:
+// typing a character at the start and at the end, opening and closing a
+// comment, a style region and a script region at the top, and switching word
+// wrap on. Every timed step ends with the editor repainted, as the user would
+// see it. Run each family on its own, so peak memory is its own:
+//   build/bench/editor/bench_bigpage --benchmark_filter=TypeKey
+//   build/bench/editor/bench_bigpage --benchmark_filter=Region
+//   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapBare
+//   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapProgram
+#include "BenchSupport.h"
+
+#include "editor/CodeEditor.h"
+#include "main/TfrMain.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using B = QsciScintillaBase;
+
+constexpr qint64 DocSize = 100LL * 1000 * 1000;
+
+void settle(QsciScintilla *editor)
+{
+    editor->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+// A bare control: the file appended in 1 MiB pieces with undo collection
+// off, as a plain QScintilla program would load it; optionally with
+// QScintilla's own HTML lexer.
+std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer)
+{
+    auto editor = std::make_unique<QsciScintilla>();
+    editor->setUtf8(true);
+    if (withLexer)
+        editor->setLexer(new QsciLexerHTML(editor.get()));
+    editor->resize(800, 600);
+    editor->show();
+    QApplication::processEvents();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    editor->SendScintilla(B::SCI_SETUNDOCOLLECTION, 0ul);
+    editor->SendScintilla(B::SCI_ALLOCATE, static_cast<unsigned long>(f.size() + 1));
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = f.read(chunk.data(), chunk.size())) > 0;)
+        editor->SendScintilla(B::SCI_APPENDTEXT, static_cast<uintptr_t>(n), chunk.constData());
+    editor->SendScintilla(B::SCI_SETUNDOCOLLECTION, 1ul);
+    editor->SendScintilla(B::SCI_EMPTYUNDOBUFFER);
+    settle(editor.get());
+    return editor;
+}
+
+// The program: the main window with the page loaded through LoadDocument.
+struct Program
+{
+    QTemporaryDir appDir;
+    std::unique_ptr<mf::TfrMain> window;
+
+    explicit Program(const QString &path) : window(std::make_unique<mf::TfrMain>(appDir.path()))
+    {
+        window->resize(1000, 760);
+        window->show();
+        QApplication::processEvents();
+        window->LoadDocument(path);
+        settle(window->Editor);
+    }
+    ~Program() { window->Editor->setDocumentModified(false); }
+};
+
+QString page() { return mfb::htmlDocument(DocSize); }
+
+void typeKey(QsciScintilla *editor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &release);
+    settle(editor);
+}
+
+void typeKeys(benchmark::State &state, QsciScintilla *editor, bool atEnd)
+{
+    editor->setFocus();
+    const long pos = atEnd ? editor->SendScintilla(B::SCI_GETLENGTH) : 0;
+    editor->SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    settle(editor);
+    // The first key after a caret jump moves Scintilla's gap: not timed.
+    typeKey(editor);
+    for (auto _ : state)
+        typeKey(editor);
+}
+
+void BM_TypeKeyBare(benchmark::State &state)
+{
+    auto editor = bareEditor(page(), false);
+    typeKeys(state, editor.get(), state.range(0) != 0);
+}
+BENCHMARK(BM_TypeKeyBare)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TypeKeyProgram(benchmark::State &state)
+{
+    Program program(page());
+    typeKeys(state, program.window->Editor, state.range(0) != 0);
+}
+BENCHMARK(BM_TypeKeyProgram)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Opening (arg 0..2) and closing (3..5) a comment, a style region or a
+// script region on the fourth line: everything below changes colour. Closing
+// types the end tag after an opening put there first (not timed).
+struct RegionCase
+{
+    const char *open;
+    const char *close;
+};
+constexpr RegionCase Regions[] = {
+    {"<!--", "-->"},
+    {"<style>", "</style>"},
+    {"<script>", "</script>"},
+};
+
+void insertAt(QsciScintilla *editor, long pos, const char *text)
+{
+    editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(pos), text);
+    settle(editor);
+}
+
+void regionEdits(benchmark::State &state, QsciScintilla *editor)
+{
+    const RegionCase &c = Regions[state.range(0) % 3];
+    const bool closing = state.range(0) >= 3;
+    const long pos = editor->SendScintilla(B::SCI_POSITIONFROMLINE, 3ul);
+    const long openLength = long(qstrlen(c.open));
+    for (auto _ : state) {
+        if (closing) {
+            state.PauseTiming();
+            insertAt(editor, pos, c.open);
+            state.ResumeTiming();
+            insertAt(editor, pos + openLength, c.close);
+        } else {
+            insertAt(editor, pos, c.open);
+        }
+        state.PauseTiming();
+        editor->SendScintilla(B::SCI_UNDO);
+        if (closing)
+            editor->SendScintilla(B::SCI_UNDO);
+        settle(editor);
+        state.ResumeTiming();
+    }
+}
+
+void regionArgs(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("case");
+    for (int i = 0; i < 6; ++i)
+        b->Arg(i);
+}
+
+void BM_RegionBare(benchmark::State &state)
+{
+    static auto editor = bareEditor(page(), true);
+    regionEdits(state, editor.get());
+}
+BENCHMARK(BM_RegionBare)->Apply(regionArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RegionProgram(benchmark::State &state)
+{
+    static Program program(page());
+    regionEdits(state, program.window->Editor);
+}
+BENCHMARK(BM_RegionProgram)->Apply(regionArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void reportMemory(benchmark::State &state, qint64 before)
+{
+    state.counters["peak_x_file"] = double(mfb::peakResidentBytes() - before) / double(DocSize);
+}
+
+// Word wrap switched on with the caret at the top, then (not timed) the
+// rest of the wrapping that goes on while idle, up to 60 s.
+template<class Switch>
+void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, qint64 before)
+{
+    for (auto _ : state) {
+        switchOn();
+        settle(editor);
+        state.PauseTiming();
+        QElapsedTimer idle;
+        idle.start();
+        const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
+        long shown = -1;
+        for (int still = 0; still < 5 && idle.elapsed() < 60000;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            const long now = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, lastLine);
+            still = now == shown ? still + 1 : 0;
+            shown = now;
+        }
+        state.counters["display_lines"] = double(shown);
+        state.counters["idle_ms"] = double(idle.elapsed());
+        reportMemory(state, before);
+        editor->setWrapMode(QsciScintilla::WrapNone);
+        settle(editor);
+        state.ResumeTiming();
+    }
+}
+
+void BM_WordWrapBare(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    auto editor = bareEditor(page(), true);
+    wordWrap(state, editor.get(), [&] { editor->setWrapMode(QsciScintilla::WrapWord); }, before);
+}
+BENCHMARK(BM_WordWrapBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WordWrapProgram(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    Program program(page());
+    wordWrap(state, program.window->Editor, [&] { program.window->Wordwrap1Execute(); }, before);
+}
+BENCHMARK(BM_WordWrapProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
