@@ -60,41 +60,45 @@ void pollForModal(std::function<bool(QWidget *)> handle, std::shared_ptr<bool> a
 
 } // namespace
 
+// Polls with a timer of its own rather than a chain of single shots whose
+// handler holds itself: nothing is left behind once the answer goes out of scope.
 ModalAnswer::ModalAnswer(QMessageBox::StandardButton answer, int timeoutMs)
-    : m_seen(std::make_shared<ModalSeen>()), m_repeat(std::make_shared<bool>(false)),
-      m_alive(std::make_shared<bool>(true))
+    : m_answer(answer), m_timeoutMs(timeoutMs), m_remainingMs(timeoutMs), m_timer(std::make_unique<QTimer>())
 {
-    auto seen = m_seen;
-    auto repeat = m_repeat;
-    auto alive = m_alive;
-    auto handler = std::make_shared<std::function<bool(QWidget *)>>();
-    *handler = [=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box)
-            return false;
-        seen->seen = true;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        seen->buttons = box->standardButtons();
-        seen->defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
-        QAbstractButton *button = box->button(answer);
-        if (!button)
-            button = box->escapeButton();
-        if (button)
-            button->click();
-        else
-            box->done(0);
-        if (*repeat)
-            pollForModal(*handler, alive, timeoutMs);
-        return true;
-    };
-    pollForModal(*handler, alive, timeoutMs);
+    m_timer->setInterval(20);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { poll(); });
+    m_timer->start();
 }
 
-ModalAnswer::~ModalAnswer()
+ModalAnswer::~ModalAnswer() = default;
+
+void ModalAnswer::poll()
 {
-    *m_alive = false;
+    m_remainingMs -= 20;
+    if (m_remainingMs < 0) {
+        m_timer->stop();
+        return;
+    }
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    if (m_repeat)
+        m_remainingMs = m_timeoutMs;
+    else
+        m_timer->stop();
+    m_seen.seen = true;
+    m_seen.title = box->windowTitle();
+    m_seen.text = box->text();
+    m_seen.icon = box->icon();
+    m_seen.buttons = box->standardButtons();
+    m_seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+    QAbstractButton *button = box->button(m_answer);
+    if (!button)
+        button = box->escapeButton();
+    if (button)
+        button->click();
+    else
+        box->done(0);
 }
 
 void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs)
