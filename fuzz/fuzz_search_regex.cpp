@@ -101,10 +101,9 @@ std::vector<QRegularExpressionMatch> lineMatches(const QRegularExpression &re, c
 
 QString describe(const mff::SearchCase &c)
 {
-    return QStringLiteral("pattern %1 replace %2 text %3 utf8 %4 case %5")
-        .arg(c.search, c.replace, mff::show(c.text))
-        .arg(c.utf8)
-        .arg(c.matchCase);
+    return QStringLiteral("pattern ") + c.search + QStringLiteral(" replace ") + c.replace + QStringLiteral(" text ") +
+           mff::show(c.text) + QStringLiteral(" utf8 ") + QString::number(c.utf8) + QStringLiteral(" case ") +
+           QString::number(c.matchCase);
 }
 
 } // namespace
