@@ -63,13 +63,14 @@ for f in "${fuzzers[@]}"; do
   corpus="fuzz/corpus/${f#fuzz_}"
   mkdir -p "$work/$f"
   # New inputs go to the scratch folder; the corpus in the repository is only read.
+  started=$SECONDS
   if TMPDIR="$scratch" build-asan/fuzz/"$f" -seed=1 -runs=$((${runs[$f]} * scale)) -max_len=1024 -timeout=20 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="build-asan/fuzz-findings/$f-" \
        "$work/$f" "$corpus" >"$work/$f.log" 2>&1; then
     passed=$((passed + 1))
-    echo "$f: passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$f.log" | grep -o '[0-9]*$') inputs)"
+    echo "$f: passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$f.log" | grep -o '[0-9]*$') inputs, $((SECONDS - started)) s)"
   else
-    echo "$f: FAILED (the input is in build-asan/fuzz-findings/)"
+    echo "$f: FAILED after $((SECONDS - started)) s (the input is in build-asan/fuzz-findings/)"
     tail -n 40 "$work/$f.log"
     failed=$((failed + 1))
     status=1
