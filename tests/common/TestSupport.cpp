@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,16 +46,19 @@ void TempAppDir::installFakeTidy(const QByteArray &script)
 
 namespace {
 
-void pollForModal(std::function<bool(QWidget *)> handle, std::shared_ptr<bool> alive, int remainingMs)
+// Polls until handle takes a modal widget or the deadline passes. The deadline
+// is real time, not a count of polls: when the event loop runs late, a poll that
+// comes after it does nothing, so a handler never runs after its caller's wait
+// (and its locals) are over.
+void pollForModal(std::function<bool(QWidget *)> handle, QDeadlineTimer deadline)
 {
     QTimer::singleShot(20, qApp, [=] {
-        if (!*alive)
+        if (deadline.hasExpired())
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && handle(modal))
             return;
-        if (remainingMs > 0)
-            pollForModal(handle, alive, remainingMs - 20);
+        pollForModal(handle, deadline);
     });
 }
 
@@ -103,8 +107,7 @@ void ModalAnswer::poll()
 
 void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs)
 {
-    auto alive = std::make_shared<bool>(true);
-    pollForModal([fn](QWidget *w) { fn(w); return true; }, alive, timeoutMs);
+    pollForModal([fn](QWidget *w) { fn(w); return true; }, QDeadlineTimer(timeoutMs));
 }
 
 QString DocFolder::document(const QString &name, const QByteArray &bytes) const
