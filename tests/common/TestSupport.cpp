@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,62 +46,68 @@ void TempAppDir::installFakeTidy(const QByteArray &script)
 
 namespace {
 
-void pollForModal(std::function<bool(QWidget *)> handle, std::shared_ptr<bool> alive, int remainingMs)
+// Polls until handle takes a modal widget or the deadline passes. The deadline
+// is real time, not a count of polls: when the event loop runs late, a poll that
+// comes after it does nothing, so a handler never runs after its caller's wait
+// (and its locals) are over.
+void pollForModal(std::function<bool(QWidget *)> handle, QDeadlineTimer deadline)
 {
     QTimer::singleShot(20, qApp, [=] {
-        if (!*alive)
+        if (deadline.hasExpired())
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && handle(modal))
             return;
-        if (remainingMs > 0)
-            pollForModal(handle, alive, remainingMs - 20);
+        pollForModal(handle, deadline);
     });
 }
 
 } // namespace
 
+// Polls with a timer of its own rather than a chain of single shots whose
+// handler holds itself: nothing is left behind once the answer goes out of scope.
 ModalAnswer::ModalAnswer(QMessageBox::StandardButton answer, int timeoutMs)
-    : m_seen(std::make_shared<ModalSeen>()), m_repeat(std::make_shared<bool>(false)),
-      m_alive(std::make_shared<bool>(true))
+    : m_answer(answer), m_timeoutMs(timeoutMs), m_remainingMs(timeoutMs), m_timer(std::make_unique<QTimer>())
 {
-    auto seen = m_seen;
-    auto repeat = m_repeat;
-    auto alive = m_alive;
-    auto handler = std::make_shared<std::function<bool(QWidget *)>>();
-    *handler = [=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box)
-            return false;
-        seen->seen = true;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        seen->buttons = box->standardButtons();
-        seen->defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
-        QAbstractButton *button = box->button(answer);
-        if (!button)
-            button = box->escapeButton();
-        if (button)
-            button->click();
-        else
-            box->done(0);
-        if (*repeat)
-            pollForModal(*handler, alive, timeoutMs);
-        return true;
-    };
-    pollForModal(*handler, alive, timeoutMs);
+    m_timer->setInterval(20);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { poll(); });
+    m_timer->start();
 }
 
-ModalAnswer::~ModalAnswer()
+ModalAnswer::~ModalAnswer() = default;
+
+void ModalAnswer::poll()
 {
-    *m_alive = false;
+    m_remainingMs -= 20;
+    if (m_remainingMs < 0) {
+        m_timer->stop();
+        return;
+    }
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    if (m_repeat)
+        m_remainingMs = m_timeoutMs;
+    else
+        m_timer->stop();
+    m_seen.seen = true;
+    m_seen.title = box->windowTitle();
+    m_seen.text = box->text();
+    m_seen.icon = box->icon();
+    m_seen.buttons = box->standardButtons();
+    m_seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+    QAbstractButton *button = box->button(m_answer);
+    if (!button)
+        button = box->escapeButton();
+    if (button)
+        button->click();
+    else
+        box->done(0);
 }
 
 void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs)
 {
-    auto alive = std::make_shared<bool>(true);
-    pollForModal([fn](QWidget *w) { fn(w); return true; }, alive, timeoutMs);
+    pollForModal([fn](QWidget *w) { fn(w); return true; }, QDeadlineTimer(timeoutMs));
 }
 
 QString DocFolder::document(const QString &name, const QByteArray &bytes) const

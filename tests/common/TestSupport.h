@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 namespace mf {
 class CodeEditor;
@@ -43,19 +46,27 @@ struct ModalSeen
 
 // Waits (in the background of the event loop) for the next modal message box,
 // records what it shows and presses `answer`. Use before the call that opens it.
+// Stops waiting when it goes out of scope.
 class ModalAnswer
 {
 public:
     explicit ModalAnswer(QMessageBox::StandardButton answer, int timeoutMs = 10000);
     ~ModalAnswer();
-    const ModalSeen &seen() const { return *m_seen; }
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+    const ModalSeen &seen() const { return m_seen; }
     // Also answer every later box the same way.
-    void repeat() { *m_repeat = true; }
+    void repeat() { m_repeat = true; }
 
 private:
-    std::shared_ptr<ModalSeen> m_seen;
-    std::shared_ptr<bool> m_repeat;
-    std::shared_ptr<bool> m_alive;
+    void poll();
+
+    QMessageBox::StandardButton m_answer;
+    int m_timeoutMs;
+    int m_remainingMs;
+    ModalSeen m_seen;
+    bool m_repeat = false;
+    std::unique_ptr<QTimer> m_timer;
 };
 
 // Runs fn once the next modal dialog (any QDialog) is up, with it as argument.
