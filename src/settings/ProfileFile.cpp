@@ -175,10 +175,7 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
     QByteArray value = bytes.mid(pl.valueStart, pl.valueEnd - pl.valueStart);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
-    QString text = QString::fromUtf8(value);
-    if (text.size() > MaxValueLength)
-        text.truncate(MaxValueLength);
-    return text;
+    return QString::fromUtf8(value);
 }
 
 QStringList ProfileFile::sectionKeys(const QString &section) const
@@ -223,7 +220,7 @@ void ProfileFile::store(const QByteArray &bytes) const
 
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (!storableSection(section) || !storableKey(key) || !storable(value) || value.size() > MaxValueLength)
+    if (!storableSection(section) || !storableKey(key) || !storable(value))
         failWrite();
 
     QByteArray bytes = readBytes(m_path);

@@ -23,9 +23,6 @@ namespace mf {
 class ProfileFile
 {
 public:
-    // Longest value that readString returns; longer values are cut.
-    static constexpr int MaxValueLength = 2047;
-
     explicit ProfileFile(QString path, QString workFolder = defaultWorkFolder())
         : m_path(std::move(path)), m_workFolder(std::move(workFolder))
     {
@@ -48,8 +45,9 @@ public:
     // write to <path>" when the file cannot be written or when the names or
     // the value could not be read back: a name that is empty, has outer
     // blanks or holds a line break; a section name with "]"; a key name
-    // with "=" or starting with ";", "#" or "["; a value with a line break or
-    // longer than MaxValueLength.
+    // with "=" or starting with ";", "#" or "["; a value with a line break.
+    // Values of any length are kept whole (a path may be longer than the
+    // 2047 characters old profile readers returned).
     void writeString(const QString &section, const QString &key, const QString &value);
     // Removes the key's line; nothing happens when it is not there.
     void deleteKey(const QString &section, const QString &key);

@@ -51,8 +51,8 @@ void TestProfileFile::readString_data()
     QTest::newRow("comment lines are no keys") << QByteArray("[M]\n;A=1\n# A=2\nA=3\n") << "M" << "A" << "3";
     QTest::newRow("byte order mark before the first section")
         << QByteArray("\xef\xbb\xbf[Main]\r\nName=one\r\n") << "Main" << "Name" << "one";
-    QTest::newRow("value cut after 2047 characters")
-        << QByteArray("[M]\nA=" + QByteArray(3000, 'v') + "\n") << "M" << "A" << QString(2047, QLatin1Char('v'));
+    QTest::newRow("value longer than 2047 characters read whole")
+        << QByteArray("[M]\nA=" + QByteArray(5000, 'v') + "\n") << "M" << "A" << QString(5000, QLatin1Char('v'));
 }
 
 void TestProfileFile::readString()
@@ -196,7 +196,6 @@ void TestProfileFile::unreadableNamesAreRefused_data()
     QTest::newRow("section with outer blanks") << " S" << "K" << "1";
     QTest::newRow("section with ]") << "a]b" << "K" << "1";
     QTest::newRow("empty section") << "" << "K" << "1";
-    QTest::newRow("value longer than a read returns") << "S" << "K" << QString(ProfileFile::MaxValueLength + 1, 'v');
     QTest::newRow("value with a lone surrogate") << "S" << "K" << QString(QChar(0xd800));
 }
 
