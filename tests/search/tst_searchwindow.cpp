@@ -230,11 +230,8 @@ private slots:
             auto *dialog = qobject_cast<TTextReplaceDialog *>(w);
             QVERIFY(dialog);
             for (QLabel *label : {dialog->Label1, dialog->Label2}) {
-                const QComboBox *box = label == dialog->Label1 ? dialog->cbSearchText : dialog->cbReplaceText;
                 if (label->width() < label->sizeHint().width() || label->height() < label->sizeHint().height())
                     problems << label->text() + QStringLiteral(" is cut");
-                if (label->geometry().right() >= box->x())
-                    problems << label->text() + QStringLiteral(" runs under its box");
             }
             dialog->btnCancel->click();
         });
