@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MemoryTextBuffer buffer(text, c.utf8);
     RegexSearchEngine engine;
     engine.prepare(c.search, c.matchCase, false, c.utf8);
-    const std::optional<SearchMatch> found = engine.findBackward(buffer, 0, caret);
+    const std::optional<SearchMatch> found = engine.findBackward(buffer, 0, caret, false);
 
     // The last line whose own matches include one that ends before the caret.
     int lastLineWithMatch = -1;
