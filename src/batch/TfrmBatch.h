@@ -81,8 +81,12 @@ private:
     void buildControls();
     void setRunning(bool running);
     bool askAboutTilde();
+    // Files the search or the run left alone are listed in one box after the run.
+    void fileSkipped(const QString &path, const QString &reason);
+    void reportSkipped();
 
     QButtonGroup *m_outputGroup = nullptr;
+    QStringList m_skipped;
     bool m_running = false;
     bool m_closeRequested = false;
 };

@@ -1,6 +1,8 @@
 #include "tidy/TidyCommandLine.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -10,6 +12,42 @@ QStringList tidyArguments(const TidyPaths &paths)
 {
     return {QStringLiteral("-config"), paths.config, QStringLiteral("-o"), paths.output,
             QStringLiteral("-f"), paths.report, paths.input};
+}
+
+bool tidyEndedNormally(const ProcessResult &result)
+{
+    return result.exited() && result.exitCode <= 2;
+}
+
+namespace {
+
+// The file systems' limit for one name, in bytes.
+constexpr qsizetype NameMax = 255;
+// The longest suffix a working name gets ("errsx1.txt").
+constexpr qsizetype LongestSuffix = 10;
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString tidyWorkingName(const QString &fileName)
+{
+    const QString plain = QLatin1Char('~') + fileName;
+    if (!hasControlCharacter(fileName) && QFile::encodeName(plain).size() + LongestSuffix <= NameMax)
+        return plain;
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha256).toHex().left(24);
+    QString extension;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && fileName.size() - dot <= 12 && !hasControlCharacter(fileName.mid(dot)))
+        extension = fileName.mid(dot);
+    return QLatin1Char('~') + QString::fromLatin1(digest) + extension;
 }
 
 QString tidyProgram(const QString &appDir)
@@ -24,7 +62,7 @@ QString tidyProgram(const QString &appDir)
 TidyWorkFiles TidyWorkFiles::forDocument(const QString &appDir, const QString &fileName)
 {
     const QDir dir(appDir);
-    const QString output = dir.filePath(QLatin1Char('~') + fileName);
+    const QString output = dir.filePath(tidyWorkingName(fileName));
     return {dir.filePath(QStringLiteral("default.tidy")), output,
             output + QStringLiteral("errsx1.txt"), output + QStringLiteral("errsx2.txt")};
 }

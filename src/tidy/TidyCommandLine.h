@@ -1,4 +1,6 @@
 #pragma once
+#include "tidy/ProcessRunner.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,17 @@ struct TidyPaths
 // The seven arguments tidy receives after its own name.
 QStringList tidyArguments(const TidyPaths &paths);
 
+// True when a tidy run ended in a way that leaves usable output: it exited
+// with status 0 (clean), 1 (warnings) or 2 (errors). A run ended by a signal
+// or with any other status may have written part of its output only.
+bool tidyEndedNormally(const ProcessResult &result);
+
+// The base name of a document's working files: "~" + N, or, when N would give
+// working names the file system refuses or tidy mishandles (longer than 255
+// bytes with the longest suffix, or holding a control character such as a
+// line break), "~" + a digest of N + N's extension.
+QString tidyWorkingName(const QString &fileName);
+
 // The tidy program: the one in appDir when there is one, else the one on PATH.
 QString tidyProgram(const QString &appDir);
 
@@ -23,7 +36,7 @@ QString tidyProgram(const QString &appDir);
 struct TidyWorkFiles
 {
     QString config;  // appDir/default.tidy
-    QString output;  // appDir/~N
+    QString output;  // appDir/~N (see tidyWorkingName)
     QString report1; // appDir/~Nerrsx1.txt
     QString report2; // appDir/~Nerrsx2.txt
 

@@ -66,13 +66,13 @@ void TidyRun::removeIfExists(const QString &path)
 void TidyRun::runPass(const QString &program, const TidyPaths &paths)
 {
     const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), m_appDir);
-    const QString &report = paths.report;
     if (!result.started)
         throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
-    if (!QFileInfo::exists(report) && !result.errorText.isEmpty())
-        throw Error(QStringLiteral("The program tidy ended abnormally and wrote no report (%1): %2")
-                        .arg(program, result.errorText));
+    // A crashed or killed tidy may have written part of its output: none of it is used.
+    if (!tidyEndedNormally(result))
+        throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+                        .arg(program, result.describe()));
 }
 
 void TidyRun::TidyDocument(const QString &path)
@@ -86,6 +86,8 @@ void TidyRun::TidyDocument(const QString &path)
             throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
 
         const TidyWorkFiles files = TidyWorkFiles::forDocument(m_appDir, fileNameOf(path));
+        if (!QFileInfo(files.config).isFile())
+            throw Error(QStringLiteral("The tidy configuration \"%1\" is missing.").arg(files.config));
         if (!QDir::setCurrent(m_appDir))
             throw Error(QStringLiteral("Cannot change the current folder to \"%1\".").arg(m_appDir));
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,8 +18,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
 
 using mf::TfrmBatch;
 
@@ -56,7 +61,8 @@ private slots:
     void controls_data();
     void controls();
     void tabOrder();
-    void temporaryFolderCannotBeMade();
+    void missingConfiguration();
+    void skippedFilesAreReported();
     void browseChoosesFolder();
     void runAndAbortEnabling();
     void tildeQuestion_data();
@@ -92,8 +98,8 @@ void TestTfrmBatch::initialState()
     QVERIFY(!w.Image1->pixmap().isNull());
     QVERIFY(w.FoundFiles.isEmpty());
     QCOMPARE(w.edRootFolder->dialogTitle(), QStringLiteral("Select root folder"));
-    // The temporary folder is made when the window is created.
-    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
+    // Each run makes its own working folder; opening the window makes none.
+    QCOMPARE(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"default.tidy"});
 }
 
 void TestTfrmBatch::controls_data()
@@ -162,17 +168,62 @@ void TestTfrmBatch::tabOrder()
     QCOMPARE(chain, expected);
 }
 
-void TestTfrmBatch::temporaryFolderCannotBeMade()
+void TestTfrmBatch::missingConfiguration()
 {
     mft::TempAppDir app;
-    mft::writeFile(app.filePath("temp"), "in the way");
-    mft::ModalAnswer answer(QMessageBox::Ok);
+    app.installFakeTidy(MarkingTidy);
+    QVERIFY(QFile::remove(app.filePath("default.tidy")));
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), Doc);
     TfrmBatch w(app.path());
+    w.edRootFolder->setText(site.path());
+    mft::ModalAnswer answer(QMessageBox::Ok);
+    w.btRun->click();
     QVERIFY(answer.seen().seen);
     QCOMPARE(answer.seen().icon, QMessageBox::Critical);
-    QVERIFY(answer.seen().text.contains(app.filePath("temp")));
-    // The window opens all the same.
+    QCOMPARE(answer.seen().text,
+             QStringLiteral("The tidy configuration \"%1\" is missing.").arg(app.filePath("default.tidy")));
+    QCOMPARE(mft::readFile(site.filePath("a.htm")), Doc);
+    QVERIFY(w.Label1->text().isEmpty());
     QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+}
+
+void TestTfrmBatch::skippedFilesAreReported()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    const auto cleanUp = qScopeGuard([&] { std::filesystem::remove_all(QFile::encodeName(site.path()).toStdString()); });
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    mft::writeFile(site.filePath("b.htm"), Doc);
+    // A name that is not UTF-8, and a dangling link where b.htm's backup goes.
+    const QByteArray raw = QFile::encodeName(site.path()) + "/c\xff.htm";
+    FILE *f = std::fopen(raw.constData(), "wb");
+    QVERIFY(f);
+    std::fputs("original", f);
+    std::fclose(f);
+    QVERIFY(QFile::link(site.filePath("nowhere"), site.filePath("~b.htm")));
+    TfrmBatch w(app.path());
+    w.edRootFolder->setText(site.path());
+    w.setOutputOption(1);
+    // Yes to the "~" question (b.htm's link was found), then the report after the run.
+    mft::ModalAnswer report(QMessageBox::Yes);
+    report.repeat();
+    w.btRun->click();
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QVERIFY(report.seen().seen);
+    QCOMPARE(report.seen().title, QStringLiteral("Marrowfane batch process"));
+    QCOMPARE(report.seen().icon, QMessageBox::Warning);
+    QVERIFY2(report.seen().text.contains("were left as they were"), qPrintable(report.seen().text));
+    QCOMPARE(mft::readFile(site.filePath("b.htm")), Doc);
+    QVERIFY(!QFileInfo::exists(site.filePath("nowhere")));
+    FILE *in = std::fopen(raw.constData(), "rb");
+    QVERIFY(in);
+    char buffer[16] = {};
+    std::fread(buffer, 1, sizeof buffer - 1, in);
+    std::fclose(in);
+    QCOMPARE(QByteArray(buffer), QByteArray("original"));
 }
 
 void TestTfrmBatch::browseChoosesFolder()
@@ -236,7 +287,7 @@ void TestTfrmBatch::runAndAbortEnabling()
     QCOMPARE(w.ProgressBar->value(), 0);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? marked(Doc) : Doc);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"default.tidy", "tidy"}));
 }
 
 void TestTfrmBatch::tildeQuestion_data()
@@ -293,8 +344,6 @@ void TestTfrmBatch::emptyFolderBox()
     QVERIFY(w.FoundFiles.isEmpty());
     QVERIFY(w.btRun->isEnabled());
     QVERIFY(!w.btAbort->isEnabled());
-    // No clean-up happened: the folder made at creation is still there.
-    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
 }
 
 void TestTfrmBatch::secondRunStartsAfresh()

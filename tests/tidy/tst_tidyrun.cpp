@@ -98,6 +98,38 @@ private slots:
         QCOMPARE(f.report2, QStringLiteral("/app/~page.htmerrsx2.txt"));
     }
 
+    void workingName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("ordinary") << "page.htm" << true;
+        // "~" + N + "errsx1.txt" within 255 bytes.
+        QTest::newRow("244 bytes still fit") << QString(240, 'a') + ".htm" << true;
+        QTest::newRow("245 bytes do not") << QString(241, 'a') + ".htm" << false;
+        QTest::newRow("multi-byte characters count as bytes") << QString(122, QChar(0xe9)) + ".htm" << false;
+        QTest::newRow("line break") << "a\nb.htm" << false;
+        QTest::newRow("tab") << "a\tb.htm" << false;
+    }
+
+    void workingName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        const QString working = tidyWorkingName(name);
+        if (plain) {
+            QCOMPARE(working, "~" + name);
+            return;
+        }
+        QVERIFY(working.startsWith('~'));
+        QVERIFY(working.endsWith(".htm"));
+        QVERIFY(QFile::encodeName(working + "errsx1.txt").size() <= 255);
+        for (const QChar c : working)
+            QVERIFY(c.unicode() >= 0x20);
+        // Stable, and different for different names.
+        QCOMPARE(tidyWorkingName(name), working);
+        QVERIFY(tidyWorkingName(name + "x") != working);
+    }
+
     void lineNumber_data()
     {
         QTest::addColumn<QString>("text");
@@ -292,6 +324,81 @@ private slots:
         QVERIFY(!view.modified);
     }
 
+    void realTidyOddNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("250 characters") << QString(246, 'n') + ".htm";
+        QTest::newRow("line break") << "two\nlines.htm";
+    }
+
+    void realTidyOddNames()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(QString, name);
+        mft::TempAppDir app;
+        const QByteArray bytes = "<html><head><title>t</title></head><body><p>odd name</body></html>\n";
+        const QStringList before = QDir(m_docs.path()).entryList(QDir::Files);
+        const QString doc = document(bytes, name);
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(doc);
+        QVERIFY(!view.messages.isEmpty());
+        QVERIFY2(view.messages[0].Kind != mkError, qPrintable(view.messages[0].Text));
+        QVERIFY(view.replaced);
+        QVERIFY2(view.replacedWith.contains("odd name") && view.replacedWith.contains("<!DOCTYPE html>"), qPrintable(view.replacedWith));
+        QVERIFY(view.modified);
+        QCOMPARE(workFiles(app.path()), QStringList());
+        // No stray file beside the document.
+        QFile::remove(doc);
+        QCOMPARE(QDir(m_docs.path()).entryList(QDir::Files), before);
+    }
+
+    void missingConfiguration()
+    {
+        mft::TempAppDir app;
+        QVERIFY(QFile::remove(app.filePath("default.tidy")));
+        app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages,
+                 (TMsgList{{QStringLiteral("The tidy configuration \"%1\" is missing.").arg(app.filePath("default.tidy")),
+                            mkError}}));
+        QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
+        QVERIFY(!view.modified);
+    }
+
+    void tidyEndedAbnormally_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("says");
+        // Each writes a full report and a part of its output before it ends.
+        const QByteArray partial = "#!/bin/sh\nprintf 'line 1 - Warning: w\\n' > \"$6\"\nhead -c 5 \"$7\" > \"$4.part\"; "
+                                   "mv \"$4.part\" \"$4\"\n";
+        QTest::newRow("crash in pass 1") << partial + "kill -SEGV $$\n" << "ended by a signal";
+        QTest::newRow("killed in pass 2")
+            << partial + "case \"$6\" in *errsx2.txt) kill -KILL $$;; esac\n" << "ended by a signal";
+        QTest::newRow("exit status 3 in pass 2") << partial + "case \"$6\" in *errsx2.txt) exit 3;; esac\n"
+                                                 << "exit status 3";
+    }
+
+    void tidyEndedAbnormally()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, says);
+        mft::TempAppDir app;
+        app.installFakeTidy(script);
+        RecordingView view;
+        TidyRun(app.path(), view).TidyDocument(document("<p>some text</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QCOMPARE(view.messages[0].Text, QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+                                            .arg(app.filePath("tidy"), says));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+        QCOMPARE(view.status, QStringLiteral("<untouched>"));
+        QCOMPARE(view.busyDepth, 0);
+    }
+
     void tidyThatCrashes()
     {
         mft::TempAppDir app;
@@ -353,7 +460,17 @@ private slots:
         QVERIFY(r.started);
         QCOMPARE(r.exitCode, 3u);
         QCOMPARE(mft::readFile(odd + ".out"), ("[" + odd + "][-o][x y]").toUtf8());
+        QCOMPARE(r.end, ProcessEnd::Exited);
+        QCOMPARE(r.describe(), QStringLiteral("exit status 3"));
+        const QString killer = dir.filePath("killer");
+        mft::writeFile(killer, "#!/bin/sh\nkill -TERM $$\n");
+        QFile::setPermissions(killer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const ProcessResult killed = RunProcessAndWait(killer, {});
+        QCOMPARE(killed.end, ProcessEnd::Signalled);
+        QCOMPARE(killed.describe(), QStringLiteral("ended by a signal"));
         const ProcessResult missing = RunProcessAndWait(dir.filePath("none"), {});
+        QCOMPARE(missing.end, ProcessEnd::NotStarted);
+        QVERIFY(missing.describe().startsWith("could not be started: "));
         QVERIFY(!missing.started);
         QCOMPARE(missing.exitCode, 1u);
         QVERIFY(!missing.errorText.isEmpty());
