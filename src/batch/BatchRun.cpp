@@ -32,18 +32,10 @@ bool isSymLink(const QString &path)
 
 } // namespace
 
-BatchRun::BatchRun(QString appDir, QString workRoot)
-    : m_appDir(absolute(appDir)), m_workRoot(workRoot.isEmpty() ? m_appDir : absolute(workRoot))
-{
-}
+BatchRun::BatchRun(Folders folders) : m_folders(std::move(folders)) {}
 
-QString BatchRun::configPath() const
-{
-    return QDir(m_appDir).filePath(QStringLiteral("default.tidy"));
-}
-
-BatchFileResult BatchRun::processFile(const QString &program, BatchRunFolder &temp, const QString &file,
-                                      BatchOutputOption option) const
+BatchFileResult BatchRun::processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                      const QString &file, BatchOutputOption option) const
 {
     const QString input = absolute(file);
     const QString name = fileNameOf(input);
@@ -68,13 +60,15 @@ BatchFileResult BatchRun::processFile(const QString &program, BatchRunFolder &te
 
     const QString output = temp.filePath(outputName);
     const ProcessResult result = RunProcessAndWait(
-        program, tidyArguments({configPath(), output, temp.filePath(reportName), input}), m_appDir);
+        program, tidyArguments({config, output, temp.filePath(reportName), input}), temp.path());
     const bool normal = tidyEndedNormally(result);
 
     if (option == BatchOutputOption::Backup) {
         const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
-        if (!SafeCopy::copyFile(input, copy, CopyKind::Backup) || !SafeCopy::copyFile(copy, backup, CopyKind::Backup))
+        const QString work = m_folders.workingFolder();
+        if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work)
+            || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work))
             return BatchFileResult::skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
     }
     if (!result.started)
@@ -85,7 +79,7 @@ BatchFileResult BatchRun::processFile(const QString &program, BatchRunFolder &te
         return BatchFileResult::skipped(
             QStringLiteral("the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
     // tidy writes no output for a document with errors: the file stays as it was.
-    if (temp.holdsFile(outputName) && !SafeCopy::copyFile(output, input))
+    if (temp.holdsFile(outputName) && !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
         return BatchFileResult::skipped(QStringLiteral("the tidied text could not be written to it"));
     return {};
 }
@@ -93,10 +87,9 @@ BatchFileResult BatchRun::processFile(const QString &program, BatchRunFolder &te
 int BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                               const BatchCallbacks &callbacks)
 {
-    if (!QFileInfo(configPath()).isFile())
-        throw Error(QStringLiteral("The tidy configuration \"%1\" is missing.").arg(configPath()));
-    BatchRunFolder temp(m_workRoot);
-    const QString program = tidyProgram(m_appDir);
+    const QString config = m_folders.tidyConfig();
+    BatchRunFolder temp(m_folders.ensureWorkingFolder());
+    const QString program = tidyProgram(m_folders.programFolder());
     const int count = static_cast<int>(foundFiles.size());
     if (callbacks.started)
         callbacks.started(count);
@@ -116,7 +109,7 @@ int BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption o
                 break;
             if (callbacks.setBusy)
                 callbacks.setBusy(true);
-            const BatchFileResult result = processFile(program, temp, file, option);
+            const BatchFileResult result = processFile(program, config, temp, file, option);
             ++position;
             if (result.processed)
                 ++processed;

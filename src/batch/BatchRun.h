@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Folders.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QString>
@@ -38,17 +39,12 @@ struct BatchFileResult
 };
 
 // Runs tidy over a list of files, one after the other, with the working
-// files in a private folder made for the run, and copies each result over
-// its file.
+// files in a private folder made for the run inside the working folder, and
+// copies each result over its file.
 class BatchRun
 {
 public:
-    // appDir: where tidy and default.tidy are found; workRoot: where the run
-    // makes its private working folder (appDir when empty).
-    explicit BatchRun(QString appDir, QString workRoot = QString());
-
-    const QString &appDir() const { return m_appDir; }
-    const QString &workRoot() const { return m_workRoot; }
+    explicit BatchRun(Folders folders);
 
     // Handles the files in list order and returns how many were processed;
     // a skipped file (see BatchFileResult) is reported through fileSkipped and
@@ -60,8 +56,8 @@ public:
                         const BatchCallbacks &callbacks = {});
 
     // Tidies one file with its working files in temp.
-    BatchFileResult processFile(const QString &program, BatchRunFolder &temp, const QString &file,
-                                BatchOutputOption option) const;
+    BatchFileResult processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                const QString &file, BatchOutputOption option) const;
 
     // Deletes every file in folder (a subfolder never), then the folder.
     // True when every file and the folder itself were deleted. A folder that
@@ -69,10 +65,7 @@ public:
     static bool ClearTempFolder(const QString &folder);
 
 private:
-    QString configPath() const;
-
-    QString m_appDir;
-    QString m_workRoot;
+    Folders m_folders;
 };
 
 } // namespace mf

@@ -45,7 +45,8 @@ QFont boldFont(QFont font)
 
 } // namespace
 
-TfrmBatch::TfrmBatch(const QString &appDir, QWidget *parent) : QDialog(parent), AppDir(appDir)
+TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
+    : QDialog(parent), AppDir(folders.programFolder()), m_folders(folders)
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Marrowfane batch process"));
@@ -282,7 +283,7 @@ void TfrmBatch::ProcessFileList(const QStringList &files)
     callbacks.fileSkipped = [this](const QString &file, const QString &reason) { fileSkipped(file, reason); };
     callbacks.finished = [this] { ProgressBar->setValue(0); };
 
-    const int handled = BatchRun(AppDir).ProcessFileList(
+    const int handled = BatchRun(m_folders).ProcessFileList(
         files, outputOption() == 1 ? BatchOutputOption::Backup : BatchOutputOption::Overwrite, callbacks);
     Label1->setText(QStringLiteral("%1 Files processed").arg(handled));
     Label1->adjustSize();

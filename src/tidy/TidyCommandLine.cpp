@@ -50,20 +50,20 @@ QString tidyWorkingName(const QString &fileName)
     return QLatin1Char('~') + QString::fromLatin1(digest) + extension;
 }
 
-QString tidyProgram(const QString &appDir)
+QString tidyProgram(const QString &programFolder)
 {
-    const QFileInfo local(QDir(appDir).filePath(QStringLiteral("tidy")));
+    const QFileInfo local(QDir(programFolder).filePath(QStringLiteral("tidy")));
     if (local.isFile() && local.isExecutable())
         return local.absoluteFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     return onPath.isEmpty() ? QStringLiteral("tidy") : onPath;
 }
 
-TidyWorkFiles TidyWorkFiles::forDocument(const QString &appDir, const QString &fileName)
+TidyWorkFiles TidyWorkFiles::forDocument(const QString &config, const QString &workingFolder,
+                                         const QString &fileName)
 {
-    const QDir dir(appDir);
-    const QString output = dir.filePath(tidyWorkingName(fileName));
-    return {dir.filePath(QStringLiteral("default.tidy")), output,
+    const QString output = QDir(workingFolder).filePath(tidyWorkingName(fileName));
+    return {config, output,
             output + QStringLiteral("errsx1.txt"), output + QStringLiteral("errsx2.txt")};
 }
 

@@ -29,18 +29,19 @@ bool tidyEndedNormally(const ProcessResult &result);
 // line break), "~" + a digest of N + N's extension.
 QString tidyWorkingName(const QString &fileName);
 
-// The tidy program: the one in appDir when there is one, else the one on PATH.
-QString tidyProgram(const QString &appDir);
+// The tidy program: the one in the program folder when there is one, else the one on PATH.
+QString tidyProgram(const QString &programFolder);
 
-// Working files of the tidy run in appDir for the document file name n.
+// The files of a tidy run over the document file name N, with its working
+// files in the working folder.
 struct TidyWorkFiles
 {
-    QString config;  // appDir/default.tidy
-    QString output;  // appDir/~N (see tidyWorkingName)
-    QString report1; // appDir/~Nerrsx1.txt
-    QString report2; // appDir/~Nerrsx2.txt
+    QString config;  // the configuration tidy runs with
+    QString output;  // working/~N (see tidyWorkingName)
+    QString report1; // working/~Nerrsx1.txt
+    QString report2; // working/~Nerrsx2.txt
 
-    static TidyWorkFiles forDocument(const QString &appDir, const QString &fileName);
+    static TidyWorkFiles forDocument(const QString &config, const QString &workingFolder, const QString &fileName);
 };
 
 } // namespace mf

@@ -46,13 +46,14 @@ QByteArray tidiedOrSame(const QByteArray &input)
     return out.isNull() ? input : out;
 }
 
-// What a run left in a folder besides the program's own files.
-QStringList leftovers(const QString &folder)
+// What a run left in the program folder besides the program's own files, and in the working folder.
+QStringList leftovers(const mft::TempAppDir &app)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeAll(QStringLiteral("default.tidy"));
-    names.removeAll(QStringLiteral("tidy"));
-    return names;
+    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList names = QDir(app.path()).entryList(filter);
+    for (const char *own : {"default.tidy", "tidy", "work"})
+        names.removeAll(QLatin1String(own));
+    return names + QDir(app.workingFolder()).entryList(filter);
 }
 
 // Records what a run reported through its callbacks.
@@ -139,7 +140,7 @@ void TestBatchRun::outputModes()
         files << site.filePath(name);
     }
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList(files, option, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()), 3);
 
     for (const auto &[name, bytes] : docs) {
         QCOMPARE(mft::readFile(site.filePath(name)), tidiedOrSame(bytes));
@@ -155,7 +156,7 @@ void TestBatchRun::outputModes()
     QCOMPARE(rec.done, (QList<int>{1, 2, 3}));
     QCOMPARE(rec.finished, 1);
     QVERIFY(!rec.busy);
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::sameNameInTwoFolders_data()
@@ -170,7 +171,7 @@ void TestBatchRun::sameNameInTwoFolders()
     QTemporaryDir site;
     mft::writeFile(site.filePath("index.html"), CleanDoc);
     mft::writeFile(site.filePath("sub/index.html"), ErrorDoc);
-    BatchRun(app.path()).ProcessFileList({site.filePath("index.html"), site.filePath("sub/index.html")}, option);
+    BatchRun(app.folders()).ProcessFileList({site.filePath("index.html"), site.filePath("sub/index.html")}, option);
     QCOMPARE(mft::readFile(site.filePath("index.html")), bareTidy(CleanDoc));
     // The first file's output must not be taken for the second's, which tidy refused.
     QCOMPARE(mft::readFile(site.filePath("sub/index.html")), ErrorDoc);
@@ -191,7 +192,7 @@ void TestBatchRun::backupRunTwice()
         fs.search();
         return found;
     };
-    BatchRun run(app.path());
+    BatchRun run(app.folders());
     run.ProcessFileList(search(), BatchOutputOption::Backup);
     const QByteArray once = bareTidy(WarningDoc);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), once);
@@ -205,7 +206,7 @@ void TestBatchRun::backupRunTwice()
     // ~page.htm first became a copy of the once-tidied page.htm, then was handled as a file itself.
     QCOMPARE(mft::readFile(site.filePath("~~page.htm")), once);
     QCOMPARE(mft::readFile(site.filePath("~page.htm")), twice);
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::withoutTidy_data()
@@ -224,7 +225,7 @@ void TestBatchRun::withoutTidy()
     mft::writeFile(site.filePath("b.htm"), WarningDoc);
     Recorder rec;
     // Nothing was tidied: no file counts as processed, each is reported.
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
                                                   rec.callbacks()),
              0);
     QCOMPARE(rec.skipped.size(), 2);
@@ -235,7 +236,7 @@ void TestBatchRun::withoutTidy()
     // The backup is still made.
     QCOMPARE(QFileInfo::exists(site.filePath("~a.htm")), option == BatchOutputOption::Backup);
     QCOMPARE(rec.done, (QList<int>{1, 2}));
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::abortBeforeFourthOfTen()
@@ -249,36 +250,36 @@ void TestBatchRun::abortBeforeFourthOfTen()
     }
     Recorder rec;
     rec.abortAfter = 3; // pressed while the third file is tidied
-    QCOMPARE(BatchRun(app.path()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
     const QByteArray tidied = bareTidy(CleanDoc);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? tidied : CleanDoc);
     QCOMPARE(rec.started, QList<int>{10});
     QCOMPARE(rec.done, (QList<int>{1, 2, 3}));
     QCOMPARE(rec.finished, 1);
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::emptyList()
 {
     mft::TempAppDir app;
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
     QCOMPARE(rec.started, QList<int>{0});
     QCOMPARE(rec.finished, 1);
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::workingFolderCannotBeMade()
 {
     mft::TempAppDir app;
-    // The place for the run's working folder is a file.
+    // The working folder's name is taken by a file.
     mft::writeFile(app.filePath("work"), "a file in the way");
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     Recorder rec;
     try {
-        BatchRun(app.path(), app.filePath("work"))
+        BatchRun(mf::Folders(app.path(), app.path(), app.settingsFolder(), app.filePath("work")))
             .ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Overwrite, rec.callbacks());
         QFAIL("no error");
     } catch (const mf::Error &e) {
@@ -299,10 +300,11 @@ void TestBatchRun::missingConfiguration()
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     try {
-        BatchRun(app.path()).ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Backup);
+        BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Backup);
         QFAIL("no error");
     } catch (const mf::Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("The tidy configuration \"%1\" is missing.").arg(app.filePath("default.tidy")));
+        QCOMPARE(e.message(), QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                                  .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")));
     }
     QVERIFY(!QFileInfo::exists(app.filePath("tidy.ran")));
     QCOMPARE(mft::readFile(site.filePath("a.htm")), CleanDoc);
@@ -311,16 +313,18 @@ void TestBatchRun::missingConfiguration()
 
 void TestBatchRun::linkedTempIsNeverFollowed()
 {
-    // "temp" in the program folder links to a folder of the user's documents.
+    // "temp" in the program folder and in the working folder link to a folder of the user's documents.
     mft::TempAppDir app;
     QTemporaryDir docs;
     mft::writeFile(docs.filePath("letter.htm"), "dear");
     mft::writeFile(docs.filePath("~page.htm"), "not the batch's");
     mft::writeFile(docs.filePath("~page.htmerr.txt"), "not the batch's either");
     QVERIFY(QFile::link(docs.path(), app.filePath("temp")));
+    QVERIFY(QDir().mkpath(app.workingFolder()));
+    QVERIFY(QFile::link(docs.path(), app.workingFolder() + "/temp"));
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
-    BatchRun run(app.path());
+    BatchRun run(app.folders());
     QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite), 0);
     QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup), 1);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), bareTidy(CleanDoc));
@@ -345,7 +349,7 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     mft::writeFile(site.filePath("b.htm"), CleanDoc);
-    BatchRun run(app.path(), work.path());
+    BatchRun run(mf::Folders(app.path(), app.path(), app.settingsFolder(), work.path()));
     run.ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, BatchOutputOption::Backup);
     run.ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Overwrite);
     const QStringList lines = QString::fromUtf8(mft::readFile(log)).split('\n', Qt::SkipEmptyParts);
@@ -386,12 +390,12 @@ void TestBatchRun::tidyEndedAbnormally()
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()), 0);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
     QCOMPARE(rec.skipped.size(), 1);
     QVERIFY2(rec.skipped[0].contains("ended abnormally (" + says + ")"), qPrintable(rec.skipped[0]));
     QCOMPARE(rec.done, QList<int>{1});
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::backupFailureKeepsOriginal_data()
@@ -416,7 +420,7 @@ void TestBatchRun::backupFailureKeepsOriginal()
         QFile::setPermissions(backup, QFile::ReadOwner | QFile::ReadGroup);
     }
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({site.filePath("page.htm"), site.filePath("other.htm")},
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm"), site.filePath("other.htm")},
                                                   BatchOutputOption::Backup, rec.callbacks()),
              1);
     // Without its backup the original is not replaced.
@@ -447,7 +451,7 @@ void TestBatchRun::backupLinkIsNeverWritten()
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     QVERIFY(QFile::link(target, site.filePath("~page.htm")));
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup,
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup,
                                                   rec.callbacks()),
              0);
     QCOMPARE(QFileInfo::exists(target), !dangling);
@@ -479,7 +483,7 @@ void TestBatchRun::oddNames()
     QTemporaryDir site;
     mft::writeFile(site.filePath(name), WarningDoc);
     Recorder rec;
-    const int processed = BatchRun(app.path()).ProcessFileList({site.filePath(name)}, option, rec.callbacks());
+    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks());
     QVERIFY2(rec.skipped.isEmpty(), qPrintable(rec.skipped.join('\n')));
     QCOMPARE(processed, 1);
     QCOMPARE(mft::readFile(site.filePath(name)), bareTidy(WarningDoc));
@@ -491,7 +495,7 @@ void TestBatchRun::oddNames()
     // No stray file anywhere.
     QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              expected);
-    QCOMPARE(leftovers(app.path()), QStringList());
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::linkedFileWrittenThrough()
@@ -500,7 +504,7 @@ void TestBatchRun::linkedFileWrittenThrough()
     QTemporaryDir site;
     mft::writeFile(site.filePath("real/target.htm"), CleanDoc);
     QVERIFY(QFile::link(site.filePath("real/target.htm"), site.filePath("link.htm")));
-    BatchRun(app.path()).ProcessFileList({site.filePath("link.htm")}, BatchOutputOption::Backup);
+    BatchRun(app.folders()).ProcessFileList({site.filePath("link.htm")}, BatchOutputOption::Backup);
     QVERIFY(QFileInfo(site.filePath("link.htm")).isSymLink());
     QCOMPARE(mft::readFile(site.filePath("real/target.htm")), bareTidy(CleanDoc));
     QCOMPARE(mft::readFile(site.filePath("~link.htm")), CleanDoc);

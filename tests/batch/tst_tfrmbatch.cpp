@@ -78,7 +78,7 @@ private slots:
 void TestTfrmBatch::initialState()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
     QCOMPARE(w.size(), QSize(400, 330));
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -100,6 +100,7 @@ void TestTfrmBatch::initialState()
     QCOMPARE(w.edRootFolder->dialogTitle(), QStringLiteral("Select root folder"));
     // Each run makes its own working folder; opening the window makes none.
     QCOMPARE(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"default.tidy"});
+    QCOMPARE(w.AppDir, app.path());
 }
 
 void TestTfrmBatch::controls_data()
@@ -127,7 +128,7 @@ void TestTfrmBatch::controls()
     QFETCH(QString, caption);
     QFETCH(bool, bold);
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     auto *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
     if (name == "TBXLabel1") {
@@ -152,7 +153,7 @@ void TestTfrmBatch::controls()
 void TestTfrmBatch::tabOrder()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
     QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
     QVERIFY(!w.rbOverwrite->font().bold());
@@ -175,14 +176,15 @@ void TestTfrmBatch::missingConfiguration()
     QVERIFY(QFile::remove(app.filePath("default.tidy")));
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     mft::ModalAnswer answer(QMessageBox::Ok);
     w.btRun->click();
     QVERIFY(answer.seen().seen);
     QCOMPARE(answer.seen().icon, QMessageBox::Critical);
     QCOMPARE(answer.seen().text,
-             QStringLiteral("The tidy configuration \"%1\" is missing.").arg(app.filePath("default.tidy")));
+             QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                 .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")));
     QCOMPARE(mft::readFile(site.filePath("a.htm")), Doc);
     QVERIFY(w.Label1->text().isEmpty());
     QVERIFY(w.btRun->isEnabled());
@@ -204,7 +206,7 @@ void TestTfrmBatch::skippedFilesAreReported()
     std::fputs("original", f);
     std::fclose(f);
     QVERIFY(QFile::link(site.filePath("nowhere"), site.filePath("~b.htm")));
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     w.setOutputOption(1);
     // Yes to the "~" question (b.htm's link was found), then the report after the run.
@@ -230,7 +232,7 @@ void TestTfrmBatch::browseChoosesFolder()
 {
     mft::TempAppDir app;
     QTemporaryDir site;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QString title;
     mft::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -257,7 +259,7 @@ void TestTfrmBatch::runAndAbortEnabling()
         files << site.filePath(QStringLiteral("f%1.htm").arg(i));
         mft::writeFile(files.last(), Doc);
     }
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     bool runDuring = true, abortDuring = false;
     QStringList enabledDuring;
@@ -287,7 +289,8 @@ void TestTfrmBatch::runAndAbortEnabling()
     QCOMPARE(w.ProgressBar->value(), 0);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? marked(Doc) : Doc);
-    QCOMPARE(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"default.tidy", "tidy"}));
+    // The run's private folder is gone from the working folder.
+    QCOMPARE(QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestTfrmBatch::tildeQuestion_data()
@@ -308,7 +311,7 @@ void TestTfrmBatch::tildeQuestion()
     mft::writeFile(site.filePath("a.htm"), Doc);
     mft::writeFile(site.filePath("~d.htm"), Doc);
     mft::writeFile(site.filePath("c.txt"), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     mft::ModalAnswer box(answer);
     w.btRun->click();
@@ -332,7 +335,7 @@ void TestTfrmBatch::tildeQuestion()
 void TestTfrmBatch::emptyFolderBox()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     mft::ModalAnswer box(QMessageBox::Ok);
     w.btRun->click();
     QVERIFY(box.seen().seen);
@@ -354,7 +357,7 @@ void TestTfrmBatch::secondRunStartsAfresh()
     mft::writeFile(first.filePath("one.htm"), Doc);
     mft::writeFile(second.filePath("two.htm"), Doc);
     mft::writeFile(second.filePath("sub/three.htm"), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.cbIterate->setChecked(true);
     w.edRootFolder->setText(first.path());
     w.btRun->click();
@@ -375,7 +378,7 @@ void TestTfrmBatch::closeDuringRun()
     QTemporaryDir site;
     for (int i = 0; i < 4; ++i)
         mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -409,7 +412,7 @@ void TestTfrmBatch::ctrlF4()
     QFETCH(bool, closes);
     const Qt::Key key = QByteArray(QTest::currentDataTag()).startsWith("Escape") ? Qt::Key_Escape : Qt::Key_F4;
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Keys reach the window first, whichever control has the focus.
@@ -420,7 +423,7 @@ void TestTfrmBatch::ctrlF4()
 void TestTfrmBatch::openedByMainWindow()
 {
     mft::TempAppDir app;
-    mf::TfrMain main(app.path());
+    mf::TfrMain main(app.folders());
     QList<QPointer<TfrmBatch>> seen;
     auto closeBatch = [&](QWidget *modal) {
         auto *batch = qobject_cast<TfrmBatch *>(modal);
