@@ -29,7 +29,8 @@ int main(int argc, char **argv)
     // Work on a copy, so the tidy run never touches the original.
     const QString doc = QDir(appDir.path()).filePath(QFileInfo(args.at(2)).fileName());
     QFile::copy(args.at(2), doc);
-    mf::TfrMain window(appDir.path(), {doc});
+    const QString dir = appDir.path();
+    mf::TfrMain window(mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work")), {doc});
     window.show();
     if (args.contains(QStringLiteral("--tidy")))
         window.RunTidy1Execute();

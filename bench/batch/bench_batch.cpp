@@ -134,7 +134,7 @@ void runBatchWindow(benchmark::State &state, int outputOption)
     for (auto _ : state) {
         state.PauseTiming();
         site.restore();
-        mf::TfrmBatch window(site.appDir.path());
+        mf::TfrmBatch window(mf::Folders(site.appDir.path(), site.appDir.path(), site.appDir.path() + "/settings", site.appDir.path() + "/work"));
         window.edRootFolder->setText(site.root.path());
         window.cbIterate->setChecked(true);
         window.setOutputOption(outputOption);

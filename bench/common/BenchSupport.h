@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Folders.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,5 +17,11 @@ QString htmlDocument(qint64 bytes, const QByteArray &eol = "\n", const QString &
 qint64 residentBytes();
 qint64 peakResidentBytes();
 void resetPeakResident();
+
+// Program, data, settings and working folders all inside one temporary folder.
+inline mf::Folders foldersIn(const QString &dir)
+{
+    return mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work"));
+}
 
 } // namespace mfb

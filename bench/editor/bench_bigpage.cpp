@@ -69,7 +69,7 @@ struct Program
     QTemporaryDir appDir;
     std::unique_ptr<mf::TfrMain> window;
 
-    explicit Program(const QString &path) : window(std::make_unique<mf::TfrMain>(appDir.path()))
+    explicit Program(const QString &path) : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
     {
         window->resize(1000, 760);
         window->show();

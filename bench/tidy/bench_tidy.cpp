@@ -38,7 +38,7 @@ void BM_RunTidyInWindow(benchmark::State &state)
     const QString doc = mfb::htmlDocument(DocSize);
     QTemporaryDir appDir;
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
-    mf::TfrMain window(appDir.path(), {doc});
+    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
+#include "common/Folders.h"
 #include "main/MarrowfaneApplication.h"
 #include "main/TfrMain.h"
 #include "tidy/TidyVersion.h"
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
         return 0;
     case mf::CommandLine::Action::ShowVersion: {
         QCoreApplication core(argc, argv);
-        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QString programFolder = mf::Folders::forApplication().programFolder();
         print(stdout, mf::versionReport(mf::tidyVersion(programFolder), programFolder));
         return 0;
     }
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
         return 1;
     }
     mf::applyApplicationIdentity(app);
-    mf::TfrMain window(QCoreApplication::applicationDirPath(), commandLine.documents());
+    mf::TfrMain window(mf::Folders::forApplication(), commandLine.documents());
     window.show();
     return app.exec();
 }

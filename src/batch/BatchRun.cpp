@@ -1,5 +1,6 @@
 #include "batch/BatchRun.h"
 
+#include "batch/BatchRunFolder.h"
 #include "batch/SafeCopy.h"
 #include "common/Error.h"
 #include "common/Paths.h"
@@ -18,100 +19,89 @@ namespace mf {
 
 namespace {
 
-// Removes a leftover working file; true when none is there afterwards.
-bool removeLeftover(const QString &path)
+QString absolute(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir() && !info.isSymLink())
-        return false;
-    return QFile::remove(path);
+    return QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path;
+}
+
+bool isSymLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 } // namespace
 
-BatchRun::BatchRun(QString appDir) : m_appDir(std::move(appDir))
+BatchRun::BatchRun(Folders folders) : m_folders(std::move(folders)) {}
+
+BatchFileResult BatchRun::processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                      const QString &file, BatchOutputOption option) const
 {
-    if (!m_appDir.isEmpty() && QDir::isRelativePath(m_appDir))
-        m_appDir = QDir::current().absoluteFilePath(m_appDir);
-}
+    const QString input = absolute(file);
+    const QString name = fileNameOf(input);
+    const QString backup = QDir(folderOf(input)).filePath(QLatin1Char('~') + name);
+    // "~N", or a safe shape of it for a name too long or holding a line break.
+    const QString outputName = tidyWorkingName(name);
+    const QString reportName = outputName + QStringLiteral("err.txt");
+    const QString copyName = outputName.mid(1);
 
-QString BatchRun::tempFolder() const
-{
-    return QDir(m_appDir).filePath(QStringLiteral("temp"));
-}
+    // The backup is never written through a link, dangling or not.
+    if (option == BatchOutputOption::Backup && isSymLink(backup))
+        return BatchFileResult::skipped(QStringLiteral("its backup \"%1\" is a symbolic link").arg(backup));
+    // The working names depend on the file name alone: what an earlier file of
+    // the same name left is removed, so its output is never taken for this one's.
+    QStringList names{outputName, reportName};
+    if (option == BatchOutputOption::Backup)
+        names << copyName;
+    for (const QString &n : std::as_const(names))
+        if (!temp.claim(n))
+            return BatchFileResult::skipped(
+                QStringLiteral("the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
 
-TidyPaths BatchRun::pathsFor(const QString &file) const
-{
-    const QString input = QDir::isRelativePath(file) ? QDir::current().absoluteFilePath(file) : file;
-    const QDir temp(tempFolder());
-    const QString output = temp.filePath(QLatin1Char('~') + fileNameOf(input));
-    return {QDir(m_appDir).filePath(QStringLiteral("default.tidy")), output,
-            output + QStringLiteral("err.txt"), input};
-}
+    const QString output = temp.filePath(outputName);
+    const ProcessResult result = RunProcessAndWait(
+        program, tidyArguments({config, output, temp.filePath(reportName), input}), temp.path());
+    const bool normal = tidyEndedNormally(result);
 
-void BatchRun::prepare() const
-{
-    if (m_appDir.isEmpty() || !QFileInfo(m_appDir).isDir())
-        throw Error(QStringLiteral("Cannot use the program folder \"%1\": it is not a folder").arg(m_appDir));
-    const QString temp = tempFolder();
-    if (QFileInfo(temp).isDir())
-        return;
-    if (!QDir().mkdir(temp) || !QFileInfo(temp).isDir())
-        throw Error(QStringLiteral("Cannot create the folder \"%1\"").arg(temp));
-}
-
-void BatchRun::processFile(const QString &program, const QString &file, BatchOutputOption option) const
-{
-    const TidyPaths paths = pathsFor(file);
-    const QString name = fileNameOf(paths.input);
-    const QString folder = folderOf(paths.input);
-
-    // The working names depend on the file name alone: clear what an earlier
-    // file of the same name left, so its output can never be taken for this
-    // file's. When a leftover cannot be removed, this file's output cannot be
-    // told apart from it and is not used.
-    const bool outputFresh = removeLeftover(paths.output);
-    removeLeftover(paths.report);
-
-    RunProcessAndWait(program, tidyArguments(paths), m_appDir);
-
-    const bool haveOutput = outputFresh && QFileInfo(paths.output).isFile();
-    switch (option) {
-    case BatchOutputOption::Overwrite:
-        if (haveOutput)
-            SafeCopy::copyFile(paths.output, paths.input);
-        break;
-    case BatchOutputOption::Backup: {
-        const QString copy = QDir(tempFolder()).filePath(name);
-        const QString backup = QDir(folder).filePath(QLatin1Char('~') + name);
-        const bool backedUp = removeLeftover(copy) && SafeCopy::copyFile(paths.input, copy, CopyKind::Backup)
-                              && SafeCopy::copyFile(copy, backup, CopyKind::Backup);
+    if (option == BatchOutputOption::Backup) {
+        const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
-        if (backedUp && haveOutput)
-            SafeCopy::copyFile(paths.output, paths.input);
-        break;
+        const QString work = m_folders.workingFolder();
+        if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work)
+            || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work))
+            return BatchFileResult::skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
     }
-    }
+    if (!result.started)
+        return BatchFileResult::skipped(
+            QStringLiteral("the program tidy (%1) could not be started: %2").arg(program, result.errorText));
+    // A crashed or killed tidy may have written part of its output: none of it is used.
+    if (!normal)
+        return BatchFileResult::skipped(
+            QStringLiteral("the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
+    // tidy writes no output for a document with errors: the file stays as it was.
+    if (temp.holdsFile(outputName) && !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
+        return BatchFileResult::skipped(QStringLiteral("the tidied text could not be written to it"));
+    return {};
 }
 
 int BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                               const BatchCallbacks &callbacks)
 {
-    prepare();
-    const QString program = tidyProgram(m_appDir);
+    const QString config = m_folders.tidyConfig();
+    BatchRunFolder temp(m_folders.ensureWorkingFolder());
+    const QString program = tidyProgram(m_folders.programFolder());
     const int count = static_cast<int>(foundFiles.size());
     if (callbacks.started)
         callbacks.started(count);
 
-    int handled = 0;
+    int position = 0;
+    int processed = 0;
     auto cleanUp = [&] {
         if (callbacks.setBusy)
             callbacks.setBusy(false);
         if (callbacks.finished)
             callbacks.finished();
-        ClearTempFolder(tempFolder());
+        temp.remove();
     };
     try {
         for (const QString &file : foundFiles) {
@@ -119,24 +109,32 @@ int BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption o
                 break;
             if (callbacks.setBusy)
                 callbacks.setBusy(true);
-            processFile(program, file, option);
-            ++handled;
+            const BatchFileResult result = processFile(program, config, temp, file, option);
+            ++position;
+            if (result.processed)
+                ++processed;
+            else if (callbacks.fileSkipped)
+                callbacks.fileSkipped(file, result.problem);
             if (callbacks.fileDone)
-                callbacks.fileDone(handled);
+                callbacks.fileDone(position);
         }
     } catch (...) {
         cleanUp();
         throw;
     }
     cleanUp();
-    return handled;
+    return processed;
 }
 
 bool BatchRun::ClearTempFolder(const QString &folder)
 {
     bool result = true;
     const QByteArray encoded = QFile::encodeName(folder);
-    if (DIR *dir = ::opendir(encoded.constData())) {
+    // A folder that is a link is not followed: nothing through it is deleted.
+    const int folderFd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    if (DIR *dir = ::fdopendir(folderFd)) {
         const int fd = ::dirfd(dir);
         while (const dirent *d = ::readdir(dir)) {
             const char *raw = d->d_name;
@@ -149,6 +147,9 @@ bool BatchRun::ClearTempFolder(const QString &folder)
                 result = false;
         }
         ::closedir(dir);
+    } else {
+        ::close(folderFd);
+        return false;
     }
     if (::rmdir(encoded.constData()) != 0)
         result = false;

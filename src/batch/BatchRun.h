@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Folders.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QString>
@@ -6,6 +7,8 @@
 #include <functional>
 
 namespace mf {
+
+class BatchRunFolder;
 
 // What the batch does with a file F/N once tidy has tidied it.
 enum class BatchOutputOption {
@@ -19,43 +22,50 @@ struct BatchCallbacks
 {
     std::function<bool()> abortRequested;       // asked before each file
     std::function<void(int count)> started;     // the number of files, before the first
-    std::function<void(int handled)> fileDone;  // after each file; the window processes its messages here
+    std::function<void(int position)> fileDone; // after each file (1 for the first); the window processes its messages here
+    std::function<void(const QString &file, const QString &reason)> fileSkipped; // a file left alone, and why
     std::function<void(bool busy)> setBusy;     // busy pointer on while files are handled
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
 
+// The outcome of one file: processed (tidy ran and the file was replaced or,
+// when tidy refused the document, kept), or skipped with the reason.
+struct BatchFileResult
+{
+    bool processed = true;
+    QString problem;
+
+    static BatchFileResult skipped(QString why) { return {false, std::move(why)}; }
+};
+
 // Runs tidy over a list of files, one after the other, with the working
-// files in AppDir/temp, and copies each result over its file.
+// files in a private folder made for the run inside the working folder, and
+// copies each result over its file.
 class BatchRun
 {
 public:
-    explicit BatchRun(QString appDir);
+    explicit BatchRun(Folders folders);
 
-    const QString &appDir() const { return m_appDir; }
-    QString tempFolder() const;
-    // The four paths of the tidy run for one file (absolute).
-    TidyPaths pathsFor(const QString &file) const;
-
-    // Makes sure AppDir is a folder and AppDir/temp exists; throws mf::Error.
-    void prepare() const;
-
-    // Handles the files in list order and returns how many were handled
-    // (whether or not a file changed). Stops before the next file when
-    // abortRequested says so. Failures of tidy or of a copy are not reported:
-    // the file stays as it was. Throws mf::Error, before the first file, when
-    // the temporary folder cannot be made. The temporary folder is cleared
-    // at the end whatever happened.
+    // Handles the files in list order and returns how many were processed;
+    // a skipped file (see BatchFileResult) is reported through fileSkipped and
+    // not counted. Stops before the next file when abortRequested says so.
+    // Throws mf::Error, before the first file, when the configuration is
+    // missing or the working folder cannot be made. The working folder is
+    // removed at the end whatever happened.
     int ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                         const BatchCallbacks &callbacks = {});
 
+    // Tidies one file with its working files in temp.
+    BatchFileResult processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                const QString &file, BatchOutputOption option) const;
+
     // Deletes every file in folder (a subfolder never), then the folder.
-    // True when every file and the folder itself were deleted.
+    // True when every file and the folder itself were deleted. A folder that
+    // is a symbolic link is not followed: nothing is deleted.
     static bool ClearTempFolder(const QString &folder);
 
 private:
-    void processFile(const QString &program, const QString &file, BatchOutputOption option) const;
-
-    QString m_appDir;
+    Folders m_folders;
 };
 
 } // namespace mf

@@ -26,6 +26,7 @@ struct Entry
     QString name;
     bool isFolder = false;
     bool isFile = false;
+    bool undecodable = false; // the name's bytes are not valid UTF-8: the name shown is not the file's
 };
 
 bool entryLess(const Entry &a, const Entry &b)
@@ -58,6 +59,7 @@ ReadResult readFolder(const QString &folder, std::vector<Entry> &entries)
             continue;
         Entry entry;
         entry.name = QFile::decodeName(raw);
+        entry.undecodable = QFile::encodeName(entry.name) != QByteArrayView(raw);
         struct stat st;
         if (::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode)) {
@@ -108,6 +110,14 @@ bool FileSearch::matchesMask(const QString &name, const QString &mask)
     return m == maskLen;
 }
 
+const QString FileSearch::UndecodableReason = QStringLiteral("its name is not valid UTF-8");
+
+void FileSearch::skip(const QString &path)
+{
+    if (onSkipFile)
+        onSkipFile(path, UndecodableReason);
+}
+
 bool FileSearch::search()
 {
     m_aborted = false;
@@ -139,9 +149,18 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash)
             return Listing::Stop;
         }
         if (entry.isFolder) {
-            if (m_includeSubfolders)
+            if (!m_includeSubfolders)
+                continue;
+            if (entry.undecodable)
+                skip(folderWithSlash + entry.name);
+            else
                 subfolders.push_back(folderWithSlash + entry.name + QLatin1Char('/'));
         } else if (entry.isFile && matchesMask(entry.name, m_mask)) {
+            // Such a path would name another file, or none: the file is left alone.
+            if (entry.undecodable) {
+                skip(folderWithSlash + entry.name);
+                continue;
+            }
             if (onFindFile)
                 onFindFile(folderWithSlash + entry.name);
         }

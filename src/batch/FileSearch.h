@@ -16,6 +16,7 @@ class FileSearch
 {
 public:
     static const QString HtmlMask; // "*.htm*"
+    static const QString UndecodableReason;
 
     explicit FileSearch(QString mask = HtmlMask);
 
@@ -30,6 +31,10 @@ public:
     // Told the full path of every matching file: the folder with a trailing
     // "/" followed by the file name.
     std::function<void(const QString &path)> onFindFile;
+    // Told of a matching file (or, with subfolders, a folder) whose name's
+    // bytes are not valid UTF-8: a path made from it would name another file,
+    // so it is not reported as found. The path shows the bytes as best it can.
+    std::function<void(const QString &path, const QString &reason)> onSkipFile;
 
     // Searches the tree. Returns false when the search was stopped (by
     // onProgress) or ended by a folder that could not be listed; what was
@@ -46,6 +51,7 @@ public:
 private:
     enum class Listing { Done, Stop };
     Listing searchFolder(const QString &folderWithSlash);
+    void skip(const QString &path);
 
     QString m_mask;
     QString m_root;

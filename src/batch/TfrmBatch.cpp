@@ -45,7 +45,8 @@ QFont boldFont(QFont font)
 
 } // namespace
 
-TfrmBatch::TfrmBatch(const QString &appDir, QWidget *parent) : QDialog(parent), AppDir(appDir)
+TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
+    : QDialog(parent), AppDir(folders.programFolder()), m_folders(folders)
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Marrowfane batch process"));
@@ -152,8 +153,8 @@ void TfrmBatch::FormCreate()
     FoundFiles.clear();
     SearchFiles.onProgress = [this] { return SearchFilesProgress(); };
     SearchFiles.onFindFile = [this](const QString &name) { SearchFilesFindFile(name); };
-    // The window opens even when its temporary folder cannot be made; each run tries again.
-    ErrorBox::guard(this, [this] { BatchRun(AppDir).prepare(); });
+    SearchFiles.onSkipFile = [this](const QString &path, const QString &reason) { fileSkipped(path, reason); };
+    // Each run makes its own private working folder, so nothing is made here.
 }
 
 int TfrmBatch::outputOption() const
@@ -192,6 +193,7 @@ void TfrmBatch::btRunClick()
     ErrorBox::guard(this, [this] {
         AbortRequested = false;
         FoundFiles.clear();
+        m_skipped.clear();
         SearchFiles.setIncludeSubfolders(cbIterate->isChecked());
         SearchFiles.setRootDirectory(edRootFolder->text());
         setRunning(true);
@@ -207,10 +209,33 @@ void TfrmBatch::btRunClick()
         ProcessFileList(FoundFiles);
     });
     setRunning(false);
+    if (!m_skipped.isEmpty())
+        reportSkipped();
     if (m_closeRequested) {
         m_closeRequested = false;
         close();
     }
+}
+
+void TfrmBatch::fileSkipped(const QString &path, const QString &reason)
+{
+    m_skipped << QStringLiteral("%1: %2").arg(path, reason);
+}
+
+void TfrmBatch::reportSkipped()
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("%1 files were left as they were.").arg(m_skipped.size()), QMessageBox::Ok,
+                    this);
+    // The first few are named in the box, all of them in its details.
+    constexpr int Shown = 10;
+    QStringList shown = m_skipped.mid(0, Shown);
+    if (m_skipped.size() > Shown)
+        shown << QStringLiteral("and %1 more").arg(m_skipped.size() - Shown);
+    box.setInformativeText(shown.join(QLatin1Char('\n')));
+    box.setDetailedText(m_skipped.join(QLatin1Char('\n')));
+    m_skipped.clear();
+    box.exec();
 }
 
 void TfrmBatch::btAbortClick()
@@ -255,9 +280,10 @@ void TfrmBatch::ProcessFileList(const QStringList &files)
         else
             Bevel1->unsetCursor();
     };
+    callbacks.fileSkipped = [this](const QString &file, const QString &reason) { fileSkipped(file, reason); };
     callbacks.finished = [this] { ProgressBar->setValue(0); };
 
-    const int handled = BatchRun(AppDir).ProcessFileList(
+    const int handled = BatchRun(m_folders).ProcessFileList(
         files, outputOption() == 1 ? BatchOutputOption::Backup : BatchOutputOption::Overwrite, callbacks);
     Label1->setText(QStringLiteral("%1 Files processed").arg(handled));
     Label1->adjustSize();

@@ -30,7 +30,7 @@ class TfrmBatch : public QDialog
 public:
     static const QString TildeQuestion;
 
-    explicit TfrmBatch(const QString &appDir, QWidget *parent = nullptr);
+    explicit TfrmBatch(const Folders &folders, QWidget *parent = nullptr);
     ~TfrmBatch() override;
 
     // Controls, named as on the window.
@@ -48,7 +48,7 @@ public:
     QProgressBar *ProgressBar;
     QLabel *Label1;
 
-    QString AppDir;
+    QString AppDir; // the program folder
     QStringList FoundFiles;
     bool AbortRequested = false;
     FileSearch SearchFiles;
@@ -81,8 +81,13 @@ private:
     void buildControls();
     void setRunning(bool running);
     bool askAboutTilde();
+    // Files the search or the run left alone are listed in one box after the run.
+    void fileSkipped(const QString &path, const QString &reason);
+    void reportSkipped();
 
+    Folders m_folders;
     QButtonGroup *m_outputGroup = nullptr;
+    QStringList m_skipped;
     bool m_running = false;
     bool m_closeRequested = false;
 };

@@ -73,8 +73,8 @@ QString statusCaretText(int line, int column)
 
 } // namespace
 
-TfrMain::TfrMain(const QString &appDir, const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), AppDir(appDir)
+TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), AppDir(folders.programFolder()), m_folders(folders)
 {
     setObjectName(QStringLiteral("frMain"));
     buildLayout();
@@ -170,7 +170,7 @@ void TfrMain::buildLayout()
     SaveAsDialog->setDefaultSuffix(QString());
     SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
 
-    m_documents = new DocumentController(*this);
+    m_documents = new DocumentController(*this, m_folders.workingFolder());
     connect(Editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
         ErrorBox::guard(this, [&] { m_documents->EditorDropFiles(files); });
     });
@@ -200,7 +200,7 @@ void TfrMain::createHighlighters()
 void TfrMain::loadHighlighterSettings()
 {
     for (Language *language : {m_languages->css(), m_languages->html(), m_languages->javaScript()})
-        LoadHighlighterSettings(*language, AppDir + QLatin1Char('/') + language->name() + QLatin1String(".ini"));
+        LoadHighlighterSettings(*language, m_folders.languageFileToRead(language->name()));
 }
 
 void TfrMain::createSearch()
@@ -320,7 +320,7 @@ void TfrMain::EditSelectAll1Execute() { Editor->selectAll(true); }
 void TfrMain::RunTidy1Execute()
 {
     MainTidyView view(*this, m_panels[2]);
-    TidyRun(AppDir, view).TidyDocument(CurrentFileName);
+    TidyRun(m_folders, view).TidyDocument(CurrentFileName);
 }
 
 void TfrMain::Wordwrap1Execute()
@@ -345,7 +345,7 @@ void TfrMain::TBXItem1Click()
 void TfrMain::acBatchExecute()
 {
     // A fresh window for every use, so nothing of one use carries over to the next.
-    TfrmBatch batch(AppDir, this);
+    TfrmBatch batch(m_folders, this);
     batch.exec();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Folders.h"
 #include "main/CommandTable.h"
 #include "main/DocumentController.h"
 #include "settings/RecentFileList.h"
@@ -24,16 +25,16 @@ class TfrMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // appDir: the program folder (default.tidy, tidy working files, language files).
+    // folders: where the program, its data, settings and working files are.
     // arguments: the command line without the program name.
-    explicit TfrMain(const QString &appDir, const QStringList &arguments = {}, QWidget *parent = nullptr);
+    explicit TfrMain(const Folders &folders, const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TfrMain() override;
 
     static const QString VersionTextValue; // "2.2.0.10"
 
     // State read by the commands and by tests.
     QString CurrentFileName;
-    QString AppDir;
+    QString AppDir; // the program folder
     QString VersionText;
     RecentFileList MRUList;
 
@@ -53,6 +54,7 @@ public:
     QMenu *editMenu() const;
 
     DocumentController *documents() const { return m_documents; }
+    const Folders &folders() const { return m_folders; }
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
@@ -90,6 +92,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Folders m_folders;
     void FormCreate(const QStringList &arguments);
     void FormDestroy();
     bool FormClose();

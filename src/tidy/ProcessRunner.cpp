@@ -4,6 +4,19 @@
 
 namespace mf {
 
+QString ProcessResult::describe() const
+{
+    switch (end) {
+    case ProcessEnd::NotStarted:
+        return QStringLiteral("could not be started: %1").arg(errorText);
+    case ProcessEnd::Signalled:
+        return QStringLiteral("ended by a signal");
+    case ProcessEnd::Exited:
+        break;
+    }
+    return QStringLiteral("exit status %1").arg(exitCode);
+}
+
 ProcessResult RunProcessAndWait(const QString &program, const QStringList &arguments,
                                 const QString &workingFolder)
 {
@@ -30,9 +43,10 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
     result.started = true;
     process.waitForFinished(-1);
     if (process.exitStatus() == QProcess::CrashExit) {
-        result.exitCode = 1;
+        result.end = ProcessEnd::Signalled;
         result.errorText = process.errorString();
     } else {
+        result.end = ProcessEnd::Exited;
         result.exitCode = static_cast<quint32>(process.exitCode());
     }
     return result;

@@ -5,11 +5,23 @@
 
 namespace mf {
 
+// How a process ended.
+enum class ProcessEnd {
+    NotStarted, // it could not be started (errorText says why)
+    Exited,     // it ended by itself with exitCode
+    Signalled,  // it was ended by a signal (a crash, an out-of-memory kill, kill -9)
+};
+
 struct ProcessResult
 {
+    ProcessEnd end = ProcessEnd::NotStarted;
     bool started = false;
-    quint32 exitCode = 1;  // 1 when the process could not be started
-    QString errorText;     // why it could not be started
+    quint32 exitCode = 1;  // the exit status when it exited; 1 otherwise
+    QString errorText;     // why it could not be started or how it ended abnormally
+
+    bool exited() const { return end == ProcessEnd::Exited; }
+    // "exit status 3", "ended by a signal", "could not be started: ..." for messages.
+    QString describe() const;
 };
 
 // Starts a program with an argument vector (no shell, nothing quoted or split),

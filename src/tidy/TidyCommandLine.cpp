@@ -1,6 +1,8 @@
 #include "tidy/TidyCommandLine.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,20 +14,56 @@ QStringList tidyArguments(const TidyPaths &paths)
             QStringLiteral("-f"), paths.report, paths.input};
 }
 
-QString tidyProgram(const QString &appDir)
+bool tidyEndedNormally(const ProcessResult &result)
 {
-    const QFileInfo local(QDir(appDir).filePath(QStringLiteral("tidy")));
+    return result.exited() && result.exitCode <= 2;
+}
+
+namespace {
+
+// The file systems' limit for one name, in bytes.
+constexpr qsizetype NameMax = 255;
+// The longest suffix a working name gets ("errsx1.txt").
+constexpr qsizetype LongestSuffix = 10;
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString tidyWorkingName(const QString &fileName)
+{
+    const QString plain = QLatin1Char('~') + fileName;
+    if (!hasControlCharacter(fileName) && QFile::encodeName(plain).size() + LongestSuffix <= NameMax)
+        return plain;
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha256).toHex().left(24);
+    QString extension;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && fileName.size() - dot <= 12 && !hasControlCharacter(fileName.mid(dot)))
+        extension = fileName.mid(dot);
+    return QLatin1Char('~') + QString::fromLatin1(digest) + extension;
+}
+
+QString tidyProgram(const QString &programFolder)
+{
+    const QFileInfo local(QDir(programFolder).filePath(QStringLiteral("tidy")));
     if (local.isFile() && local.isExecutable())
         return local.absoluteFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     return onPath.isEmpty() ? QStringLiteral("tidy") : onPath;
 }
 
-TidyWorkFiles TidyWorkFiles::forDocument(const QString &appDir, const QString &fileName)
+TidyWorkFiles TidyWorkFiles::forDocument(const QString &config, const QString &workingFolder,
+                                         const QString &fileName)
 {
-    const QDir dir(appDir);
-    const QString output = dir.filePath(QLatin1Char('~') + fileName);
-    return {dir.filePath(QStringLiteral("default.tidy")), output,
+    const QString output = QDir(workingFolder).filePath(tidyWorkingName(fileName));
+    return {config, output,
             output + QStringLiteral("errsx1.txt"), output + QStringLiteral("errsx2.txt")};
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "tidy/ProcessRunner.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,18 +18,30 @@ struct TidyPaths
 // The seven arguments tidy receives after its own name.
 QStringList tidyArguments(const TidyPaths &paths);
 
-// The tidy program: the one in appDir when there is one, else the one on PATH.
-QString tidyProgram(const QString &appDir);
+// True when a tidy run ended in a way that leaves usable output: it exited
+// with status 0 (clean), 1 (warnings) or 2 (errors). A run ended by a signal
+// or with any other status may have written part of its output only.
+bool tidyEndedNormally(const ProcessResult &result);
 
-// Working files of the tidy run in appDir for the document file name n.
+// The base name of a document's working files: "~" + N, or, when N would give
+// working names the file system refuses or tidy mishandles (longer than 255
+// bytes with the longest suffix, or holding a control character such as a
+// line break), "~" + a digest of N + N's extension.
+QString tidyWorkingName(const QString &fileName);
+
+// The tidy program: the one in the program folder when there is one, else the one on PATH.
+QString tidyProgram(const QString &programFolder);
+
+// The files of a tidy run over the document file name N, with its working
+// files in the working folder.
 struct TidyWorkFiles
 {
-    QString config;  // appDir/default.tidy
-    QString output;  // appDir/~N
-    QString report1; // appDir/~Nerrsx1.txt
-    QString report2; // appDir/~Nerrsx2.txt
+    QString config;  // the configuration tidy runs with
+    QString output;  // working/~N (see tidyWorkingName)
+    QString report1; // working/~Nerrsx1.txt
+    QString report2; // working/~Nerrsx2.txt
 
-    static TidyWorkFiles forDocument(const QString &appDir, const QString &fileName);
+    static TidyWorkFiles forDocument(const QString &config, const QString &workingFolder, const QString &fileName);
 };
 
 } // namespace mf

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace mf {
 
@@ -31,7 +32,7 @@ private:
 
 } // namespace
 
-TidyRun::TidyRun(QString appDir, TidyView &view) : m_appDir(std::move(appDir)), m_view(view) {}
+TidyRun::TidyRun(Folders folders, TidyView &view) : m_folders(std::move(folders)), m_view(view) {}
 
 QStringList TidyRun::readReportLines(const QString &path)
 {
@@ -63,16 +64,16 @@ void TidyRun::removeIfExists(const QString &path)
         throw Error(QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
 }
 
-void TidyRun::runPass(const QString &program, const TidyPaths &paths)
+void TidyRun::runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder)
 {
-    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), m_appDir);
-    const QString &report = paths.report;
+    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), workingFolder);
     if (!result.started)
         throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
-    if (!QFileInfo::exists(report) && !result.errorText.isEmpty())
-        throw Error(QStringLiteral("The program tidy ended abnormally and wrote no report (%1): %2")
-                        .arg(program, result.errorText));
+    // A crashed or killed tidy may have written part of its output: none of it is used.
+    if (!tidyEndedNormally(result))
+        throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+                        .arg(program, result.describe()));
 }
 
 void TidyRun::TidyDocument(const QString &path)
@@ -85,17 +86,26 @@ void TidyRun::TidyDocument(const QString &path)
         if (!QFileInfo(path).isFile())
             throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
 
-        const TidyWorkFiles files = TidyWorkFiles::forDocument(m_appDir, fileNameOf(path));
-        if (!QDir::setCurrent(m_appDir))
-            throw Error(QStringLiteral("Cannot change the current folder to \"%1\".").arg(m_appDir));
+        const QString config = m_folders.tidyConfig();
+        const QString working = m_folders.ensureWorkingFolder();
+        const TidyWorkFiles files = TidyWorkFiles::forDocument(config, working, fileNameOf(path));
+
+        // Another copy of the program may be tidying a document of the same
+        // file name: the runs take turns, so neither reads or deletes the
+        // other's working files. A lock whose owner died is taken over.
+        QLockFile lock(files.output + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.lock())
+            throw Error(QStringLiteral("Cannot lock the working files \"%1\" in \"%2\".")
+                            .arg(fileNameOf(files.output), working));
 
         // Nothing an earlier run left behind may be taken for this run's result.
         removeIfExists(files.output);
         removeIfExists(files.report1);
         removeIfExists(files.report2);
 
-        const QString program = tidyProgram(m_appDir);
-        runPass(program, {files.config, files.output, files.report1, path});
+        const QString program = tidyProgram(m_folders.programFolder());
+        runPass(program, {files.config, files.output, files.report1, path}, working);
         QStringList lines = readReportLines(files.report1);
 
         TMsgList errors;
@@ -109,7 +119,7 @@ void TidyRun::TidyDocument(const QString &path)
             return;
         }
 
-        runPass(program, {files.config, files.output, files.report2, files.output});
+        runPass(program, {files.config, files.output, files.report2, files.output}, working);
         lines = readReportLines(files.report2);
         TMsgList collected;
         int warnings = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Folders.h"
 #include "tidy/TMsgData.h"
 #include "tidy/TidyCommandLine.h"
 
@@ -22,14 +23,16 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
-// Checks and tidies a document with two tidy passes over working files in appDir.
+// Checks and tidies a document with two tidy passes over working files in the
+// working folder. Runs of several program copies over documents of the same
+// file name take turns: each working name is locked for the whole run.
 class TidyRun
 {
 public:
     static const QString SummaryText; // "This document has errors that must be fixed ..."
     static const QString OkText;      // "Document Ok!"
 
-    TidyRun(QString appDir, TidyView &view);
+    TidyRun(Folders folders, TidyView &view);
 
     void TidyDocument(const QString &path);
 
@@ -37,10 +40,10 @@ public:
     static QStringList readReportLines(const QString &path);
 
 private:
-    void runPass(const QString &program, const TidyPaths &paths);
+    void runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder);
     static void removeIfExists(const QString &path);
 
-    QString m_appDir;
+    Folders m_folders;
     TidyView &m_view;
 };
 

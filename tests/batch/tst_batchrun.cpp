@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using mf::BatchCallbacks;
 using mf::BatchOutputOption;
 using mf::BatchRun;
@@ -44,11 +46,22 @@ QByteArray tidiedOrSame(const QByteArray &input)
     return out.isNull() ? input : out;
 }
 
+// What a run left in the program folder besides the program's own files, and in the working folder.
+QStringList leftovers(const mft::TempAppDir &app)
+{
+    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList names = QDir(app.path()).entryList(filter);
+    for (const char *own : {"default.tidy", "tidy", "work"})
+        names.removeAll(QLatin1String(own));
+    return names + QDir(app.workingFolder()).entryList(filter);
+}
+
 // Records what a run reported through its callbacks.
 struct Recorder
 {
     QList<int> started;
     QList<int> done;
+    QStringList skipped; // "file: reason"
     int finished = 0;
     int abortAfter = -1;
     bool busy = false;
@@ -60,6 +73,7 @@ struct Recorder
         cb.started = [this](int n) { started << n; };
         cb.fileDone = [this](int n) { done << n; };
         cb.setBusy = [this](bool b) { busy = b; };
+        cb.fileSkipped = [this](const QString &file, const QString &why) { skipped << file + ": " + why; };
         cb.finished = [this] { ++finished; };
         return cb;
     }
@@ -81,7 +95,18 @@ private slots:
     void withoutTidy();
     void abortBeforeFourthOfTen();
     void emptyList();
-    void tempFolderCannotBeMade();
+    void workingFolderCannotBeMade();
+    void missingConfiguration();
+    void linkedTempIsNeverFollowed();
+    void runFolderIsPrivateAndGone();
+    void tidyEndedAbnormally_data();
+    void tidyEndedAbnormally();
+    void backupFailureKeepsOriginal_data();
+    void backupFailureKeepsOriginal();
+    void backupLinkIsNeverWritten_data();
+    void backupLinkIsNeverWritten();
+    void oddNames_data();
+    void oddNames();
     void linkedFileWrittenThrough();
     void clearTempFolder_data();
     void clearTempFolder();
@@ -115,7 +140,7 @@ void TestBatchRun::outputModes()
         files << site.filePath(name);
     }
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList(files, option, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()), 3);
 
     for (const auto &[name, bytes] : docs) {
         QCOMPARE(mft::readFile(site.filePath(name)), tidiedOrSame(bytes));
@@ -131,7 +156,7 @@ void TestBatchRun::outputModes()
     QCOMPARE(rec.done, (QList<int>{1, 2, 3}));
     QCOMPARE(rec.finished, 1);
     QVERIFY(!rec.busy);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::sameNameInTwoFolders_data()
@@ -146,7 +171,7 @@ void TestBatchRun::sameNameInTwoFolders()
     QTemporaryDir site;
     mft::writeFile(site.filePath("index.html"), CleanDoc);
     mft::writeFile(site.filePath("sub/index.html"), ErrorDoc);
-    BatchRun(app.path()).ProcessFileList({site.filePath("index.html"), site.filePath("sub/index.html")}, option);
+    BatchRun(app.folders()).ProcessFileList({site.filePath("index.html"), site.filePath("sub/index.html")}, option);
     QCOMPARE(mft::readFile(site.filePath("index.html")), bareTidy(CleanDoc));
     // The first file's output must not be taken for the second's, which tidy refused.
     QCOMPARE(mft::readFile(site.filePath("sub/index.html")), ErrorDoc);
@@ -167,7 +192,7 @@ void TestBatchRun::backupRunTwice()
         fs.search();
         return found;
     };
-    BatchRun run(app.path());
+    BatchRun run(app.folders());
     run.ProcessFileList(search(), BatchOutputOption::Backup);
     const QByteArray once = bareTidy(WarningDoc);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), once);
@@ -181,7 +206,7 @@ void TestBatchRun::backupRunTwice()
     // ~page.htm first became a copy of the once-tidied page.htm, then was handled as a file itself.
     QCOMPARE(mft::readFile(site.filePath("~~page.htm")), once);
     QCOMPARE(mft::readFile(site.filePath("~page.htm")), twice);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::withoutTidy_data()
@@ -199,15 +224,19 @@ void TestBatchRun::withoutTidy()
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     mft::writeFile(site.filePath("b.htm"), WarningDoc);
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
+    // Nothing was tidied: no file counts as processed, each is reported.
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
                                                   rec.callbacks()),
-             2);
+             0);
+    QCOMPARE(rec.skipped.size(), 2);
+    QVERIFY2(rec.skipped[0].startsWith(site.filePath("a.htm") + ": the program tidy"), qPrintable(rec.skipped[0]));
+    QVERIFY2(rec.skipped[0].contains("could not be started"), qPrintable(rec.skipped[0]));
     QCOMPARE(mft::readFile(site.filePath("a.htm")), CleanDoc);
     QCOMPARE(mft::readFile(site.filePath("b.htm")), WarningDoc);
     // The backup is still made.
     QCOMPARE(QFileInfo::exists(site.filePath("~a.htm")), option == BatchOutputOption::Backup);
     QCOMPARE(rec.done, (QList<int>{1, 2}));
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::abortBeforeFourthOfTen()
@@ -221,40 +250,252 @@ void TestBatchRun::abortBeforeFourthOfTen()
     }
     Recorder rec;
     rec.abortAfter = 3; // pressed while the third file is tidied
-    QCOMPARE(BatchRun(app.path()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
     const QByteArray tidied = bareTidy(CleanDoc);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? tidied : CleanDoc);
     QCOMPARE(rec.started, QList<int>{10});
     QCOMPARE(rec.done, (QList<int>{1, 2, 3}));
     QCOMPARE(rec.finished, 1);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::emptyList()
 {
     mft::TempAppDir app;
     Recorder rec;
-    QCOMPARE(BatchRun(app.path()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
     QCOMPARE(rec.started, QList<int>{0});
     QCOMPARE(rec.finished, 1);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    QCOMPARE(leftovers(app), QStringList());
 }
 
-void TestBatchRun::tempFolderCannotBeMade()
+void TestBatchRun::workingFolderCannotBeMade()
 {
     mft::TempAppDir app;
-    mft::writeFile(app.filePath("temp"), "a file in the way");
+    // The working folder's name is taken by a file.
+    mft::writeFile(app.filePath("work"), "a file in the way");
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     Recorder rec;
-    QVERIFY_THROWS_EXCEPTION(mf::Error, BatchRun(app.path()).ProcessFileList({site.filePath("a.htm")},
-                                                                            BatchOutputOption::Overwrite,
-                                                                            rec.callbacks()));
+    try {
+        BatchRun(mf::Folders(app.path(), app.path(), app.settingsFolder(), app.filePath("work")))
+            .ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Overwrite, rec.callbacks());
+        QFAIL("no error");
+    } catch (const mf::Error &e) {
+        QVERIFY2(e.message().contains(app.filePath("work")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("Not a directory"), qPrintable(e.message()));
+    }
     QCOMPARE(mft::readFile(site.filePath("a.htm")), CleanDoc);
     QVERIFY(rec.started.isEmpty());
     QCOMPARE(rec.finished, 0);
-    QCOMPARE(mft::readFile(app.filePath("temp")), QByteArray("a file in the way"));
+    QCOMPARE(mft::readFile(app.filePath("work")), QByteArray("a file in the way"));
+}
+
+void TestBatchRun::missingConfiguration()
+{
+    mft::TempAppDir app;
+    QVERIFY(QFile::remove(app.filePath("default.tidy")));
+    app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), CleanDoc);
+    try {
+        BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Backup);
+        QFAIL("no error");
+    } catch (const mf::Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                                  .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")));
+    }
+    QVERIFY(!QFileInfo::exists(app.filePath("tidy.ran")));
+    QCOMPARE(mft::readFile(site.filePath("a.htm")), CleanDoc);
+    QVERIFY(!QFileInfo::exists(site.filePath("~a.htm")));
+}
+
+void TestBatchRun::linkedTempIsNeverFollowed()
+{
+    // "temp" in the program folder and in the working folder link to a folder of the user's documents.
+    mft::TempAppDir app;
+    QTemporaryDir docs;
+    mft::writeFile(docs.filePath("letter.htm"), "dear");
+    mft::writeFile(docs.filePath("~page.htm"), "not the batch's");
+    mft::writeFile(docs.filePath("~page.htmerr.txt"), "not the batch's either");
+    QVERIFY(QFile::link(docs.path(), app.filePath("temp")));
+    QVERIFY(QDir().mkpath(app.workingFolder()));
+    QVERIFY(QFile::link(docs.path(), app.workingFolder() + "/temp"));
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("page.htm"), CleanDoc);
+    BatchRun run(app.folders());
+    QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite), 0);
+    QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup), 1);
+    QCOMPARE(mft::readFile(site.filePath("page.htm")), bareTidy(CleanDoc));
+    QCOMPARE(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"letter.htm", "~page.htm", "~page.htmerr.txt"}));
+    QCOMPARE(mft::readFile(docs.filePath("~page.htm")), QByteArray("not the batch's"));
+    QVERIFY(QFileInfo(app.filePath("temp")).isSymLink());
+    // Clearing a folder given as a link deletes nothing through it.
+    QVERIFY(!BatchRun::ClearTempFolder(app.filePath("temp")));
+    QCOMPARE(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void TestBatchRun::runFolderIsPrivateAndGone()
+{
+    mft::TempAppDir app;
+    QTemporaryDir work;
+    mft::writeFile(work.filePath("someone else's.txt"), "x");
+    const QString log = app.filePath("folders.log");
+    // Notes the folder of its output and that folder's mode, then tidies by copying.
+    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\")\" >> '" + log.toUtf8()
+                        + "'\ncp \"$7\" \"$4\"\n");
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), CleanDoc);
+    mft::writeFile(site.filePath("b.htm"), CleanDoc);
+    BatchRun run(mf::Folders(app.path(), app.path(), app.settingsFolder(), work.path()));
+    run.ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, BatchOutputOption::Backup);
+    run.ProcessFileList({site.filePath("a.htm")}, BatchOutputOption::Overwrite);
+    const QStringList lines = QString::fromUtf8(mft::readFile(log)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QString first = lines[0].section(' ', 0, 0);
+    const QString second = lines[2].section(' ', 0, 0);
+    QCOMPARE(lines[1], lines[0]); // one folder for the whole run
+    QVERIFY(first != second);     // a fresh one for the next run
+    for (const QString &line : lines) {
+        QCOMPARE(QFileInfo(line.section(' ', 0, 0)).absolutePath(), work.path());
+        QCOMPARE(line.section(' ', 1), QStringLiteral("700"));
+    }
+    QVERIFY(!QFileInfo::exists(first));
+    QVERIFY(!QFileInfo::exists(second));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"someone else's.txt"});
+}
+
+void TestBatchRun::tidyEndedAbnormally_data()
+{
+    QTest::addColumn<BatchOutputOption>("option");
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("crash after part of the output") << BatchOutputOption::Overwrite << QByteArray("kill -SEGV $$")
+                                                    << "ended by a signal";
+    QTest::newRow("killed, backup mode") << BatchOutputOption::Backup << QByteArray("kill -KILL $$")
+                                         << "ended by a signal";
+    QTest::newRow("exit status 3") << BatchOutputOption::Overwrite << QByteArray("exit 3") << "exit status 3";
+}
+
+void TestBatchRun::tidyEndedAbnormally()
+{
+    QFETCH(BatchOutputOption, option);
+    QFETCH(QByteArray, ending);
+    QFETCH(QString, says);
+    mft::TempAppDir app;
+    // Writes half of its output, then ends abnormally.
+    app.installFakeTidy("#!/bin/sh\nhead -c 20 \"$7\" > \"$4\"\n" + ending + "\n");
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("page.htm"), CleanDoc);
+    Recorder rec;
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()), 0);
+    QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
+    QCOMPARE(rec.skipped.size(), 1);
+    QVERIFY2(rec.skipped[0].contains("ended abnormally (" + says + ")"), qPrintable(rec.skipped[0]));
+    QCOMPARE(rec.done, QList<int>{1});
+    QCOMPARE(leftovers(app), QStringList());
+}
+
+void TestBatchRun::backupFailureKeepsOriginal_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("read-only backup") << "readonly";
+    QTest::newRow("backup name is a folder") << "folder";
+}
+
+void TestBatchRun::backupFailureKeepsOriginal()
+{
+    QFETCH(QString, obstacle);
+    mft::TempAppDir app;
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("page.htm"), CleanDoc);
+    mft::writeFile(site.filePath("other.htm"), CleanDoc);
+    const QString backup = site.filePath("~page.htm");
+    if (obstacle == "folder") {
+        QVERIFY(QDir().mkpath(backup));
+    } else {
+        mft::writeFile(backup, "an older backup");
+        QFile::setPermissions(backup, QFile::ReadOwner | QFile::ReadGroup);
+    }
+    Recorder rec;
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm"), site.filePath("other.htm")},
+                                                  BatchOutputOption::Backup, rec.callbacks()),
+             1);
+    // Without its backup the original is not replaced.
+    QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
+    QCOMPARE(rec.skipped, QStringList{site.filePath("page.htm") + ": its backup \"" + backup + "\" could not be written"});
+    if (obstacle == "readonly")
+        QCOMPARE(mft::readFile(backup), QByteArray("an older backup"));
+    // The next file is handled as usual.
+    QCOMPARE(mft::readFile(site.filePath("other.htm")), bareTidy(CleanDoc));
+    QCOMPARE(mft::readFile(site.filePath("~other.htm")), CleanDoc);
+}
+
+void TestBatchRun::backupLinkIsNeverWritten_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("dangling link") << true;
+    QTest::newRow("link to a file") << false;
+}
+
+void TestBatchRun::backupLinkIsNeverWritten()
+{
+    QFETCH(bool, dangling);
+    mft::TempAppDir app;
+    QTemporaryDir site, elsewhere;
+    const QString target = elsewhere.filePath("cron-job");
+    if (!dangling)
+        mft::writeFile(target, "precious");
+    mft::writeFile(site.filePath("page.htm"), CleanDoc);
+    QVERIFY(QFile::link(target, site.filePath("~page.htm")));
+    Recorder rec;
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup,
+                                                  rec.callbacks()),
+             0);
+    QCOMPARE(QFileInfo::exists(target), !dangling);
+    if (!dangling)
+        QCOMPARE(mft::readFile(target), QByteArray("precious"));
+    QVERIFY(QFileInfo(site.filePath("~page.htm")).isSymLink());
+    QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
+    QCOMPARE(rec.skipped, QStringList{site.filePath("page.htm") + ": its backup \"" + site.filePath("~page.htm")
+                                      + "\" is a symbolic link"});
+}
+
+void TestBatchRun::oddNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<BatchOutputOption>("option");
+    // "~" + N + "err.txt" passes the 255-byte limit from 248 characters on.
+    const QString longName = QString(244, QLatin1Char('n')) + ".htm";
+    QTest::newRow("248 characters") << longName << BatchOutputOption::Overwrite;
+    QTest::newRow("248 characters, backup") << longName << BatchOutputOption::Backup;
+    QTest::newRow("line break") << "two\nlines.htm" << BatchOutputOption::Backup;
+    QTest::newRow("carriage return") << "cr\r.htm" << BatchOutputOption::Overwrite;
+}
+
+void TestBatchRun::oddNames()
+{
+    QFETCH(QString, name);
+    QFETCH(BatchOutputOption, option);
+    mft::TempAppDir app;
+    QTemporaryDir site;
+    mft::writeFile(site.filePath(name), WarningDoc);
+    Recorder rec;
+    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks());
+    QVERIFY2(rec.skipped.isEmpty(), qPrintable(rec.skipped.join('\n')));
+    QCOMPARE(processed, 1);
+    QCOMPARE(mft::readFile(site.filePath(name)), bareTidy(WarningDoc));
+    QStringList expected{name};
+    if (option == BatchOutputOption::Backup) {
+        QCOMPARE(mft::readFile(site.filePath("~" + name)), WarningDoc);
+        expected << "~" + name;
+    }
+    // No stray file anywhere.
+    QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+    QCOMPARE(leftovers(app), QStringList());
 }
 
 void TestBatchRun::linkedFileWrittenThrough()
@@ -263,7 +504,7 @@ void TestBatchRun::linkedFileWrittenThrough()
     QTemporaryDir site;
     mft::writeFile(site.filePath("real/target.htm"), CleanDoc);
     QVERIFY(QFile::link(site.filePath("real/target.htm"), site.filePath("link.htm")));
-    BatchRun(app.path()).ProcessFileList({site.filePath("link.htm")}, BatchOutputOption::Backup);
+    BatchRun(app.folders()).ProcessFileList({site.filePath("link.htm")}, BatchOutputOption::Backup);
     QVERIFY(QFileInfo(site.filePath("link.htm")).isSymLink());
     QCOMPARE(mft::readFile(site.filePath("real/target.htm")), bareTidy(CleanDoc));
     QCOMPARE(mft::readFile(site.filePath("~link.htm")), CleanDoc);

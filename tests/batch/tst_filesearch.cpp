@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +85,7 @@ private slots:
     void folderWithoutAccessCountsAsEmpty();
     void missingRootFindsNothing();
     void rootWithTrailingSlash();
+    void namesThatAreNotUtf8AreSkipped();
 };
 
 void TestFileSearch::mask_data()
@@ -206,6 +211,36 @@ void TestFileSearch::rootWithTrailingSlash()
     FileSearch search;
     search.setRootDirectory(fx.root() + "/");
     QCOMPARE(runSearch(search).found, fx.paths(TopFiles));
+}
+
+void TestFileSearch::namesThatAreNotUtf8AreSkipped()
+{
+    // "a\xff.htm" is not UTF-8; "a\uFFFD.htm" is the name it would be mistaken for.
+    QTemporaryDir dir;
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    const auto cleanUp = qScopeGuard([&] { std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString()); });
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    for (const QByteArray &name : {QByteArray("a\xff.htm"), QByteArray("a\xef\xbf\xbd.htm"), QByteArray("b\xfe.txt"),
+                                   QByteArray("sub\xff/c.htm"), QByteArray("ok/d.htm")}) {
+        const QByteArray path = root + name;
+        const qsizetype slash = name.indexOf('/');
+        if (slash > 0)
+            QCOMPARE(::mkdir((root + name.left(slash)).constData(), 0755), 0);
+        FILE *f = std::fopen(path.constData(), "wb");
+        QVERIFY(f);
+        std::fclose(f);
+    }
+    FileSearch search;
+    search.setRootDirectory(dir.path());
+    search.setIncludeSubfolders(true);
+    QStringList skipped;
+    search.onSkipFile = [&](const QString &path, const QString &reason) { skipped << path + ": " + reason; };
+    const Outcome outcome = runSearch(search);
+    QVERIFY(outcome.complete);
+    QCOMPARE(outcome.found, (QStringList{dir.filePath(QStringLiteral("a\uFFFD.htm")), dir.filePath("ok/d.htm")}));
+    // The file whose name is not UTF-8 and the folder of that kind are reported, the .txt is no document.
+    QCOMPARE(skipped, (QStringList{dir.filePath(QStringLiteral("a\uFFFD.htm: ")) + FileSearch::UndecodableReason,
+                                   dir.filePath(QStringLiteral("sub\uFFFD: ")) + FileSearch::UndecodableReason}));
 }
 
 QTEST_GUILESS_MAIN(TestFileSearch)

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,8 +18,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
 
 using mf::TfrmBatch;
 
@@ -56,7 +61,8 @@ private slots:
     void controls_data();
     void controls();
     void tabOrder();
-    void temporaryFolderCannotBeMade();
+    void missingConfiguration();
+    void skippedFilesAreReported();
     void browseChoosesFolder();
     void runAndAbortEnabling();
     void tildeQuestion_data();
@@ -72,7 +78,7 @@ private slots:
 void TestTfrmBatch::initialState()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
     QCOMPARE(w.size(), QSize(400, 330));
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -92,8 +98,9 @@ void TestTfrmBatch::initialState()
     QVERIFY(!w.Image1->pixmap().isNull());
     QVERIFY(w.FoundFiles.isEmpty());
     QCOMPARE(w.edRootFolder->dialogTitle(), QStringLiteral("Select root folder"));
-    // The temporary folder is made when the window is created.
-    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
+    // Each run makes its own working folder; opening the window makes none.
+    QCOMPARE(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"default.tidy"});
+    QCOMPARE(w.AppDir, app.path());
 }
 
 void TestTfrmBatch::controls_data()
@@ -121,7 +128,7 @@ void TestTfrmBatch::controls()
     QFETCH(QString, caption);
     QFETCH(bool, bold);
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     auto *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
     if (name == "TBXLabel1") {
@@ -146,7 +153,7 @@ void TestTfrmBatch::controls()
 void TestTfrmBatch::tabOrder()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
     QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
     QVERIFY(!w.rbOverwrite->font().bold());
@@ -162,24 +169,70 @@ void TestTfrmBatch::tabOrder()
     QCOMPARE(chain, expected);
 }
 
-void TestTfrmBatch::temporaryFolderCannotBeMade()
+void TestTfrmBatch::missingConfiguration()
 {
     mft::TempAppDir app;
-    mft::writeFile(app.filePath("temp"), "in the way");
+    app.installFakeTidy(MarkingTidy);
+    QVERIFY(QFile::remove(app.filePath("default.tidy")));
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    TfrmBatch w(app.folders());
+    w.edRootFolder->setText(site.path());
     mft::ModalAnswer answer(QMessageBox::Ok);
-    TfrmBatch w(app.path());
+    w.btRun->click();
     QVERIFY(answer.seen().seen);
     QCOMPARE(answer.seen().icon, QMessageBox::Critical);
-    QVERIFY(answer.seen().text.contains(app.filePath("temp")));
-    // The window opens all the same.
+    QCOMPARE(answer.seen().text,
+             QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                 .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")));
+    QCOMPARE(mft::readFile(site.filePath("a.htm")), Doc);
+    QVERIFY(w.Label1->text().isEmpty());
     QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+}
+
+void TestTfrmBatch::skippedFilesAreReported()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    const auto cleanUp = qScopeGuard([&] { std::filesystem::remove_all(QFile::encodeName(site.path()).toStdString()); });
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    mft::writeFile(site.filePath("b.htm"), Doc);
+    // A name that is not UTF-8, and a dangling link where b.htm's backup goes.
+    const QByteArray raw = QFile::encodeName(site.path()) + "/c\xff.htm";
+    FILE *f = std::fopen(raw.constData(), "wb");
+    QVERIFY(f);
+    std::fputs("original", f);
+    std::fclose(f);
+    QVERIFY(QFile::link(site.filePath("nowhere"), site.filePath("~b.htm")));
+    TfrmBatch w(app.folders());
+    w.edRootFolder->setText(site.path());
+    w.setOutputOption(1);
+    // Yes to the "~" question (b.htm's link was found), then the report after the run.
+    mft::ModalAnswer report(QMessageBox::Yes);
+    report.repeat();
+    w.btRun->click();
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QVERIFY(report.seen().seen);
+    QCOMPARE(report.seen().title, QStringLiteral("Marrowfane batch process"));
+    QCOMPARE(report.seen().icon, QMessageBox::Warning);
+    QVERIFY2(report.seen().text.contains("were left as they were"), qPrintable(report.seen().text));
+    QCOMPARE(mft::readFile(site.filePath("b.htm")), Doc);
+    QVERIFY(!QFileInfo::exists(site.filePath("nowhere")));
+    FILE *in = std::fopen(raw.constData(), "rb");
+    QVERIFY(in);
+    char buffer[16] = {};
+    std::fread(buffer, 1, sizeof buffer - 1, in);
+    std::fclose(in);
+    QCOMPARE(QByteArray(buffer), QByteArray("original"));
 }
 
 void TestTfrmBatch::browseChoosesFolder()
 {
     mft::TempAppDir app;
     QTemporaryDir site;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     QString title;
     mft::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -206,7 +259,7 @@ void TestTfrmBatch::runAndAbortEnabling()
         files << site.filePath(QStringLiteral("f%1.htm").arg(i));
         mft::writeFile(files.last(), Doc);
     }
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     bool runDuring = true, abortDuring = false;
     QStringList enabledDuring;
@@ -236,7 +289,8 @@ void TestTfrmBatch::runAndAbortEnabling()
     QCOMPARE(w.ProgressBar->value(), 0);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? marked(Doc) : Doc);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp")));
+    // The run's private folder is gone from the working folder.
+    QCOMPARE(QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestTfrmBatch::tildeQuestion_data()
@@ -257,7 +311,7 @@ void TestTfrmBatch::tildeQuestion()
     mft::writeFile(site.filePath("a.htm"), Doc);
     mft::writeFile(site.filePath("~d.htm"), Doc);
     mft::writeFile(site.filePath("c.txt"), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     mft::ModalAnswer box(answer);
     w.btRun->click();
@@ -281,7 +335,7 @@ void TestTfrmBatch::tildeQuestion()
 void TestTfrmBatch::emptyFolderBox()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     mft::ModalAnswer box(QMessageBox::Ok);
     w.btRun->click();
     QVERIFY(box.seen().seen);
@@ -293,8 +347,6 @@ void TestTfrmBatch::emptyFolderBox()
     QVERIFY(w.FoundFiles.isEmpty());
     QVERIFY(w.btRun->isEnabled());
     QVERIFY(!w.btAbort->isEnabled());
-    // No clean-up happened: the folder made at creation is still there.
-    QVERIFY(QFileInfo(app.filePath("temp")).isDir());
 }
 
 void TestTfrmBatch::secondRunStartsAfresh()
@@ -305,7 +357,7 @@ void TestTfrmBatch::secondRunStartsAfresh()
     mft::writeFile(first.filePath("one.htm"), Doc);
     mft::writeFile(second.filePath("two.htm"), Doc);
     mft::writeFile(second.filePath("sub/three.htm"), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.cbIterate->setChecked(true);
     w.edRootFolder->setText(first.path());
     w.btRun->click();
@@ -326,7 +378,7 @@ void TestTfrmBatch::closeDuringRun()
     QTemporaryDir site;
     for (int i = 0; i < 4; ++i)
         mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -360,7 +412,7 @@ void TestTfrmBatch::ctrlF4()
     QFETCH(bool, closes);
     const Qt::Key key = QByteArray(QTest::currentDataTag()).startsWith("Escape") ? Qt::Key_Escape : Qt::Key_F4;
     mft::TempAppDir app;
-    TfrmBatch w(app.path());
+    TfrmBatch w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Keys reach the window first, whichever control has the focus.
@@ -371,7 +423,7 @@ void TestTfrmBatch::ctrlF4()
 void TestTfrmBatch::openedByMainWindow()
 {
     mft::TempAppDir app;
-    mf::TfrMain main(app.path());
+    mf::TfrMain main(app.folders());
     QList<QPointer<TfrmBatch>> seen;
     auto closeBatch = [&](QWidget *modal) {
         auto *batch = qobject_cast<TfrmBatch *>(modal);

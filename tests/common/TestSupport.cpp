@@ -37,6 +37,11 @@ TempAppDir::TempAppDir()
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), m_dir.filePath(QStringLiteral("default.tidy")));
 }
 
+mf::Folders TempAppDir::folders() const
+{
+    return mf::Folders(path(), path(), settingsFolder(), workingFolder());
+}
+
 void TempAppDir::installFakeTidy(const QByteArray &script)
 {
     const QString path = m_dir.filePath(QStringLiteral("tidy"));

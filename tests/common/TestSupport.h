@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Folders.h"
+
 #include <QByteArray>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -19,12 +21,17 @@ namespace mft {
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
-// A temporary program folder with default.tidy in it.
+// A temporary program folder with default.tidy in it, which is also the data
+// folder; the settings and working folders are its subfolders "settings" and
+// "work" (made when first used).
 class TempAppDir
 {
 public:
     TempAppDir();
     QString path() const { return m_dir.path(); }
+    mf::Folders folders() const;
+    QString workingFolder() const { return m_dir.filePath(QStringLiteral("work")); }
+    QString settingsFolder() const { return m_dir.filePath(QStringLiteral("settings")); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // Puts an executable shell script named tidy into the folder.
     void installFakeTidy(const QByteArray &script);

@@ -92,7 +92,7 @@ private slots:
     void menuBarLayout()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         QStringList bar;
         for (QAction *a : w.menuBar()->actions())
             bar << a->text();
@@ -114,7 +114,7 @@ private slots:
     void toolbarLayout()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         QStringList buttons;
         for (QAction *a : w.Toolbar1->actions()) {
             buttons << (a->isSeparator() ? QStringLiteral("-") : a->iconText());
@@ -129,7 +129,7 @@ private slots:
     void contextMenuIsEditMenu()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QMenu *shown = nullptr;
@@ -145,7 +145,7 @@ private slots:
     void aboutWindow()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         QStringList labels;
         bool modal = false;
         QSize minimum, maximum;
@@ -174,7 +174,7 @@ private slots:
     void toolbarToggle()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QAction *item = w.commands()->item("mnToolbar");
         QVERIFY(item->isChecked());
@@ -215,7 +215,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/bin/sh\n: > \"$6\"\n");
         const QString path = document("keys.htm", "");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         w.show();
@@ -261,7 +261,7 @@ private slots:
         QFETCH(int, selected);
         QFETCH(bool, wrapped);
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QApplication::clipboard()->setText("clip");
@@ -281,7 +281,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("again.htm", "<p>mine</p>");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         mft::writeFile(path, "changed on disk");
@@ -293,7 +293,7 @@ private slots:
     void closeKeyDoesNothingWithoutDocument()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "abc");
@@ -309,7 +309,7 @@ private slots:
         mft::TempAppDir app;
         const QString keep = document("keep.htm", "kept");
         const QString gone = document("old.htm", "x");
-        TfrMain w(app.path(), {gone});
+        TfrMain w(app.folders(), {gone});
         w.LoadDocument(keep);
         QFile::remove(gone);
         QCOMPARE(w.commands()->recentMenu()->actions().size(), 2);
@@ -331,7 +331,7 @@ private slots:
         mft::TempAppDir app;
         const QString a = document("a.htm", "A");
         const QString b = document("b.htm", "B");
-        TfrMain w(app.path(), {a});
+        TfrMain w(app.folders(), {a});
         w.LoadDocument(b);
         w.MRUListClick(a);
         QCOMPARE(w.CurrentFileName, a);
@@ -351,7 +351,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = document("mine.htm", "mine");
         const QString other = document("other.htm", "other");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
         w.FileSaveAsAccept(other);
@@ -367,7 +367,7 @@ private slots:
     void saveAsWithoutExtensionAndFromEmptyEditor()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         QVERIFY(w.SaveAsDialog->testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(w.SaveAsDialog->defaultSuffix().isEmpty());
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
@@ -381,7 +381,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("gone/page.htm", "");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
@@ -401,7 +401,7 @@ private slots:
         const QString first = document("d1.htm", "first");
         const QString second = document("d2.htm", "second");
         const QString current = document("cur.htm", "current");
-        TfrMain w(app.path(), {current});
+        TfrMain w(app.folders(), {current});
         w.show();
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         QMimeData mime;
@@ -432,7 +432,7 @@ private slots:
         QFETCH(bool, modified);
         mft::TempAppDir app;
         const QString path = document("view.htm", "<p>v</p>");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         if (modified)
             w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         UrlCatcher catcher;
@@ -453,7 +453,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("cl.htm", "disk");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
         w.statusPanel(2)->setText("1 warnings");
@@ -513,7 +513,7 @@ private slots:
                 text = file;
             args << document("status.htm", text);
         }
-        TfrMain w(app.path(), args);
+        TfrMain w(app.folders(), args);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();

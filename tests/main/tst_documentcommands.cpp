@@ -123,7 +123,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = m_docs.document("edited.htm", "on disk");
         const QString other = m_docs.document("other.htm", "other");
-        TfrMain w(app.path(), {other});
+        TfrMain w(app.folders(), {other});
         w.LoadDocument(path);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -170,7 +170,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = m_docs.document("answered.htm", "on disk");
         const QString other = m_docs.document("next.htm", "next");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
         auto seen = answerSaveQuestion(answer);
         w.FileOpenAccept(other);
@@ -184,7 +184,7 @@ private slots:
     void saveOfNewDocumentRunsSaveAs()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
@@ -201,7 +201,7 @@ private slots:
     void closeLeavesNoUndo()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path(), {m_docs.document("undo.htm", "loaded")});
+        TfrMain w(app.folders(), {m_docs.document("undo.htm", "loaded")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed ");
@@ -236,7 +236,7 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QString preview = docs.filePath("~temp.htm");
         QVERIFY(QFile::link(victim, preview));
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
@@ -261,7 +261,7 @@ private slots:
         QTemporaryDir current;
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(current.path());
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");

@@ -65,7 +65,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         mft::TempAppDir app;
-        TfrMain w(app.path(), arguments);
+        TfrMain w(app.folders(), arguments);
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
         QVERIFY(w.CurrentFileName.isEmpty());
         QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
@@ -81,7 +81,7 @@ private slots:
         mft::TempAppDir app;
         const QByteArray bytes = "<p>caf\xe9</p>\r\n<p>two</p>";
         const QString path = document("start.htm", bytes);
-        TfrMain w(app.path(), {path, "ignored.htm"});
+        TfrMain w(app.folders(), {path, "ignored.htm"});
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [start.htm]"));
         QCOMPARE(w.CurrentFileName, path);
         QCOMPARE(w.MRUList.items(), QStringList{path});
@@ -100,7 +100,7 @@ private slots:
         document("rel.htm", "<p>r</p>");
         const QString before = QDir::currentPath();
         QDir::setCurrent(m_docs.path());
-        TfrMain w(app.path(), {"rel.htm"});
+        TfrMain w(app.folders(), {"rel.htm"});
         QDir::setCurrent(before);
         QCOMPARE(w.CurrentFileName, m_docs.filePath("rel.htm"));
     }
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, which);
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.LoadDocument(document(name, "x"));
         QsciLexer *expected[] = {w.SynMultiSyn1, w.SynCssSyn1, w.SynJScriptSyn1};
         QCOMPARE(w.Editor->lexer(), expected[which]);
@@ -131,7 +131,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("keep.htm", "<p>keep</p>");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
         w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
         try {
@@ -154,7 +154,7 @@ private slots:
         mft::TempAppDir app;
         QTemporaryDir other;
         const QString first = document("first.htm", "a");
-        TfrMain w(app.path(), {first});
+        TfrMain w(app.folders(), {first});
         mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
         mft::writeFile(other.filePath("~temp.htm"), "elsewhere");
         mft::writeFile(other.filePath("second.htm"), "b");
@@ -170,7 +170,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(WarningTidy);
         const QString path = document("tidy.htm", "<p>one</p>\n<p>two</p>\n");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -206,7 +206,7 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, caret);
         mft::TempAppDir app;
-        TfrMain w(app.path(), {document("long.htm", numberedLines(2000))});
+        TfrMain w(app.folders(), {document("long.htm", numberedLines(2000))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.VTmsg->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
@@ -226,7 +226,7 @@ private slots:
     void clickWithoutLineNumberDoesNothing()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path(), {document("short.htm", numberedLines(200))});
+        TfrMain w(app.folders(), {document("short.htm", numberedLines(200))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
@@ -249,7 +249,7 @@ private slots:
     void lineNumberMarginFitsTheLargestNumber()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         using B = QsciScintillaBase;
@@ -294,11 +294,11 @@ private slots:
     void newDocumentUsesLineFeeds()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path(), {document("dos.htm", "a\r\nb\r\n")});
+        TfrMain w(app.folders(), {document("dos.htm", "a\r\nb\r\n")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Close1Execute();
-        TfrMain fresh(app.path());
+        TfrMain fresh(app.folders());
         fresh.show();
         for (TfrMain *window : {&w, &fresh}) {
             window->Editor->setFocus();
@@ -323,7 +323,7 @@ private slots:
         QFETCH(bool, yes);
         mft::TempAppDir app;
         const QString path = document("close.htm", "old");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.show();
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
@@ -342,7 +342,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("gone/page.htm", "x");
-        TfrMain w(app.path(), {path});
+        TfrMain w(app.folders(), {path});
         w.show();
         QTest::keyClicks(w.Editor, "typed");
         QDir(QFileInfo(path).path()).removeRecursively();
@@ -358,7 +358,7 @@ private slots:
     void closeUnmodifiedRemovesPreview()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path(), {document("pv.htm", "x")});
+        TfrMain w(app.folders(), {document("pv.htm", "x")});
         w.show();
         mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
         QVERIFY(w.close());

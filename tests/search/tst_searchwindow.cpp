@@ -121,7 +121,7 @@ private slots:
     {
         SearchSettings = TSearchSettings();
         m_appDir = std::make_unique<mft::TempAppDir>();
-        m_window = std::make_unique<TfrMain>(m_appDir->path());
+        m_window = std::make_unique<TfrMain>(m_appDir->folders());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->Editor->setFocus();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,13 @@ class TstTidyRun : public QObject
     Q_OBJECT
 
     QTemporaryDir m_docs;
+    RecordingView m_view;
+
+    RecordingView &view()
+    {
+        m_view = RecordingView();
+        return m_view;
+    }
 
     QString document(const QByteArray &bytes, const QString &name = QStringLiteral("page.htm"))
     {
@@ -78,12 +86,10 @@ class TstTidyRun : public QObject
         return path;
     }
 
-    static QStringList workFiles(const QString &appDir)
+    // What is left in the working folder (hidden files included).
+    static QStringList workFiles(const mft::TempAppDir &app)
     {
-        QStringList names = QDir(appDir).entryList(QDir::Files);
-        names.removeAll(QStringLiteral("default.tidy"));
-        names.removeAll(QStringLiteral("tidy"));
-        return names;
+        return QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -92,10 +98,43 @@ private slots:
         QCOMPARE(tidyArguments({"/a/default.tidy", "/a/~p.htm", "/a/~p.htmerrsx1.txt", "/d/p q.htm"}),
                  QStringList({"-config", "/a/default.tidy", "-o", "/a/~p.htm", "-f", "/a/~p.htmerrsx1.txt",
                               "/d/p q.htm"}));
-        const TidyWorkFiles f = TidyWorkFiles::forDocument("/app", "page.htm");
-        QCOMPARE(f.output, QStringLiteral("/app/~page.htm"));
-        QCOMPARE(f.report1, QStringLiteral("/app/~page.htmerrsx1.txt"));
-        QCOMPARE(f.report2, QStringLiteral("/app/~page.htmerrsx2.txt"));
+        const TidyWorkFiles f = TidyWorkFiles::forDocument("/cfg/default.tidy", "/work", "page.htm");
+        QCOMPARE(f.config, QStringLiteral("/cfg/default.tidy"));
+        QCOMPARE(f.output, QStringLiteral("/work/~page.htm"));
+        QCOMPARE(f.report1, QStringLiteral("/work/~page.htmerrsx1.txt"));
+        QCOMPARE(f.report2, QStringLiteral("/work/~page.htmerrsx2.txt"));
+    }
+
+    void workingName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("ordinary") << "page.htm" << true;
+        // "~" + N + "errsx1.txt" within 255 bytes.
+        QTest::newRow("244 bytes still fit") << QString(240, 'a') + ".htm" << true;
+        QTest::newRow("245 bytes do not") << QString(241, 'a') + ".htm" << false;
+        QTest::newRow("multi-byte characters count as bytes") << QString(122, QChar(0xe9)) + ".htm" << false;
+        QTest::newRow("line break") << "a\nb.htm" << false;
+        QTest::newRow("tab") << "a\tb.htm" << false;
+    }
+
+    void workingName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        const QString working = tidyWorkingName(name);
+        if (plain) {
+            QCOMPARE(working, "~" + name);
+            return;
+        }
+        QVERIFY(working.startsWith('~'));
+        QVERIFY(working.endsWith(".htm"));
+        QVERIFY(QFile::encodeName(working + "errsx1.txt").size() <= 255);
+        for (const QChar c : working)
+            QVERIFY(c.unicode() >= 0x20);
+        // Stable, and different for different names.
+        QCOMPARE(tidyWorkingName(name), working);
+        QVERIFY(tidyWorkingName(name + "x") != working);
     }
 
     void lineNumber_data()
@@ -136,7 +175,7 @@ private slots:
         mft::TempAppDir app;
         const QString doc = document("<html><head><title>t</title></head><body>\n<p>a</p>\n<foo>x</foo>\n</body></html>\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(doc);
+        TidyRun(app.folders(), view).TidyDocument(doc);
         QVERIFY(view.messages.size() >= 2);
         QCOMPARE(view.messages.first(), (TMsgData{TidyRun::SummaryText, mkErrorSummary}));
         for (int i = 1; i < view.messages.size(); ++i) {
@@ -149,8 +188,7 @@ private slots:
         QVERIFY(!view.modified);
         QCOMPARE(view.busyDepth, 0);
         // The pass-1 report stays for the user to look at; no pass 2 ran.
-        QVERIFY(QFile::exists(app.filePath("~page.htmerrsx1.txt")));
-        QVERIFY(!QFile::exists(app.filePath("~page.htmerrsx2.txt")));
+        QCOMPARE(workFiles(app), QStringList{"~page.htmerrsx1.txt"});
     }
 
     void realDocumentWithWarnings()
@@ -161,7 +199,7 @@ private slots:
         const QByteArray bytes = "<html><head><title>t</title></head><body>\n<p>caf\xc3\xa9<p>two\n<img src=\"a.png\">\n</body></html>\n";
         const QString doc = document(bytes);
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(doc);
+        TidyRun(app.folders(), view).TidyDocument(doc);
 
         // The same two passes by hand.
         QTemporaryDir ref;
@@ -187,7 +225,7 @@ private slots:
         QCOMPARE(view.replacedWith.toLatin1(), mft::readFile(out));
         QVERIFY(view.replacedWith.toLatin1().contains("caf\xc3\xa9"));
         QVERIFY(view.modified);
-        QCOMPARE(workFiles(app.path()), QStringList());
+        QCOMPARE(workFiles(app), QStringList());
         QCOMPARE(view.batches, 1);
     }
 
@@ -199,12 +237,12 @@ private slots:
         const QString doc = document("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head>"
                                      "<body><p>fine</p></body></html>\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(doc);
+        TidyRun(app.folders(), view).TidyDocument(doc);
         QCOMPARE(view.messages, (TMsgList{{TidyRun::OkText, mkOk}}));
         QCOMPARE(view.status, QStringLiteral("0 warnings"));
         QVERIFY(view.replaced);
         QVERIFY(view.modified);
-        QCOMPARE(workFiles(app.path()), QStringList());
+        QCOMPARE(workFiles(app), QStringList());
     }
 
     // --- with fake tidies ---
@@ -239,7 +277,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(fakeTidy("Info: fine\n", report2));
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(texts(view.messages), listed);
         for (int i = 0; i < kinds.size(); ++i)
             QCOMPARE(view.messages[i].Kind, kinds[i]);
@@ -254,24 +292,24 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n", false));
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
         QVERIFY(!view.replaced);
         QCOMPARE(view.status, QStringLiteral("1 warnings"));
         QVERIFY(view.modified);
-        QCOMPARE(workFiles(app.path()), QStringList());
+        QCOMPARE(workFiles(app), QStringList());
     }
 
     void staleFilesAreNeverRead()
     {
         // An earlier run left a report with errors and an output; this tidy writes nothing.
         mft::TempAppDir app;
-        mft::writeFile(app.filePath("~page.htmerrsx1.txt"), "line 1 - Error: stale\n");
-        mft::writeFile(app.filePath("~page.htmerrsx2.txt"), "line 1 - Warning: stale\n");
-        mft::writeFile(app.filePath("~page.htm"), "stale output");
+        mft::writeFile(app.workingFolder() + "/~page.htmerrsx1.txt", "line 1 - Error: stale\n");
+        mft::writeFile(app.workingFolder() + "/~page.htmerrsx2.txt", "line 1 - Warning: stale\n");
+        mft::writeFile(app.workingFolder() + "/~page.htm", "stale output");
         app.installFakeTidy("#!/bin/sh\nexit 0\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
         QCOMPARE(view.messages[0].Kind, qint32(mkError));
         QVERIFY2(view.messages[0].Text.contains("~page.htmerrsx1.txt"), qPrintable(view.messages[0].Text));
@@ -286,10 +324,139 @@ private slots:
         app.installFakeTidy("#!/bin/sh\ncase \"$6\" in *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\";; "
                             "*) printf 'line 1 - Warning: stale\\n' > /dev/null;; esac\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
         QVERIFY2(view.messages[0].Text.contains("errsx2.txt"), qPrintable(view.messages[0].Text));
         QVERIFY(!view.modified);
+    }
+
+    void realTidyOddNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("250 characters") << QString(246, 'n') + ".htm";
+        QTest::newRow("line break") << "two\nlines.htm";
+    }
+
+    void realTidyOddNames()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(QString, name);
+        mft::TempAppDir app;
+        const QByteArray bytes = "<html><head><title>t</title></head><body><p>odd name</body></html>\n";
+        const QStringList before = QDir(m_docs.path()).entryList(QDir::Files);
+        const QString doc = document(bytes, name);
+        RecordingView view;
+        TidyRun(app.folders(), view).TidyDocument(doc);
+        QVERIFY(!view.messages.isEmpty());
+        QVERIFY2(view.messages[0].Kind != mkError, qPrintable(view.messages[0].Text));
+        QVERIFY(view.replaced);
+        QVERIFY2(view.replacedWith.contains("odd name") && view.replacedWith.contains("<!DOCTYPE html>"), qPrintable(view.replacedWith));
+        QVERIFY(view.modified);
+        QCOMPARE(workFiles(app), QStringList());
+        // No stray file beside the document.
+        QFile::remove(doc);
+        QCOMPARE(QDir(m_docs.path()).entryList(QDir::Files), before);
+    }
+
+    void missingConfiguration()
+    {
+        mft::TempAppDir app;
+        QVERIFY(QFile::remove(app.filePath("default.tidy")));
+        app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
+        RecordingView view;
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(view.messages,
+                 (TMsgList{{QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                                .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")),
+                            mkError}}));
+        QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
+        QVERIFY(!view.modified);
+    }
+
+    void tidyEndedAbnormally_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("says");
+        // Each writes a full report and a part of its output before it ends.
+        const QByteArray partial = "#!/bin/sh\nprintf 'line 1 - Warning: w\\n' > \"$6\"\nhead -c 5 \"$7\" > \"$4.part\"; "
+                                   "mv \"$4.part\" \"$4\"\n";
+        QTest::newRow("crash in pass 1") << partial + "kill -SEGV $$\n" << "ended by a signal";
+        QTest::newRow("killed in pass 2")
+            << partial + "case \"$6\" in *errsx2.txt) kill -KILL $$;; esac\n" << "ended by a signal";
+        QTest::newRow("exit status 3 in pass 2") << partial + "case \"$6\" in *errsx2.txt) exit 3;; esac\n"
+                                                 << "exit status 3";
+    }
+
+    void tidyEndedAbnormally()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, says);
+        mft::TempAppDir app;
+        app.installFakeTidy(script);
+        RecordingView view;
+        TidyRun(app.folders(), view).TidyDocument(document("<p>some text</p>\n"));
+        QCOMPARE(view.messages.size(), 1);
+        QCOMPARE(view.messages[0].Kind, qint32(mkError));
+        QCOMPARE(view.messages[0].Text, QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+                                            .arg(app.filePath("tidy"), says));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+        QCOMPARE(view.status, QStringLiteral("<untouched>"));
+        QCOMPARE(view.busyDepth, 0);
+    }
+
+    void userConfigurationWins()
+    {
+        mft::TempAppDir app;
+        const QString log = app.filePath("config.log");
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n") + "echo \"$2\" >> '" + log.toUtf8() + "'\n");
+        TidyRun(app.folders(), view()).TidyDocument(document("<p>x</p>\n"));
+        mft::writeFile(app.settingsFolder() + "/default.tidy", "indent: yes\n");
+        TidyRun(app.folders(), view()).TidyDocument(document("<p>x</p>\n"));
+        const QString shipped = app.filePath("default.tidy");
+        const QString user = app.settingsFolder() + "/default.tidy";
+        QCOMPARE(QString::fromUtf8(mft::readFile(log)),
+                 QStringList({shipped, shipped, user, user}).join('\n') + '\n');
+    }
+
+    void workingFolderCannotBeMade()
+    {
+        mft::TempAppDir app;
+        mft::writeFile(app.workingFolder(), "a file in the way");
+        RecordingView v;
+        TidyRun(app.folders(), v).TidyDocument(document("<p>x</p>\n"));
+        QCOMPARE(v.messages, (TMsgList{{QStringLiteral("Cannot use the folder \"%1\": Not a directory").arg(app.workingFolder()),
+                                        mkError}}));
+        QVERIFY(!v.modified);
+    }
+
+    void twoProgramCopiesAtOnce()
+    {
+        // Two copies tidy a/page.htm and b/page.htm at the same moment. This
+        // tidy takes its time between writing the two halves of its output, so
+        // the runs overlap.
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\nout=\"$4\"; rep=\"$6\"; in=\"$7\"\n"
+                            "printf 'line 1 - Warning: w\\n' > \"$rep\"\n"
+                            "head -c 8 \"$in\" > \"$out.$$\"; sleep 0.2; tail -c +9 \"$in\" >> \"$out.$$\"\n"
+                            "mv \"$out.$$\" \"$out\"\n");
+        const QByteArray textA = "<p>the first site's page</p>\n";
+        const QByteArray textB = "<p>the second site, another page altogether</p>\n";
+        const QString a = document(textA, "a/page.htm");
+        const QString b = document(textB, "b/page.htm");
+        const mf::Folders f = app.folders();
+        for (int round = 0; round < 3; ++round) {
+            QProcess first, second;
+            for (auto [process, doc] : {std::pair{&first, a}, std::pair{&second, b}})
+                process->start(QStringLiteral(MF_TIDYRUN_PROBE),
+                               {f.programFolder(), f.dataFolder(), f.settingsFolder(), f.workingFolder(), doc});
+            QVERIFY(first.waitForFinished(60000));
+            QVERIFY(second.waitForFinished(60000));
+            QCOMPARE(first.readAllStandardOutput(), textA);
+            QCOMPARE(second.readAllStandardOutput(), textB);
+        }
+        QCOMPARE(workFiles(app), QStringList());
     }
 
     void tidyThatCrashes()
@@ -297,7 +464,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/bin/sh\nkill -SEGV $$\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
         QCOMPARE(view.messages[0].Kind, qint32(mkError));
         QVERIFY2(view.messages[0].Text.contains("tidy"), qPrintable(view.messages[0].Text));
@@ -311,7 +478,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/nonexistent/interpreter\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(document("<p>x</p>\n"));
+        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
         QCOMPARE(view.messages[0].Kind, qint32(mkError));
         QVERIFY2(view.messages[0].Text.startsWith("The program tidy could not be started"),
@@ -334,7 +501,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
         RecordingView view;
-        TidyRun(app.path(), view).TidyDocument(path);
+        TidyRun(app.folders(), view).TidyDocument(path);
         QCOMPARE(view.messages.size(), 1);
         QCOMPARE(view.messages[0].Kind, qint32(mkError));
         QVERIFY2(view.messages[0].Text.contains(says), qPrintable(view.messages[0].Text));
@@ -353,7 +520,17 @@ private slots:
         QVERIFY(r.started);
         QCOMPARE(r.exitCode, 3u);
         QCOMPARE(mft::readFile(odd + ".out"), ("[" + odd + "][-o][x y]").toUtf8());
+        QCOMPARE(r.end, ProcessEnd::Exited);
+        QCOMPARE(r.describe(), QStringLiteral("exit status 3"));
+        const QString killer = dir.filePath("killer");
+        mft::writeFile(killer, "#!/bin/sh\nkill -TERM $$\n");
+        QFile::setPermissions(killer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const ProcessResult killed = RunProcessAndWait(killer, {});
+        QCOMPARE(killed.end, ProcessEnd::Signalled);
+        QCOMPARE(killed.describe(), QStringLiteral("ended by a signal"));
         const ProcessResult missing = RunProcessAndWait(dir.filePath("none"), {});
+        QCOMPARE(missing.end, ProcessEnd::NotStarted);
+        QVERIFY(missing.describe().startsWith("could not be started: "));
         QVERIFY(!missing.started);
         QCOMPARE(missing.exitCode, 1u);
         QVERIFY(!missing.errorText.isEmpty());
