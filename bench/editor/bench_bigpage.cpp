@@ -128,7 +128,7 @@ struct RegionCase
 constexpr RegionCase Regions[] = {
     {"<!--", "-->"},
     {"<style>", "</style>"},
-    {"<script>", "</script>"},
+    {"<script type=\"text/javascript\">", "</script>"},
 };
 
 void insertAt(QsciScintilla *editor, long pos, const char *text)

@@ -389,7 +389,7 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown_data()
     QTest::addColumn<QByteArray>("close");
     QTest::newRow("comment") << QByteArray("<!-- ") << QByteArray(" -->");
     QTest::newRow("style") << QByteArray("<style>") << QByteArray("</style>");
-    QTest::newRow("script") << QByteArray("<script>") << QByteArray("</script>");
+    QTest::newRow("script") << QByteArray("<script type=\"text/javascript\">") << QByteArray("</script>");
 }
 
 // Opening a region at the top changes the colours of every line below; only
