@@ -32,10 +32,10 @@ void TestEditingUi::typedKeyIsAnnouncedAfterTheChange_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<int>("linesChanged");
-    QTest::newRow("letter") << int(Qt::Key_X) << QStringLiteral("x") << QByteArray("abxc\r\nd") << 0;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << QStringLiteral("\r") << QByteArray("ab\r\nc\r\nd") << 1;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QString() << QByteArray("ac\r\nd") << 0;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << QString() << QByteArray("ab\r\nd") << 0;
+    QTest::newRow("letter") << int(Qt::Key_X) << QStringLiteral("x") << QByteArray("abxc\nd") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << QStringLiteral("\r") << QByteArray("ab\nc\nd") << 1;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QString() << QByteArray("ac\nd") << 0;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << QString() << QByteArray("ab\nd") << 0;
 }
 
 void TestEditingUi::typedKeyIsAnnouncedAfterTheChange()
@@ -45,7 +45,7 @@ void TestEditingUi::typedKeyIsAnnouncedAfterTheChange()
     QFETCH(QByteArray, after);
     QFETCH(int, linesChanged);
     CodeEditor editor;
-    editor.SendScintilla(B::SCI_SETTEXT, "abc\r\nd");
+    editor.SendScintilla(B::SCI_SETTEXT, "abc\nd");
     editor.SendScintilla(B::SCI_GOTOPOS, 2ul);
     QApplication::processEvents();
     QList<QByteArray> seen;

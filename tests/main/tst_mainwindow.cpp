@@ -274,13 +274,17 @@ private slots:
         // Edits that add lines and digits widen the margin.
         const long length = w.Editor->SendScintilla(B::SCI_GETLENGTH);
         w.Editor->SendScintilla(B::SCI_DOCUMENTEND);
+        // The editor announces a change once the event that made it is done.
         w.Editor->SendScintilla(B::SCI_ADDTEXT, 4000UL, QByteArray(4000, '\n').constData());
+        QCoreApplication::processEvents();
         QVERIFY(fits("4106"));
         QVERIFY(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) > threeDigits);
         w.Editor->SendScintilla(B::SCI_ADDTEXT, 662570UL, QByteArray(662570, '\n').constData());
+        QCoreApplication::processEvents();
         QVERIFY(fits("666676"));
         // and narrow it again when they go
         w.Editor->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(length), 666570L);
+        QCoreApplication::processEvents();
         QCOMPARE(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL), threeDigits);
 
         // A larger gutter font.
