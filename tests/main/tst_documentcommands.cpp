@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,10 @@ void chooseInFileDialog(const QString &path)
         }
         dialog->setDirectory(QFileInfo(path).path());
         dialog->selectFile(QFileInfo(path).fileName());
+        // The name box is what the user types into; selectFile alone may lose
+        // a name that does not exist yet while the folder is being read.
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(QFileInfo(path).fileName());
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
 }
@@ -188,13 +193,53 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
-        const QString path = m_docs.filePath("named.htm");
+        QTemporaryDir target; // an empty folder: the dialog can't pick another file
+        const QString path = target.filePath("named.htm");
         chooseInFileDialog(path);
         QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(w.CurrentFileName, path);
         QCOMPARE(mft::readFile(path), QByteArray("typed"));
         QVERIFY(!w.Editor->isDocumentModified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [named.htm]"));
+    }
+
+    // Exit with a new document: Save asks for a name; cancelling that dialog
+    // keeps the program open with the text.
+    void exitWithNewDocument_data()
+    {
+        QTest::addColumn<bool>("chooseName");
+        QTest::newRow("name chosen") << true;
+        QTest::newRow("name dialog cancelled") << false;
+    }
+
+    void exitWithNewDocument()
+    {
+        QFETCH(bool, chooseName);
+        mft::TempAppDir app;
+        TfrMain w(app.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "unsaved");
+        QTemporaryDir target;
+        const QString path = target.filePath("exit.htm");
+        bool asked = false;
+        mft::onNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            asked = true;
+            chooseInFileDialog(chooseName ? path : QString());
+            box->button(QMessageBox::Save)->click();
+        });
+        const bool closed = w.close();
+        QVERIFY(asked);
+        QCOMPARE(closed, chooseName);
+        QCOMPARE(QFileInfo::exists(path), chooseName);
+        QCOMPARE(w.Editor->isDocumentModified(), !chooseName);
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("unsaved"));
+        if (chooseName)
+            QCOMPARE(mft::readFile(path), QByteArray("unsaved"));
+        w.Editor->setDocumentModified(false);
     }
 
     // Close leaves no undo history: Ctrl+Z can't bring the closed text back.
