@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(bool, chooseName);
         mft::TempAppDir app;
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "unsaved");
