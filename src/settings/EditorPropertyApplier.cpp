@@ -85,7 +85,10 @@ int EditorPropertyApplier::pixelsPerInch()
 
 QFont EditorPropertyApplier::toQFont(const EditorFont &font)
 {
+    // The stored name first; where it is not installed, the system's
+    // fixed-pitch face ("monospace") stands in.
     QFont f(font.name);
+    f.setFamilies({font.name, QStringLiteral("monospace")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(font.pitch != FontPitch::fpVariable);
     // A negative height is the character height; a positive one the cell
@@ -119,7 +122,11 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
 {
     editor.setProperty(StoredProperty, QVariant::fromValue(p));
 
-    editor.setFont(toQFont(p.font));
+    // QsciScintilla's setFont only sets the style of an editor without a
+    // highlighter; the widget's font is what the highlighters paint with.
+    const QFont font = toQFont(p.font);
+    editor.setFont(font);
+    editor.QWidget::setFont(font);
 
     const EditorGutter &g = p.gutter;
     editor.setMarginType(GutterMargin, QsciScintilla::NumberMargin);

@@ -124,7 +124,11 @@ private slots:
         QStringList keys;
         for (int i = 1; i <= recent.size(); ++i)
             keys << QStringLiteral("MRU%1").arg(i);
-        QCOMPARE(mru.sectionKeys("MRUList"), keys);
+        QStringList written = mru.sectionKeys("MRUList");
+        written.sort();
+        QCOMPARE(written, keys);
+        for (int i = 0; i < recent.size(); ++i)
+            QCOMPARE(mru.readString("MRUList", keys.at(i)), recent.at(i));
     }
 
     void recentListWriteFailureSkipsToolbarSetting()
@@ -175,11 +179,11 @@ private slots:
         QTest::addColumn<bool>("maximized");
         const QRect form(369, 55, 676, 651);
         QTest::newRow("other pixels per inch: state only")
-            << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,310,210\r\nShowCmd=3\r\n") << form << true;
+            << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,510,410\r\nShowCmd=3\r\n") << form << true;
         QTest::newRow("off every screen: moved onto one")
-            << QByteArray("NormPos=5000,5000,5300,5200\r\n") << QRect() << false;
-        QTest::newRow("screen-size key wins") << QByteArray("NormPos=10,10,310,210\r\nNormPos(%1)=20,30,320,230\r\n")
-                                              << QRect(20, 30, 300, 200) << false;
+            << QByteArray("NormPos=5000,5000,5500,5400\r\n") << QRect() << false;
+        QTest::newRow("screen-size key wins") << QByteArray("NormPos=10,10,510,410\r\nNormPos(%1)=20,30,520,430\r\n")
+                                              << QRect(20, 30, 500, 400) << false;
     }
 
     void handWrittenPlacement()
@@ -195,7 +199,7 @@ private slots:
             QCOMPARE(w.isMaximized(), maximized);
             const QRect normal = maximized ? w.normalGeometry() : w.geometry();
             if (expected.isNull()) {
-                QCOMPARE(normal.size(), QSize(300, 200));
+                QCOMPARE(normal.size(), QSize(500, 400));
                 QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(normal));
             } else {
                 QCOMPARE(normal, expected);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -171,7 +172,8 @@ private slots:
         QTRY_VERIFY(editor->hasFocus());
         QTest::keyClick(editor, Qt::Key_Tab);
         QCOMPARE(next->hasFocus(), !want);
-        QCOMPARE(editor->text(), want ? QStringLiteral("\t") : QString());
+        // Tabs become spaces (eoTabsToSpaces is on by default).
+        QCOMPARE(editor->text(), want ? QString(8, QLatin1Char(' ')) : QString());
         if (!want) {
             QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
             QVERIFY(editor->hasFocus());
@@ -184,7 +186,10 @@ private slots:
         stored.name = QStringLiteral("Courier New");
         const QFont font = EditorPropertyApplier::toQFont(stored);
         QCOMPARE(font.family(), QStringLiteral("Courier New")); // the stored name is kept
-        QVERIFY(QFontInfo(font).fixedPitch());
+        // Every character as wide as the next (the font system's own flag is unreliable).
+        const QFontMetrics metrics(font);
+        QVERIFY2(metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("WWWW")),
+                 qPrintable(QFontInfo(font).family()));
         QCOMPARE(EditorPropertyApplier::fromQFont(font, stored), stored);
     }
 };
