@@ -2,6 +2,7 @@
 
 #include "editor/CodeEditor.h"
 #include "editor/ColourResolver.h"
+#include "settings/EditorBookmarks.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -151,6 +152,7 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     for (int i = 0; i < EditorOptions::Count; ++i)
         setOption(editor, EditorOption(i), p.options.has(EditorOption(i)));
 
+    EditorBookmarks::of(editor).configure(p.bookMarkOptions, p.keystrokes);
     editor.setCaretStyles(caretStyleOf(p.insertCaret), caretStyleOf(p.overwriteCaret));
     editor.setWantTabs(p.wantTabs);
     editor.setWrapMode(p.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);

@@ -1,7 +1,10 @@
 // The stored editor properties applied to the editor control and read back.
 #include "TestSupport.h"
 #include "editor/CodeEditor.h"
+#include "settings/EditorBookmarks.h"
+#include "settings/EditorCommands.h"
 #include "settings/EditorPropertyApplier.h"
+#include "settings/ShortcutCode.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -178,6 +181,66 @@ private slots:
             QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
             QVERIFY(editor->hasFocus());
         }
+    }
+
+    void bookmarkKeys_data()
+    {
+        QTest::addColumn<bool>("enableKeys");
+        QTest::addColumn<bool>("moved"); // "set bookmark 3" moved to Ctrl+Shift+F5
+        QTest::newRow("standard keys") << true << false;
+        QTest::newRow("set key moved") << true << true;
+        QTest::newRow("keys disabled") << false << false;
+    }
+
+    void bookmarkKeys()
+    {
+        QFETCH(bool, enableKeys);
+        QFETCH(bool, moved);
+        CodeEditor editor;
+        editor.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n"));
+        EditorProperties p;
+        p.bookMarkOptions.enableKeys = enableKeys;
+        if (moved)
+            for (KeyStroke &k : p.keystrokes)
+                if (k.command == ecSetMarker0 + 3)
+                    k.shortCut = ShortcutCode::make(ShortcutCode::VkF1 + 4, true, true);
+        EditorPropertyApplier::apply(editor, p);
+        EditorBookmarks &bookmarks = EditorBookmarks::of(editor);
+        QCOMPARE(editor.marginWidth(EditorBookmarks::Margin), EditorBookmarks::GlyphWidth);
+
+        editor.moveCaretToLine(3);
+        QTest::keyClick(&editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(bookmarks.line(3), enableKeys && !moved ? 2 : -1);
+        if (moved) {
+            QTest::keyClick(&editor, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(bookmarks.line(3), 2);
+        }
+        editor.moveCaretToLine(8);
+        QTest::keyClick(&editor, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(editor.caretLine(), enableKeys ? 3 : 8);
+        if (!enableKeys)
+            return;
+        // Set again on its own line: removed.
+        QTest::keyClick(&editor, moved ? Qt::Key_F5 : Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(bookmarks.line(3), -1);
+    }
+
+    void bookmarkMovesToTheCaretLine()
+    {
+        CodeEditor editor;
+        editor.setText(QStringLiteral("a\nb\nc\n"));
+        EditorProperties p;
+        p.bookMarkOptions.glyphsVisible = false;
+        EditorPropertyApplier::apply(editor, p);
+        QCOMPARE(editor.marginWidth(EditorBookmarks::Margin), 0);
+        EditorBookmarks &bookmarks = EditorBookmarks::of(editor);
+        editor.moveCaretToLine(1);
+        bookmarks.toggle(5);
+        editor.moveCaretToLine(3);
+        bookmarks.toggle(5);
+        QCOMPARE(bookmarks.line(5), 2);
+        QCOMPARE(editor.markersAtLine(0), 0u);
+        QVERIFY(!bookmarks.jump(6));
     }
 
     void missingFaceGetsAFixedPitchStandIn()
