@@ -81,6 +81,14 @@ void CodeEditor::showLineNumbers(int minimumWidth)
     updateLineNumberMargin();
 }
 
+void CodeEditor::hideLineNumbers(int width)
+{
+    m_lineNumbers = false;
+    m_lineNumberWidth = -1;
+    setMarginLineNumbers(0, false);
+    setMarginWidth(0, width);
+}
+
 QString CodeEditor::widestLineNumber() const
 {
     return QString(QString::number(qMax(1, lineCount())).size(), QLatin1Char('9'));

@@ -61,6 +61,10 @@ public:
     // largest line number in the margin's font, and never narrower than
     // minimumWidth; it follows loads, edits, font changes and zoom.
     void showLineNumbers(int minimumWidth);
+    // Margin 0 without numbers, `width` wide (0 hides it).
+    void hideLineNumbers(int width);
+    bool lineNumbersShown() const { return m_lineNumbers; }
+    int lineNumberMinimum() const { return m_lineNumberMinimum; }
     // Sets the width of the line-number margin for the present line count.
     void updateLineNumberMargin();
     // The widest number the margin has to show (all nines, as many digits as

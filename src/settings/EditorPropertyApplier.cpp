@@ -130,12 +130,14 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     editor.QWidget::setFont(font);
 
     const EditorGutter &g = p.gutter;
-    editor.setMarginType(GutterMargin, QsciScintilla::NumberMargin);
-    editor.setMarginLineNumbers(GutterMargin, g.showLineNumbers);
     editor.setMarginsFont(toQFont(g.font));
     const QColor face = QGuiApplication::palette().color(QPalette::Button);
     editor.setMarginsBackgroundColor(toQColor(g.color, face));
-    editor.setMarginWidth(GutterMargin, g.visible ? qMax(0, g.width) : 0);
+    // The numbers are never cut: the stored width is the margin's least width.
+    if (g.visible && g.showLineNumbers)
+        editor.showLineNumbers(qMax(0, g.width));
+    else
+        editor.hideLineNumbers(g.visible ? qMax(0, g.width) : 0);
 
     if (p.rightEdge > 0) {
         editor.setEdgeMode(QsciScintilla::EdgeLine);
@@ -166,11 +168,13 @@ EditorProperties EditorPropertyApplier::read(const CodeEditor &editor)
 
     p.font = fromQFont(editor.font(), p.font);
 
-    const int width = e.marginWidth(GutterMargin);
-    p.gutter.visible = width > 0 || (p.gutter.visible && p.gutter.width <= 0);
-    if (width > 0)
+    // The margin may be wider than the stored width to show every digit.
+    const int width = e.lineNumbersShown() ? e.lineNumberMinimum() : e.marginWidth(GutterMargin);
+    p.gutter.visible = e.lineNumbersShown() || width > 0 || (p.gutter.visible && p.gutter.width <= 0);
+    if (p.gutter.visible)
         p.gutter.width = width;
-    p.gutter.showLineNumbers = e.marginLineNumbers(GutterMargin);
+    if (p.gutter.visible)
+        p.gutter.showLineNumbers = e.lineNumbersShown();
 
     if (e.edgeMode() == QsciScintilla::EdgeNone) {
         p.rightEdge = qMin(p.rightEdge, 0);

@@ -129,6 +129,22 @@ private slots:
         QVERIFY(EditorPropertyApplier::read(editor) == p);
     }
 
+    void lineNumbersAreNeverCut()
+    {
+        CodeEditor editor;
+        QString text;
+        for (int i = 1; i <= 1200; ++i)
+            text += QString::number(i) + QLatin1Char('\n');
+        editor.setText(text);
+        EditorProperties p; // a 20-pixel gutter
+        EditorPropertyApplier::apply(editor, p);
+        const int needed = int(editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                    QsciScintillaBase::STYLE_LINENUMBER, "9999"));
+        QVERIFY2(editor.marginWidth(0) > needed, qPrintable(QString::number(editor.marginWidth(0))));
+        // The stored width stays what it was.
+        QCOMPARE(EditorPropertyApplier::read(editor).gutter.width, 20);
+    }
+
     void caretFollowsInsertAndOverwriteMode()
     {
         CodeEditor editor;
