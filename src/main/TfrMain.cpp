@@ -347,14 +347,16 @@ bool TfrMain::FormClose()
 
 void TfrMain::closeEvent(QCloseEvent *event)
 {
-    if (m_formRestored)
-        m_formStorage->store(*this, *Editor);
-    if (FormClose()) {
-        m_formStored = m_formRestored;
-        event->accept();
-    } else {
+    if (!FormClose()) {
         event->ignore();
+        return;
     }
+    // The close is agreed: the placement and editor properties go into the memory copy.
+    if (m_formRestored) {
+        m_formStorage->store(*this, *Editor);
+        m_formStored = true;
+    }
+    event->accept();
 }
 
 void TfrMain::runCommand(CommandId id)
