@@ -10,8 +10,8 @@ namespace mf {
 
 namespace {
 
-constexpr int GotoFirst = ecGotoMarker0;
-constexpr int SetFirst = ecSetMarker0;
+constexpr int GotoFirst = EditorCommand::ecGotoMarker0;
+constexpr int SetFirst = EditorCommand::ecSetMarker0;
 
 } // namespace
 

@@ -218,7 +218,7 @@ private slots:
         p.bookMarkOptions.enableKeys = enableKeys;
         if (moved)
             for (KeyStroke &k : p.keystrokes)
-                if (k.command == ecSetMarker0 + 3)
+                if (k.command == EditorCommand::ecSetMarker0 + 3)
                     k.shortCut = ShortcutCode::make(ShortcutCode::VkF1 + 4, true, true);
         EditorPropertyApplier::apply(editor, p);
         EditorBookmarks &bookmarks = EditorBookmarks::of(editor);
