@@ -16,7 +16,6 @@
 #include "settings/LanguageFile.h"
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
-#include "settings/SettingsFolder.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -85,7 +84,7 @@ TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *
     setObjectName(QStringLiteral("frMain"));
     buildLayout();
     // "storage.ini" is in memory before the start-up steps; it is applied at the first show.
-    m_formStorage = std::make_unique<FormStorage>(settingsFilePath(QLatin1String(FormStorage::FileName)),
+    m_formStorage = std::make_unique<FormStorage>(m_folders.settingsFile(QLatin1String(FormStorage::FileName)),
                                                   objectName());
     m_formStorage->load();
     FormCreate(arguments);
@@ -136,7 +135,7 @@ void TfrMain::writeSettingsNow()
 void TfrMain::writeFormStorage()
 {
     ErrorBox::guard(this, [&] {
-        makeSettingsFolder();
+        m_folders.ensureSettingsFolder();
         m_formStorage->write();
     });
 }
@@ -293,7 +292,7 @@ void TfrMain::FormCreate(const QStringList &arguments)
 {
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
-        MRUList.LoadRecentFiles(ProfileFile(settingsFilePath(RecentFilesName)), RecentFilesSection);
+        MRUList.LoadRecentFiles(ProfileFile(m_folders.settingsFile(RecentFilesName)), RecentFilesSection);
         Editor->setDocumentModified(false);
         ReadMainSettings();
         loadHighlighterSettings();
@@ -319,8 +318,8 @@ void TfrMain::saveRecentAndToolbar()
 {
     // A failing recent list leaves the toolbar setting unsaved on this exit.
     ErrorBox::guard(this, [&] {
-        makeSettingsFolder();
-        ProfileFile recent(settingsFilePath(RecentFilesName));
+        m_folders.ensureSettingsFolder();
+        ProfileFile recent(m_folders.settingsFile(RecentFilesName));
         MRUList.SaveRecentFiles(recent, RecentFilesSection);
         WriteMainSettings();
     });
@@ -328,14 +327,14 @@ void TfrMain::saveRecentAndToolbar()
 
 void TfrMain::ReadMainSettings()
 {
-    const bool shown = mf::ReadMainSettings(settingsFilePath(MainSettings::FileName));
+    const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
     Toolbar1->setVisible(shown);
     m_commands->item(CommandId::mnToolbar)->setChecked(shown);
 }
 
 void TfrMain::WriteMainSettings()
 {
-    mf::WriteMainSettings(settingsFilePath(MainSettings::FileName), !Toolbar1->isHidden());
+    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !Toolbar1->isHidden());
 }
 
 bool TfrMain::FormClose()

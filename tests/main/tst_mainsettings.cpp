@@ -26,7 +26,7 @@ namespace {
 template<typename Fn>
 void session(const mft::TempAppDir &app, Fn &&fn)
 {
-    TfrMain w(app.path());
+    TfrMain w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     fn(w);
@@ -60,7 +60,7 @@ private slots:
         const QString a = m_docs.document("a.htm", "<p>a</p>\n");
         const QString b = m_docs.document("b&c.htm", "<p>b</p>\n");
         {
-            TfrMain w(app.path(), {a});
+            TfrMain w(app.folders(), {a});
             w.LoadDocument(b);
             w.mnToolbarClick();
             QVERIFY(w.Toolbar1->isHidden());
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(mru.readString("MRUList", "MRU1"), b);
         QCOMPARE(ProfileFile(app.settingsPath("marrowfane.ini")).readString("Main", "Toolbar"), QStringLiteral("0"));
 
-        TfrMain w(app.path());
+        TfrMain w(app.folders());
         QCOMPARE(w.MRUList.items(), (QStringList{b, a}));
         QVERIFY(w.Toolbar1->isHidden());
         QVERIFY(!w.commands()->item(CommandId::mnToolbar)->isChecked());
@@ -113,7 +113,7 @@ private slots:
         if (!mainIni.isEmpty())
             mft::writeFile(app.settingsPath("marrowfane.ini"), mainIni);
         {
-            TfrMain w(app.path());
+            TfrMain w(app.folders());
             QCOMPARE(w.MRUList.items(), recent);
             QCOMPARE(!w.Toolbar1->isHidden(), toolbarShown);
             QCOMPARE(w.commands()->item(CommandId::mnToolbar)->isChecked(), toolbarShown);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(QDir().mkpath(app.settingsPath("mf.ini")));
         mft::ModalAnswer answer(QMessageBox::Ok);
         {
-            TfrMain w(app.path(), {a});
+            TfrMain w(app.folders(), {a});
             w.mnToolbarClick();
         }
         QVERIFY(answer.seen().seen);
@@ -252,7 +252,7 @@ private slots:
     {
         mft::TempAppDir app;
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_TabWidth=3\r\n");
-        { TfrMain w(app.path()); }
+        { TfrMain w(app.folders()); }
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
     }
 
@@ -260,7 +260,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString a = m_docs.document("a.htm", "<p>a</p>\n");
-        TfrMain w(app.path(), {a});
+        TfrMain w(app.folders(), {a});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Wordwrap1Execute();
