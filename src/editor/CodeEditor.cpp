@@ -68,6 +68,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberMargin);
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &CodeEditor::updateLineNumberMargin);
+    updateCaretStyle();
 }
 
 void CodeEditor::showLineNumbers(int minimumWidth)
@@ -78,6 +79,14 @@ void CodeEditor::showLineNumbers(int minimumWidth)
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
     updateLineNumberMargin();
+}
+
+void CodeEditor::hideLineNumbers(int width)
+{
+    m_lineNumbers = false;
+    m_lineNumberWidth = -1;
+    setMarginLineNumbers(0, false);
+    setMarginWidth(0, width);
 }
 
 QString CodeEditor::widestLineNumber() const
@@ -379,7 +388,28 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     QsciScintilla::keyPressEvent(event);
     announceChange();
+    if (event->key() == Qt::Key_Insert)
+        updateCaretStyle();
     emit userActed();
+}
+
+bool CodeEditor::focusNextPrevChild(bool next)
+{
+    // Scintilla keeps Tab for itself; without WantTabs it moves the focus.
+    return m_wantTabs ? QsciScintilla::focusNextPrevChild(next) : QWidget::focusNextPrevChild(next);
+}
+
+void CodeEditor::setCaretStyles(int insertStyle, int overwriteStyle)
+{
+    m_insertCaretStyle = insertStyle;
+    m_overwriteCaretStyle = overwriteStyle;
+    updateCaretStyle();
+}
+
+void CodeEditor::updateCaretStyle()
+{
+    const bool overwrite = SendScintilla(SCI_GETOVERTYPE) != 0;
+    SendScintilla(SCI_SETCARETSTYLE, overwrite ? m_overwriteCaretStyle : m_insertCaretStyle);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)

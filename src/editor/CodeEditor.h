@@ -61,6 +61,10 @@ public:
     // largest line number in the margin's font, and never narrower than
     // minimumWidth; it follows loads, edits, font changes and zoom.
     void showLineNumbers(int minimumWidth);
+    // Margin 0 without numbers, `width` wide (0 hides it).
+    void hideLineNumbers(int width);
+    bool lineNumbersShown() const { return m_lineNumbers; }
+    int lineNumberMinimum() const { return m_lineNumberMinimum; }
     // Sets the width of the line-number margin for the present line count.
     void updateLineNumberMargin();
     // The widest number the margin has to show (all nines, as many digits as
@@ -69,6 +73,17 @@ public:
 
     void setLexer(QsciLexer *lexer = nullptr) override;
     void setMarginsFont(const QFont &font) override;
+    // False (the default): Tab and Shift+Tab move the focus to the next and
+    // previous control instead of going into the text.
+    void setWantTabs(bool want) { m_wantTabs = want; }
+    bool wantTabs() const { return m_wantTabs; }
+
+    // The caret in insert mode and in overwrite mode, as Scintilla caret
+    // styles (CARETSTYLE_LINE or CARETSTYLE_BLOCK; in overwrite mode a line
+    // is drawn as a bar under the character).
+    void setCaretStyles(int insertStyle, int overwriteStyle);
+    int insertCaretStyle() const { return m_insertCaretStyle; }
+    int overwriteCaretStyle() const { return m_overwriteCaretStyle; }
 
     // Keys that belong to the window's commands: the editor lets them through
     // to the window's shortcuts instead of handling them itself.
@@ -89,6 +104,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void beginBulkLoad();
@@ -100,6 +116,8 @@ private:
     // the line count moved) follow it, once.
     void noteChangeComing();
     void announceChange();
+    // Puts the caret style of the present mode (insert or overwrite) in place.
+    void updateCaretStyle();
 
     LineBreak m_lineBreak = LineBreak::LF; // a new document's
     bool m_lineNumbers = false;
@@ -114,6 +132,9 @@ private:
     bool m_changeComing = false;
     int m_linesBeforeChange = 0;
     QList<QKeySequence> m_reservedKeys;
+    bool m_wantTabs = false;
+    int m_insertCaretStyle = CARETSTYLE_LINE;
+    int m_overwriteCaretStyle = CARETSTYLE_BLOCK;
 };
 
 } // namespace mf

@@ -188,7 +188,7 @@ void DocumentController::refreshRecentMenu()
     const QStringList &items = m_window.MRUList.items();
     for (int i = 0; i < items.size(); ++i) {
         const QString path = items.at(i);
-        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        QAction *action = menu->addAction(m_window.MRUList.menuCaption(i));
         connect(action, &QAction::triggered, this, [this, path] {
             ErrorBox::guard(&m_window, [&] { MRUListClick(path); });
             m_window.ApplicationEventsIdle();

@@ -12,7 +12,10 @@
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "search/SearchController.h"
+#include "settings/FormStorage.h"
 #include "settings/LanguageFile.h"
+#include "settings/MainSettings.h"
+#include "settings/ProfileFile.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -38,6 +41,8 @@
 namespace mf {
 
 const QString TfrMain::VersionTextValue = QLatin1String(ProgramVersion);
+const QString TfrMain::RecentFilesName = QStringLiteral("mf.ini");
+const QString TfrMain::RecentFilesSection = QStringLiteral("MRUList");
 
 namespace {
 
@@ -78,12 +83,73 @@ TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *
 {
     setObjectName(QStringLiteral("frMain"));
     buildLayout();
+    // "storage.ini" is in memory before the start-up steps; it is applied at the first show.
+    m_formStorage = std::make_unique<FormStorage>(m_folders.settingsFile(QLatin1String(FormStorage::FileName)),
+                                                  objectName());
+    m_formStorage->load();
     FormCreate(arguments);
+    // A desktop logout may end the program without destroying the window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { writeSettingsNow(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { finishSettings(); });
 }
 
 TfrMain::~TfrMain()
 {
+    finishSettings();
+}
+
+void TfrMain::setVisible(bool visible)
+{
+    if (visible && !m_formRestored) {
+        m_formRestored = true;
+        const QString error = m_formStorage->restore(*this, *Editor);
+        QMainWindow::setVisible(true);
+        if (!error.isEmpty())
+            ErrorBox::show(this, error);
+        return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TfrMain::finishSettings()
+{
+    if (m_settingsFinished)
+        return;
+    m_settingsFinished = true;
     FormDestroy();
+    // A window that was never shown holds none of the stored properties:
+    // storing it would put the defaults over the user's settings.
+    if (!m_formStored && m_formRestored)
+        m_formStorage->store(*this, *Editor);
+    writeFormStorage();
+}
+
+void TfrMain::writeSettingsNow()
+{
+    if (m_formRestored)
+        m_formStorage->store(*this, *Editor);
+    saveRecentAndToolbar();
+    writeFormStorage();
+}
+
+void TfrMain::writeFormStorage()
+{
+    ErrorBox::guard(this, [&] {
+        m_folders.ensureSettingsFolder();
+        m_formStorage->write();
+    });
+}
+
+bool TfrMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The highlighters paint with the editor's font.
+    if (watched == Editor && event->type() == QEvent::FontChange) {
+        for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
+            lexer->setDefaultFont(Editor->font());
+            lexer->setEditorColours(lexer->defaultColor(), lexer->defaultPaper());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrMain::buildLayout()
@@ -116,6 +182,7 @@ void TfrMain::buildLayout()
 
     createHighlighters();
     Editor->setLexer(SynMultiSyn1);
+    Editor->installEventFilter(this);
 
     MessagesPanel = new QWidget(this);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
@@ -225,7 +292,9 @@ void TfrMain::FormCreate(const QStringList &arguments)
 {
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
+        MRUList.LoadRecentFiles(ProfileFile(m_folders.settingsFile(RecentFilesName)), RecentFilesSection);
         Editor->setDocumentModified(false);
+        ReadMainSettings();
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
             const QString path = absoluteCommandLinePath(arguments.first());
@@ -233,7 +302,6 @@ void TfrMain::FormCreate(const QStringList &arguments)
                 LoadDocument(path);
         }
     });
-    m_commands->item(CommandId::mnToolbar)->setChecked(!Toolbar1->isHidden());
     m_documents->refreshRecentMenu();
     ApplicationEventsIdle();
 }
@@ -243,6 +311,30 @@ void TfrMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    saveRecentAndToolbar();
+}
+
+void TfrMain::saveRecentAndToolbar()
+{
+    // A failing recent list leaves the toolbar setting unsaved on this exit.
+    ErrorBox::guard(this, [&] {
+        m_folders.ensureSettingsFolder();
+        ProfileFile recent(m_folders.settingsFile(RecentFilesName));
+        MRUList.SaveRecentFiles(recent, RecentFilesSection);
+        WriteMainSettings();
+    });
+}
+
+void TfrMain::ReadMainSettings()
+{
+    const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
+    Toolbar1->setVisible(shown);
+    m_commands->item(CommandId::mnToolbar)->setChecked(shown);
+}
+
+void TfrMain::WriteMainSettings()
+{
+    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !Toolbar1->isHidden());
 }
 
 bool TfrMain::FormClose()
@@ -254,10 +346,16 @@ bool TfrMain::FormClose()
 
 void TfrMain::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
-        event->accept();
-    else
+    if (!FormClose()) {
         event->ignore();
+        return;
+    }
+    // The close is agreed: the placement and editor properties go into the memory copy.
+    if (m_formRestored) {
+        m_formStorage->store(*this, *Editor);
+        m_formStored = true;
+    }
+    event->accept();
 }
 
 void TfrMain::runCommand(CommandId id)

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QFileDialog;
 class QLabel;
 class QSplitter;
@@ -16,6 +18,7 @@ namespace mf {
 
 class CodeEditor;
 class CommandSet;
+class FormStorage;
 class MessageList;
 class SchemeLexer;
 class SearchController;
@@ -31,6 +34,9 @@ public:
     ~TfrMain() override;
 
     static const QString VersionTextValue; // "2.2.0.10"
+    // The recent-files list's settings file and section.
+    static const QString RecentFilesName;    // "mf.ini"
+    static const QString RecentFilesSection; // "MRUList"
 
     // State read by the commands and by tests.
     QString CurrentFileName;
@@ -88,13 +94,28 @@ public:
     // Recomputes enabled states and status panels 0 and 1 from the current state.
     void ApplicationEventsIdle();
 
+    // Writes every settings file now, with the window's present state: a
+    // desktop logout may end the program without the usual shutdown.
+    void writeSettingsNow();
+
+    // The first show applies the stored placement and editor properties.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Folders m_folders;
     void FormCreate(const QStringList &arguments);
     void FormDestroy();
+    // The toolbar setting: sets the toolbar and its menu check mark / stores the toolbar's visibility.
+    void ReadMainSettings();
+    void WriteMainSettings();
+    void saveRecentAndToolbar();
+    void writeFormStorage();
+    // The shutdown's settings: FormDestroy, then "storage.ini" to disk. Runs once.
+    void finishSettings();
     bool FormClose();
     void buildLayout();
     void dispatch(CommandId id);
@@ -112,6 +133,10 @@ private:
     DocumentController *m_documents = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     bool m_destroyed = false;
+    std::unique_ptr<FormStorage> m_formStorage;
+    bool m_formRestored = false;   // the first show applied "storage.ini"
+    bool m_formStored = false;     // an agreed close stored the window into it
+    bool m_settingsFinished = false;
 };
 
 } // namespace mf

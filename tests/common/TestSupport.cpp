@@ -37,6 +37,11 @@ TempAppDir::TempAppDir()
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), m_dir.filePath(QStringLiteral("default.tidy")));
 }
 
+QString TempAppDir::settingsPath(const QString &name) const
+{
+    return settingsFolder() + QLatin1Char('/') + name;
+}
+
 mf::Folders TempAppDir::folders() const
 {
     return mf::Folders(path(), path(), settingsFolder(), workingFolder());

@@ -35,6 +35,8 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // Puts an executable shell script named tidy into the folder.
     void installFakeTidy(const QByteArray &script);
+    // The program's settings folder while this folder exists.
+    QString settingsPath(const QString &name) const;
 
 private:
     QTemporaryDir m_dir;

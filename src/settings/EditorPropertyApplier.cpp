@@ -1,0 +1,203 @@
+#include "settings/EditorPropertyApplier.h"
+
+#include "editor/CodeEditor.h"
+#include "editor/ColourResolver.h"
+#include "settings/EditorBookmarks.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QVariant>
+
+Q_DECLARE_METATYPE(mf::EditorProperties)
+
+namespace mf {
+
+namespace {
+
+// The editor keeps the last applied value here, for the members it cannot show.
+constexpr char StoredProperty[] = "mfEditorProperties";
+constexpr int GutterMargin = 0;
+
+QColor toQColor(Colour colour, const QColor &none)
+{
+    return resolveColour(colour, none, QGuiApplication::palette());
+}
+
+// The stored colour when it still paints as `shown`, else the shown colour.
+Colour colourShown(Colour stored, const QColor &shown, const QColor &none)
+{
+    if (toQColor(stored, none).rgb() == shown.rgb())
+        return stored;
+    return Colour::rgb(shown.red(), shown.green(), shown.blue());
+}
+
+int caretStyleOf(CaretType type)
+{
+    switch (type) {
+    case CaretType::ctBlock:
+    case CaretType::ctHalfBlock:
+        return QsciScintillaBase::CARETSTYLE_BLOCK;
+    case CaretType::ctVerticalLine:
+    case CaretType::ctHorizontalLine:
+        break;
+    }
+    return QsciScintillaBase::CARETSTYLE_LINE;
+}
+
+// The shape a caret style shows as, the stored one when it shows the same.
+CaretType caretShown(CaretType stored, int style)
+{
+    return caretStyleOf(stored) == style ? stored
+           : style == QsciScintillaBase::CARETSTYLE_BLOCK ? CaretType::ctBlock
+                                                          : CaretType::ctVerticalLine;
+}
+
+void setOption(CodeEditor &editor, EditorOption option, bool on)
+{
+    switch (option) {
+    case EditorOption::eoAutoIndent: editor.setAutoIndent(on); return;
+    case EditorOption::eoTabsToSpaces: editor.setIndentationsUseTabs(!on); return;
+    case EditorOption::eoTabIndent: editor.setTabIndents(on); return;
+    case EditorOption::eoSmartTabDelete: editor.setBackspaceUnindents(on); return;
+    case EditorOption::eoShowSpecialChars:
+        editor.setWhitespaceVisibility(on ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+        editor.setEolVisibility(on);
+        return;
+    case EditorOption::eoScrollPastEof: editor.SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, !on); return;
+    case EditorOption::eoHideShowScrollbars: {
+        const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+        editor.setVerticalScrollBarPolicy(policy);
+        editor.setHorizontalScrollBarPolicy(policy);
+        return;
+    }
+    default: return; // stored only
+    }
+}
+
+} // namespace
+
+int EditorPropertyApplier::pixelsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int ppi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return ppi > 0 ? ppi : 96;
+}
+
+QFont EditorPropertyApplier::toQFont(const EditorFont &font)
+{
+    // The stored name first; where it is not installed, the system's
+    // fixed-pitch face ("monospace") stands in.
+    QFont f(font.name);
+    f.setFamilies({font.name, QStringLiteral("monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(font.pitch != FontPitch::fpVariable);
+    // A negative height is the character height; a positive one the cell
+    // height, of which the character takes about this much.
+    const int pixels = font.height < 0 ? -font.height : font.height * 4 / 5;
+    f.setPixelSize(qMax(1, pixels));
+    f.setBold(font.style & fsBold);
+    f.setItalic(font.style & fsItalic);
+    f.setUnderline(font.style & fsUnderline);
+    f.setStrikeOut(font.style & fsStrikeOut);
+    return f;
+}
+
+EditorFont EditorPropertyApplier::fromQFont(const QFont &font, const EditorFont &base)
+{
+    EditorFont result = base;
+    result.name = font.family();
+    if (font.pixelSize() > 0) {
+        // Keep a stored cell height that gives the same font.
+        if (toQFont(base).pixelSize() != font.pixelSize())
+            result.height = -font.pixelSize();
+    } else {
+        result.setSize(qRound(font.pointSizeF()), pixelsPerInch());
+    }
+    result.style = (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0)
+                   | (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
+    return result;
+}
+
+void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
+{
+    editor.setProperty(StoredProperty, QVariant::fromValue(p));
+
+    // QsciScintilla's setFont only sets the style of an editor without a
+    // highlighter; the widget's font is what the highlighters paint with.
+    const QFont font = toQFont(p.font);
+    editor.setFont(font);
+    editor.QWidget::setFont(font);
+
+    const EditorGutter &g = p.gutter;
+    editor.setMarginsFont(toQFont(g.font));
+    const QColor face = QGuiApplication::palette().color(QPalette::Button);
+    editor.setMarginsBackgroundColor(toQColor(g.color, face));
+    // The numbers are never cut: the stored width is the margin's least width.
+    if (g.visible && g.showLineNumbers)
+        editor.showLineNumbers(qMax(0, g.width));
+    else
+        editor.hideLineNumbers(g.visible ? qMax(0, g.width) : 0);
+
+    if (p.rightEdge > 0) {
+        editor.setEdgeMode(QsciScintilla::EdgeLine);
+        editor.setEdgeColumn(p.rightEdge);
+    } else {
+        editor.setEdgeMode(QsciScintilla::EdgeNone);
+    }
+    editor.setEdgeColor(toQColor(p.rightEdgeColor, Qt::lightGray));
+    editor.setTabWidth(qMax(1, p.tabWidth));
+    const int spacing = qMax(0, p.extraLineSpacing);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, spacing / 2);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRADESCENT, spacing - spacing / 2);
+
+    for (int i = 0; i < EditorOptions::Count; ++i)
+        setOption(editor, EditorOption(i), p.options.has(EditorOption(i)));
+
+    EditorBookmarks::of(editor).configure(p.bookMarkOptions, p.keystrokes);
+    editor.setCaretStyles(caretStyleOf(p.insertCaret), caretStyleOf(p.overwriteCaret));
+    editor.setWantTabs(p.wantTabs);
+    editor.setWrapMode(p.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+EditorProperties EditorPropertyApplier::read(const CodeEditor &editor)
+{
+    const QVariant stored = editor.property(StoredProperty);
+    EditorProperties p = stored.canConvert<EditorProperties>() ? stored.value<EditorProperties>() : EditorProperties();
+    auto &e = const_cast<CodeEditor &>(editor); // Scintilla's queries are not const
+
+    p.font = fromQFont(editor.font(), p.font);
+
+    // The margin may be wider than the stored width to show every digit.
+    const int width = e.lineNumbersShown() ? e.lineNumberMinimum() : e.marginWidth(GutterMargin);
+    p.gutter.visible = e.lineNumbersShown() || width > 0 || (p.gutter.visible && p.gutter.width <= 0);
+    if (p.gutter.visible)
+        p.gutter.width = width;
+    if (p.gutter.visible)
+        p.gutter.showLineNumbers = e.lineNumbersShown();
+
+    if (e.edgeMode() == QsciScintilla::EdgeNone) {
+        p.rightEdge = qMin(p.rightEdge, 0);
+    } else {
+        p.rightEdge = e.edgeColumn();
+    }
+    p.rightEdgeColor = colourShown(p.rightEdgeColor, e.edgeColor(), Qt::lightGray);
+    p.tabWidth = e.tabWidth();
+    p.extraLineSpacing = int(e.SendScintilla(QsciScintillaBase::SCI_GETEXTRAASCENT)
+                             + e.SendScintilla(QsciScintillaBase::SCI_GETEXTRADESCENT));
+    p.options.set(EditorOption::eoAutoIndent, e.autoIndent());
+    p.options.set(EditorOption::eoTabsToSpaces, !e.indentationsUseTabs());
+    p.options.set(EditorOption::eoTabIndent, e.tabIndents());
+    p.options.set(EditorOption::eoSmartTabDelete, e.backspaceUnindents());
+    p.options.set(EditorOption::eoShowSpecialChars, e.whitespaceVisibility() != QsciScintilla::WsInvisible);
+    p.options.set(EditorOption::eoScrollPastEof, e.SendScintilla(QsciScintillaBase::SCI_GETENDATLASTLINE) == 0);
+    p.options.set(EditorOption::eoHideShowScrollbars, e.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn);
+
+    p.insertCaret = caretShown(p.insertCaret, e.insertCaretStyle());
+    p.overwriteCaret = caretShown(p.overwriteCaret, e.overwriteCaretStyle());
+    p.wantTabs = e.wantTabs();
+    p.wordWrap = e.wrapMode() != QsciScintilla::WrapNone;
+    return p;
+}
+
+} // namespace mf

@@ -1,0 +1,114 @@
+#include "settings/FormStorage.h"
+
+#include "editor/CodeEditor.h"
+#include "settings/EditorPropertyApplier.h"
+#include "settings/EditorPropertyStorage.h"
+#include "settings/ScreenFit.h"
+#include "settings/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace mf {
+
+namespace {
+
+const QScreen *screenOf(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+QSize screenSize(const QScreen *screen)
+{
+    return screen ? screen->size() : QSize();
+}
+
+int pixelsPerInch(const QScreen *screen)
+{
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+} // namespace
+
+FormStorage::FormStorage(const QString &filePath, const QString &formPath)
+    : m_storage(filePath), m_formPath(formPath)
+{
+}
+
+void FormStorage::load()
+{
+    m_storage.load();
+}
+
+QString FormStorage::restore(QWidget &window, CodeEditor &editor) const
+{
+    const QString error = restorePlacement(window);
+    EditorProperties properties = EditorPropertyApplier::read(editor);
+    EditorPropertyStorage(m_formPath, editor.objectName())
+        .restore(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
+    EditorPropertyApplier::apply(editor, properties);
+    return error;
+}
+
+QString FormStorage::restorePlacement(QWidget &window) const
+{
+    const QScreen *screen = screenOf(window);
+    const RestoredPlacement placement = WindowPlacementStorage(m_formPath).restore(
+        m_storage, screenSize(screen), pixelsPerInch(screen), 0, PlacementRect::fromRect(window.geometry()));
+    if (placement.normalRect) {
+        const QRect rect = placement.normalRect->toRect();
+        if (rect.width() > 0 && rect.height() > 0) {
+            QList<QRect> screens;
+            for (const QScreen *s : QGuiApplication::screens())
+                screens << s->availableGeometry();
+            // Where the platform does not let windows place themselves
+            // (Wayland), the move does nothing and the size still applies.
+            window.setGeometry(fitOntoScreens(rect, screens));
+        }
+    }
+    if (placement.state) {
+        Qt::WindowStates states = window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        if (*placement.state == WindowShowState::Maximized)
+            states |= Qt::WindowMaximized;
+        else if (*placement.state == WindowShowState::Minimized)
+            states |= Qt::WindowMinimized;
+        window.setWindowState(states);
+    }
+    return placement.error;
+}
+
+void FormStorage::store(const QWidget &window, const CodeEditor &editor)
+{
+    storePlacement(window);
+    EditorPropertyStorage(m_formPath, editor.objectName())
+        .save(m_storage, EditorPropertyApplier::read(editor), EditorPropertyApplier::pixelsPerInch());
+}
+
+void FormStorage::storePlacement(const QWidget &window)
+{
+    const QScreen *screen = screenOf(window);
+    WindowPlacement placement;
+    const Qt::WindowStates states = window.windowState();
+    placement.showCmd = WindowPlacementStorage::showCmdOf(
+        states & Qt::WindowMinimized                                ? WindowShowState::Minimized
+        : states & (Qt::WindowMaximized | Qt::WindowFullScreen) ? WindowShowState::Maximized
+                                                                    : WindowShowState::Normal);
+    placement.flags = 0; // the platform keeps no placement flags
+    placement.pixelsPerInch = pixelsPerInch(screen);
+    // No icon position on this platform; the maximized position is known
+    // only while the window is maximized.
+    placement.minPosition = QPoint(-1, -1);
+    placement.maxPosition = placement.showCmd == 3 ? window.geometry().topLeft() : QPoint(-1, -1);
+    const bool normal = placement.showCmd == 1 || !window.normalGeometry().isValid();
+    placement.normalRect = PlacementRect::fromRect(normal ? window.geometry() : window.normalGeometry());
+    WindowPlacementStorage(m_formPath).save(m_storage, placement, screenSize(screen));
+}
+
+void FormStorage::write() const
+{
+    m_storage.save();
+}
+
+} // namespace mf

@@ -1,0 +1,51 @@
+#pragma once
+#include "settings/IniFileStorage.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace mf {
+
+class CodeEditor;
+
+// "storage.ini" for the main window: its placement and the editor's stored
+// properties. The file is read into memory once (load), applied when the
+// window is first shown (restore), stored into memory when the window closes
+// (store) and written to disk once at the end (write).
+class FormStorage
+{
+public:
+    static constexpr char FileName[] = "storage.ini";
+
+    // formPath: the window's section, "frMain".
+    FormStorage(const QString &filePath, const QString &formPath);
+
+    // Reads the file when it exists; a file that cannot be read starts empty
+    // and is not written back.
+    void load();
+
+    // Applies the placement to the window, then the editor properties.
+    // Returns the text of a placement value that is not an integer ("'x' is
+    // not a valid integer value"), empty when there is none; the rest of the
+    // placement is then left alone, but the editor properties are restored.
+    QString restore(QWidget &window, CodeEditor &editor) const;
+
+    // The placement and the editor properties into the memory copy.
+    void store(const QWidget &window, const CodeEditor &editor);
+
+    // The memory copy to disk through a temporary file and a rename. Throws
+    // mf::Error naming the file and the reason.
+    void write() const;
+
+    const IniFileStorage &storage() const { return m_storage; }
+
+private:
+    QString restorePlacement(QWidget &window) const;
+    void storePlacement(const QWidget &window);
+
+    IniFileStorage m_storage;
+    QString m_formPath;
+};
+
+} // namespace mf

@@ -1,0 +1,55 @@
+#include "settings/ScreenFit.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace mf {
+
+namespace {
+
+bool showsEnough(const QRect &rect, const QRect &screen)
+{
+    const QRect shown = rect.intersected(screen);
+    return !shown.isEmpty() && shown.width() >= std::min(MinVisible, rect.width())
+           && shown.height() >= std::min(MinVisible, rect.height());
+}
+
+// The gap between two rectangles, squared (0 when they touch or overlap).
+qint64 gapSquared(const QRect &a, const QRect &b)
+{
+    const qint64 dx = std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
+    const qint64 dy = std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+QRect fitOntoScreens(const QRect &rect, const QList<QRect> &screens)
+{
+    if (screens.isEmpty() || !rect.isValid())
+        return rect;
+    for (const QRect &screen : screens)
+        if (showsEnough(rect, screen))
+            return rect;
+
+    // The nearest screen; among screens it overlaps, the one it covers most.
+    const QRect *nearest = &screens.first();
+    qint64 bestGap = std::numeric_limits<qint64>::max();
+    qint64 bestArea = -1;
+    for (const QRect &screen : screens) {
+        const qint64 gap = gapSquared(rect, screen);
+        const QRect shown = rect.intersected(screen);
+        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (gap < bestGap || (gap == bestGap && area > bestArea)) {
+            bestGap = gap;
+            bestArea = area;
+            nearest = &screen;
+        }
+    }
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(nearest->size()));
+    fitted.moveLeft(std::clamp(fitted.left(), nearest->left(), nearest->right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), nearest->top(), nearest->bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+} // namespace mf

@@ -1,0 +1,277 @@
+// What the main window keeps between runs: the recent-files list, the toolbar
+// setting, the window placement and the editor properties.
+#include "TestSupport.h"
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/TfrMain.h"
+#include "editor/SchemeLexer.h"
+#include "settings/EditorPropertyApplier.h"
+#include "settings/IniFileStorage.h"
+#include "settings/ProfileFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+
+using namespace mf;
+
+namespace {
+
+// Runs a window on the program folder from its first show to its close, as a
+// user's session does.
+template<typename Fn>
+void session(const mft::TempAppDir &app, Fn &&fn)
+{
+    TfrMain w(app.folders());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    fn(w);
+    w.close();
+}
+
+IniFileStorage storedSettings(const mft::TempAppDir &app)
+{
+    IniFileStorage storage(app.settingsPath("storage.ini"));
+    storage.load();
+    return storage;
+}
+
+QString storedValue(const mft::TempAppDir &app, const QString &path)
+{
+    return storedSettings(app).readString(path).value_or(QStringLiteral("<missing>"));
+}
+
+} // namespace
+
+class TstMainSettings : public QObject
+{
+    Q_OBJECT
+
+    mft::DocFolder m_docs;
+
+private slots:
+    void restartKeepsRecentListAndToolbar()
+    {
+        mft::TempAppDir app;
+        const QString a = m_docs.document("a.htm", "<p>a</p>\n");
+        const QString b = m_docs.document("b&c.htm", "<p>b</p>\n");
+        {
+            TfrMain w(app.folders(), {a});
+            w.LoadDocument(b);
+            w.mnToolbarClick();
+            QVERIFY(w.Toolbar1->isHidden());
+        }
+        const ProfileFile mru(app.settingsPath("mf.ini"));
+        QCOMPARE(mru.sectionKeys("MRUList"), (QStringList{"MRU1", "MRU2"}));
+        QCOMPARE(mru.readString("MRUList", "MRU1"), b);
+        QCOMPARE(ProfileFile(app.settingsPath("marrowfane.ini")).readString("Main", "Toolbar"), QStringLiteral("0"));
+
+        TfrMain w(app.folders());
+        QCOMPARE(w.MRUList.items(), (QStringList{b, a}));
+        QVERIFY(w.Toolbar1->isHidden());
+        QVERIFY(!w.commands()->item(CommandId::mnToolbar)->isChecked());
+        // The menu shows the path as written: the "&" is doubled so it is no accelerator.
+        const QList<QAction *> entries = w.commands()->recentMenu()->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0)->text(), QStringLiteral("&1 ") + QString(b).replace("&", "&&"));
+
+        // Its first use shows the toolbar again, and the next run keeps that.
+        w.mnToolbarClick();
+        QVERIFY(!w.Toolbar1->isHidden());
+        QVERIFY(w.commands()->item(CommandId::mnToolbar)->isChecked());
+    }
+
+    void handWrittenSettingsAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("mruIni");
+        QTest::addColumn<QByteArray>("mainIni");
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<bool>("toolbarShown");
+        QTest::newRow("gaps close up, toolbar 0") << QByteArray("[MRUList]\r\nMRU2=/x/two.htm\r\nMRU5=/x/five.htm\r\n")
+                                                  << QByteArray("[Main]\r\nToolbar=0\r\n")
+                                                  << QStringList{"/x/two.htm", "/x/five.htm"} << false;
+        QTest::newRow("not a number shows the toolbar") << QByteArray() << QByteArray("[Main]\r\nToolbar=off\r\n")
+                                                        << QStringList() << true;
+        QTest::newRow("hexadecimal zero hides it") << QByteArray() << QByteArray("[Main]\r\nToolbar=0x0\r\n")
+                                                   << QStringList() << false;
+        QTest::newRow("no files") << QByteArray() << QByteArray() << QStringList() << true;
+    }
+
+    void handWrittenSettingsAreRead()
+    {
+        QFETCH(QByteArray, mruIni);
+        QFETCH(QByteArray, mainIni);
+        QFETCH(QStringList, recent);
+        QFETCH(bool, toolbarShown);
+        mft::TempAppDir app;
+        if (!mruIni.isEmpty())
+            mft::writeFile(app.settingsPath("mf.ini"), mruIni);
+        if (!mainIni.isEmpty())
+            mft::writeFile(app.settingsPath("marrowfane.ini"), mainIni);
+        {
+            TfrMain w(app.folders());
+            QCOMPARE(w.MRUList.items(), recent);
+            QCOMPARE(!w.Toolbar1->isHidden(), toolbarShown);
+            QCOMPARE(w.commands()->item(CommandId::mnToolbar)->isChecked(), toolbarShown);
+            QCOMPARE(w.commands()->recentMenu()->isEnabled(), !recent.isEmpty());
+        }
+        // Saved back without gaps and without keys past the list.
+        const ProfileFile mru(app.settingsPath("mf.ini"));
+        QStringList keys;
+        for (int i = 1; i <= recent.size(); ++i)
+            keys << QStringLiteral("MRU%1").arg(i);
+        QStringList written = mru.sectionKeys("MRUList");
+        written.sort();
+        QCOMPARE(written, keys);
+        for (int i = 0; i < recent.size(); ++i)
+            QCOMPARE(mru.readString("MRUList", keys.at(i)), recent.at(i));
+    }
+
+    void recentListWriteFailureSkipsToolbarSetting()
+    {
+        mft::TempAppDir app;
+        const QString a = m_docs.document("a.htm", "<p>a</p>\n");
+        // A folder where the file should be: it cannot be written.
+        QVERIFY(QDir().mkpath(app.settingsPath("mf.ini")));
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        {
+            TfrMain w(app.folders(), {a});
+            w.mnToolbarClick();
+        }
+        QVERIFY(answer.seen().seen);
+        QVERIFY2(answer.seen().text.startsWith("Unable to write to " + app.settingsPath("mf.ini")),
+                 qPrintable(answer.seen().text));
+        QVERIFY(!QFile::exists(app.settingsPath("marrowfane.ini")));
+    }
+
+    void restartKeepsSizePlaceAndState()
+    {
+        mft::TempAppDir app;
+        const QRect placed(60, 70, 500, 400);
+        session(app, [&](TfrMain &w) { w.setGeometry(placed); });
+        const IniFileStorage stored = storedSettings(app);
+        QCOMPARE(stored.readString("frMain\\NormPos").value_or(QString()), QStringLiteral("60,70,560,470"));
+        QCOMPARE(stored.readString("frMain\\ShowCmd").value_or(QString()), QStringLiteral("1"));
+        QCOMPARE(stored.sectionNames().first(), QStringLiteral("frMain"));
+
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.geometry(), placed);
+            w.setWindowState(Qt::WindowMaximized);
+        });
+        QCOMPARE(storedValue(app, "frMain\\ShowCmd"), QStringLiteral("3"));
+        QCOMPARE(storedValue(app, "frMain\\NormPos"), QStringLiteral("60,70,560,470"));
+
+        session(app, [&](TfrMain &w) {
+            QVERIFY(w.isMaximized());
+            w.setWindowState(Qt::WindowNoState);
+            QTRY_COMPARE(w.geometry(), placed);
+        });
+    }
+
+    void handWrittenPlacement_data()
+    {
+        QTest::addColumn<QByteArray>("frMain");
+        QTest::addColumn<QRect>("expected"); // null: anywhere on the screen
+        QTest::addColumn<bool>("maximized");
+        const QRect form(369, 55, 676, 651);
+        QTest::newRow("other pixels per inch: state only")
+            << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,510,410\r\nShowCmd=3\r\n") << form << true;
+        QTest::newRow("off every screen: moved onto one")
+            << QByteArray("NormPos=5000,5000,5500,5400\r\n") << QRect() << false;
+        QTest::newRow("screen-size key wins") << QByteArray("NormPos=10,10,510,410\r\nNormPos(%1)=20,30,520,430\r\n")
+                                              << QRect(20, 30, 500, 400) << false;
+    }
+
+    void handWrittenPlacement()
+    {
+        QFETCH(QByteArray, frMain);
+        QFETCH(QRect, expected);
+        QFETCH(bool, maximized);
+        mft::TempAppDir app;
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        frMain.replace("%1", QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height()));
+        mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\n" + frMain);
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.isMaximized(), maximized);
+            const QRect normal = maximized ? w.normalGeometry() : w.geometry();
+            if (expected.isNull()) {
+                QCOMPARE(normal.size(), QSize(500, 400));
+                QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(normal));
+            } else {
+                QCOMPARE(normal, expected);
+            }
+        });
+    }
+
+    void badPlacementValueStillRestoresEditor()
+    {
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("storage.ini"),
+                       "[frMain]\r\nShowCmd=abc\r\nEditor_WordWrap=TRUE\r\nEditor_TabWidth=3\r\n");
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        session(app, [&](TfrMain &w) {
+            QTRY_VERIFY(answer.seen().seen);
+            QCOMPARE(answer.seen().text, QStringLiteral("'abc' is not a valid integer value"));
+            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+            QCOMPARE(w.Editor->tabWidth(), 3);
+        });
+        // Saved back as the editor has it, not as the defaults.
+        QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
+    }
+
+    void restartKeepsWordWrapAndFont()
+    {
+        mft::TempAppDir app;
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+            w.Wordwrap1Execute();
+            EditorProperties p = EditorPropertyApplier::read(*w.Editor);
+            p.font.name = QStringLiteral("DejaVu Sans Mono");
+            p.font.height = -17;
+            p.font.style = fsBold;
+            EditorPropertyApplier::apply(*w.Editor, p);
+        });
+        QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Name"), QStringLiteral("DejaVu Sans Mono"));
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+            QCOMPARE(w.Editor->font().family(), QStringLiteral("DejaVu Sans Mono"));
+            QCOMPARE(w.Editor->font().pixelSize(), 17);
+            QVERIFY(w.Editor->font().bold());
+            // The highlighters paint with it too.
+            for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1})
+                QCOMPARE(lexer->font(0).family(), QStringLiteral("DejaVu Sans Mono"));
+        });
+    }
+
+    void neverShownWindowKeepsStoredProperties()
+    {
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_TabWidth=3\r\n");
+        { TfrMain w(app.folders()); }
+        QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
+    }
+
+    void logoutWritesSettingsWhileOpen()
+    {
+        mft::TempAppDir app;
+        const QString a = m_docs.document("a.htm", "<p>a</p>\n");
+        TfrMain w(app.folders(), {a});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Wordwrap1Execute();
+        w.writeSettingsNow();
+        QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
+        QCOMPARE(ProfileFile(app.settingsPath("mf.ini")).readString("MRUList", "MRU1"), a);
+        // Nothing but the finished file is left in the folder.
+        QCOMPARE(QDir(app.settingsPath(QString())).entryList(QDir::Files),
+                 (QStringList{"marrowfane.ini", "mf.ini", "storage.ini"}));
+    }
+};
+
+QTEST_MAIN(TstMainSettings)
+#include "tst_mainsettings.moc"
