@@ -315,7 +315,7 @@ private slots:
         QDir::setCurrent(oldCurrent);
         QCOMPARE(catcher.urls.size(), 1);
         const QString preview = catcher.urls.first().toLocalFile();
-        QVERIFY2(preview.startsWith(defaultWorkFolder() + "/"), qPrintable(preview));
+        QVERIFY2(preview.startsWith(app.workingFolder() + "/"), qPrintable(preview));
         QCOMPARE(QFileInfo(preview).fileName(), QStringLiteral("~temp.htm"));
         QCOMPARE(mft::readFile(preview), QByteArray("new"));
         QCOMPARE(QFileInfo(QFileInfo(preview).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
