@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/Colour.h"
+#include "editor/LanguageElement.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,7 @@ enum class GutterBorderStyle { gbsNone, gbsMiddle, gbsRight };
 // Caret shapes, in stored order (also the order of the options dialog's lists).
 enum class CaretType { ctVerticalLine, ctHorizontalLine, ctHalfBlock, ctBlock };
 
-// Font styles as bits (the same bits as the language files' styles).
-enum FontStyleBit : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+// Font styles are the FontStyleBit values of the language files.
 
 // A font as the editor stores it. `height` is the font's height in pixels; a
 // negative height is the character height (the usual case). The size in points
