@@ -12,7 +12,9 @@
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "search/SearchController.h"
+#include "settings/EditorDisplayPage.h"
 #include "settings/LanguageFile.h"
+#include "settings/TfmEditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -63,6 +65,20 @@ private:
     TfrMain &m_window;
     QLabel *m_status;
 };
+
+// Why a file can't be written, as far as the file system tells.
+QString writeFailureReason(const QString &path)
+{
+    QFile probe(path);
+    if (probe.exists()) {
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return probe.errorString();
+        return QString();
+    }
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        return QStringLiteral("the folder can't be written");
+    return QString();
+}
 
 QString statusCaretText(int line, int column)
 {
@@ -351,7 +367,66 @@ void TfrMain::acBatchExecute()
 
 void TfrMain::mnEdOptionsClick()
 {
-    // The editor options dialog is opened here.
+    if (!SynEditOptionsDialog1) {
+        SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
+        SynEditOptionsDialog1->OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
+        SynEditOptionsDialog1->OnGetHighlighter = [this](int index) -> const Language * {
+            return m_languages->language(index);
+        };
+    }
+    EditorProperties carrier = readEditorProperties();
+    if (!SynEditOptionsDialog1->Execute(carrier))
+        return;
+    applyEditorProperties(carrier);
+    // Every language is applied and written even when an earlier file fails;
+    // the failures are reported together, once.
+    QStringList failures;
+    for (int index = 0; index < SynEditOptionsDialog1->workingCopyCount(); ++index) {
+        if (const Language *copy = SynEditOptionsDialog1->workingCopy(index)) {
+            try {
+                SynEditOptionsDialog1SetHighlighter(index, *copy);
+            } catch (const std::exception &failure) {
+                failures << QString::fromUtf8(failure.what());
+            }
+        }
+    }
+    if (!failures.isEmpty())
+        ErrorBox::show(this, failures.join(QLatin1Char('\n')));
+}
+
+EditorProperties TfrMain::readEditorProperties() const
+{
+    EditorProperties properties = m_editorProperties;
+    EditorDisplayPage::takeQFont(properties.font, Editor->font(), Editor->logicalDpiY());
+    properties.tabWidth = Editor->tabWidth();
+    properties.rightEdge = Editor->edgeColumn();
+    return properties;
+}
+
+void TfrMain::applyEditorProperties(const EditorProperties &properties)
+{
+    m_editorProperties = properties;
+    const QFont font = EditorDisplayPage::toQFont(properties.font, Editor->logicalDpiY());
+    Editor->setFont(font);
+    for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1})
+        lexer->setDefaultFont(font);
+    Editor->setTabWidth(properties.tabWidth);
+    Editor->setEdgeColumn(properties.rightEdge);
+}
+
+void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &copy)
+{
+    Language *language = m_languages->language(index);
+    if (!language)
+        return;
+    language->assignFrom(copy);
+    const QString path = AppDir + QLatin1Char('/') + copy.name() + QLatin1String(".ini");
+    try {
+        SaveHighlighterSettings(copy, path);
+    } catch (const Error &failure) {
+        const QString reason = writeFailureReason(path);
+        throw Error(reason.isEmpty() ? failure.message() : failure.message() + QLatin1String(": ") + reason);
+    }
 }
 
 void TfrMain::VTmsgClick()
