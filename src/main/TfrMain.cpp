@@ -390,6 +390,7 @@ void TfrMain::mnEdOptionsClick()
             }
         }
     }
+    failures.removeDuplicates(); // a settings folder that can't be made fails every file alike
     if (!failures.isEmpty())
         ErrorBox::show(this, failures.join(QLatin1Char('\n')));
 }
@@ -420,7 +421,8 @@ void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &cop
     if (!language)
         return;
     language->assignFrom(copy);
-    const QString path = AppDir + QLatin1Char('/') + copy.name() + QLatin1String(".ini");
+    const QString path = m_folders.settingsFile(copy.name() + QLatin1String(".ini"));
+    m_folders.ensureSettingsFolder();
     try {
         SaveHighlighterSettings(copy, path);
     } catch (const Error &failure) {

@@ -369,18 +369,20 @@ private slots:
     void mainWindowOkWritesEveryLanguageFile()
     {
         mft::TempAppDir app;
-        TfrMain w(app.path(), {});
+        TfrMain w(app.folders(), {});
+        const QDir settings(app.folders().settingsFolder());
         mft::onNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
         w.mnEdOptionsClick();
         for (const char *name : {"HTML.ini", "Cascading Style Sheet.ini", "JavaScript.ini"})
-            QVERIFY2(QFileInfo::exists(app.filePath(QString::fromLatin1(name))), name);
+            QVERIFY2(QFileInfo::exists(settings.filePath(QString::fromLatin1(name))), name);
     }
 
     void anUnwritableFileIsReportedOnceAndTheOthersStillApply()
     {
         mft::TempAppDir app;
-        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("HTML.ini"))); // a folder can't be written as a file
-        TfrMain w(app.path(), {});
+        QVERIFY(QDir().mkpath(app.folders().settingsFile(QStringLiteral("HTML.ini")))); // a folder can't be written as a file
+        TfrMain w(app.folders(), {});
+        const QDir settings(app.folders().settingsFolder());
         mft::ModalAnswer answer(QMessageBox::Ok);
         mft::onNextModal([](QWidget *d) {
             auto *dialog = static_cast<TfmEditorOptionsDialog *>(d);
@@ -393,10 +395,10 @@ private slots:
         const int before = w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style;
         w.mnEdOptionsClick();
         QVERIFY(answer.seen().seen);
-        QVERIFY(answer.seen().text.startsWith(QStringLiteral("Unable to write to ") + app.filePath(QStringLiteral("HTML.ini"))));
+        QVERIFY(answer.seen().text.startsWith(QStringLiteral("Unable to write to ") + settings.filePath(QStringLiteral("HTML.ini"))));
         QVERIFY(!answer.seen().text.contains(QLatin1Char('\n')));
-        QVERIFY(QFileInfo::exists(app.filePath(QStringLiteral("Cascading Style Sheet.ini"))));
-        QVERIFY(QFileInfo::exists(app.filePath(QStringLiteral("JavaScript.ini"))));
+        QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("Cascading Style Sheet.ini"))));
+        QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("JavaScript.ini"))));
         QCOMPARE(w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style, before ^ fsBold);
     }
 };
