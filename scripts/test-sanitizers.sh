@@ -36,9 +36,10 @@ declare -A runs=([fuzz_messageline]=20000 [fuzz_tokenizers]=8000 [fuzz_search_pl
                  [fuzz_search_regex]=8000 [fuzz_textfile]=3000 [fuzz_profilefile]=3000 [fuzz_languagefile]=400)
 fuzzers=(fuzz_messageline fuzz_tokenizers fuzz_search_plain fuzz_search_regex fuzz_textfile fuzz_profilefile
          fuzz_languagefile)
-# Only what is checked here: the test programs and the fuzz targets.
-mapfile -t tests < <(ctest --test-dir build-asan -N | sed -n 's/^ *Test *#[0-9]*: //p')
-cmake --build build-asan -j"$(nproc)" --target "${tests[@]}" "${fuzzers[@]}"
+# Only what is checked here: the program (the install and package tests use it), the test
+# programs and the fuzz targets. Tests that are not programs of their own run tools on these.
+mapfile -t tests < <(ctest --test-dir build-asan -N | sed -n 's/^ *Test *#[0-9]*: \(tst_[A-Za-z0-9_]*\)$/\1/p')
+cmake --build build-asan -j"$(nproc)" --target marrowfane "${tests[@]}" "${fuzzers[@]}"
 
 # Any report fails the run; leaks inside the system libraries are listed in lsan.supp.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

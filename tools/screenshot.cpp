@@ -1,8 +1,18 @@
 // Renders the main window offscreen with a document (and, with --tidy, the
 // messages of a tidy run) and saves it as a PNG, for the documentation.
 //   build/tools/marrowfane-screenshot docs/screenshot.png page.htm --tidy
+// With --options it renders the pages of the editor options dialog instead,
+// one picture per page: OUT.png gives OUT-display.png, OUT-options.png, ...
+//   build/tools/marrowfane-screenshot docs/options.png --options
 #include "editor/CodeEditor.h"
+#include "editor/LanguageSet.h"
 #include "main/TfrMain.h"
+#include "settings/EditorColourPage.h"
+#include "settings/TfmEditorOptionsDialog.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -10,17 +20,47 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+
+static int renderOptionsPages(const QString &out)
+{
+    mf::LanguageSet languages;
+    mf::TfmEditorOptionsDialog dialog;
+    dialog.OnGetHighlighterCount = [] { return int(mf::LanguageSet::Count); };
+    dialog.OnGetHighlighter = [&](int index) -> const mf::Language * { return languages.language(index); };
+    const char *names[] = {"display", "options", "keystrokes", "color"};
+    bool ok = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        mf::EditorColourPage *colour = dialog.colourPage();
+        colour->cbLanguage->setCurrentIndex(colour->cbLanguage->findText(QStringLiteral("HTML")));
+        colour->lbElements->setCurrentRow(3);
+        dialog.resize(dialog.sizeHint().expandedTo(QSize(560, 520)));
+        for (int page = 0; page < 4; ++page) {
+            dialog.pages()->setCurrentIndex(page);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QString path = QString(out).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(QLatin1String(names[page])));
+            ok = dialog.grab().save(path) && ok;
+        }
+        dialog.reject();
+    });
+    mf::EditorProperties carrier;
+    dialog.Execute(carrier);
+    return ok ? 0 : 1;
+}
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(2) == QStringLiteral("--options"))
+        return renderOptionsPages(args.at(1));
     for (int i = 1; i < args.size() && i < 3; ++i) // the tidy run changes the current folder
         args[i] = QFileInfo(args[i]).absoluteFilePath();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy] | OUT.png --options\n", argv[0]);
         return 2;
     }
     QTemporaryDir appDir;

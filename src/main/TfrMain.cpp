@@ -12,10 +12,13 @@
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "search/SearchController.h"
+#include "settings/EditorDisplayPage.h"
+#include "settings/EditorPropertyApplier.h"
 #include "settings/FormStorage.h"
 #include "settings/LanguageFile.h"
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
+#include "settings/TfmEditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -68,6 +71,20 @@ private:
     TfrMain &m_window;
     QLabel *m_status;
 };
+
+// Why a file can't be written, as far as the file system tells.
+QString writeFailureReason(const QString &path)
+{
+    QFile probe(path);
+    if (probe.exists()) {
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return probe.errorString();
+        return QString();
+    }
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        return QStringLiteral("the folder can't be written");
+    return QString();
+}
 
 QString statusCaretText(int line, int column)
 {
@@ -449,7 +466,59 @@ void TfrMain::acBatchExecute()
 
 void TfrMain::mnEdOptionsClick()
 {
-    // The editor options dialog is opened here.
+    if (!SynEditOptionsDialog1) {
+        SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
+        SynEditOptionsDialog1->OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
+        SynEditOptionsDialog1->OnGetHighlighter = [this](int index) -> const Language * {
+            return m_languages->language(index);
+        };
+    }
+    EditorProperties carrier = readEditorProperties();
+    if (!SynEditOptionsDialog1->Execute(carrier))
+        return;
+    applyEditorProperties(carrier);
+    // Every language is applied and written even when an earlier file fails;
+    // the failures are reported together, once.
+    QStringList failures;
+    for (int index = 0; index < SynEditOptionsDialog1->workingCopyCount(); ++index) {
+        if (const Language *copy = SynEditOptionsDialog1->workingCopy(index)) {
+            try {
+                SynEditOptionsDialog1SetHighlighter(index, *copy);
+            } catch (const std::exception &failure) {
+                failures << QString::fromUtf8(failure.what());
+            }
+        }
+    }
+    failures.removeDuplicates(); // a settings folder that can't be made fails every file alike
+    if (!failures.isEmpty())
+        ErrorBox::show(this, failures.join(QLatin1Char('\n')));
+}
+
+EditorProperties TfrMain::readEditorProperties() const
+{
+    return EditorPropertyApplier::read(*Editor);
+}
+
+void TfrMain::applyEditorProperties(const EditorProperties &properties)
+{
+    // The highlighters follow the editor's font (see the font-change hook).
+    EditorPropertyApplier::apply(*Editor, properties);
+}
+
+void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &copy)
+{
+    Language *language = m_languages->language(index);
+    if (!language)
+        return;
+    language->assignFrom(copy);
+    const QString path = m_folders.settingsFile(copy.name() + QLatin1String(".ini"));
+    m_folders.ensureSettingsFolder();
+    try {
+        SaveHighlighterSettings(copy, path);
+    } catch (const Error &failure) {
+        const QString reason = writeFailureReason(path);
+        throw Error(reason.isEmpty() ? failure.message() : failure.message() + QLatin1String(": ") + reason);
+    }
 }
 
 void TfrMain::VTmsgClick()

@@ -2,6 +2,7 @@
 #include "common/Folders.h"
 #include "main/CommandTable.h"
 #include "main/DocumentController.h"
+#include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
 
 #include <QMainWindow>
@@ -22,6 +23,8 @@ class FormStorage;
 class MessageList;
 class SchemeLexer;
 class SearchController;
+class TfmEditorOptionsDialog;
+class Language;
 
 // The main window: the editor, the message list, menus, toolbar and status bar.
 class TfrMain : public QMainWindow
@@ -86,6 +89,9 @@ public:
     void TBXItem1Click();
     void acBatchExecute();
     void mnEdOptionsClick();
+    // Takes an edited copy of language `index` (0 HTML, 1 CSS, 2 JavaScript)
+    // over and writes its file; throws mf::Error when the file can't be written.
+    void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);
     void VTmsgClick();
 
     // Runs a command as its key, menu item or button does.
@@ -132,6 +138,11 @@ private:
     SearchController *m_search = nullptr;
     DocumentController *m_documents = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
+    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made at first use, then reused
+    // Until the editor copies its own properties out and takes them back:
+    // the carrier's values the editor can't report yet.
+    EditorProperties readEditorProperties() const;
+    void applyEditorProperties(const EditorProperties &properties);
     bool m_destroyed = false;
     std::unique_ptr<FormStorage> m_formStorage;
     bool m_formRestored = false;   // the first show applied "storage.ini"

@@ -1,0 +1,226 @@
+#include "settings/EditorDisplayPage.h"
+#include "editor/ColourResolver.h"
+#include "settings/EditorOptionsRules.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace mf {
+
+using namespace EditorOptionsRules;
+
+ColourSwatch::ColourSwatch(QWidget *parent) : QPushButton(parent)
+{
+    setMinimumWidth(60);
+    connect(this, &QPushButton::clicked, this, &ColourSwatch::choose);
+}
+
+void ColourSwatch::setColour(Colour colour)
+{
+    m_colour = colour;
+    const QColor shown = resolveColour(colour, palette().color(QPalette::Base), palette());
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid palette(dark); min-height: 1.4em; }")
+                      .arg(shown.name()));
+}
+
+void ColourSwatch::choose()
+{
+    const QColor start = resolveColour(m_colour, palette().color(QPalette::Base), palette());
+    const QColor chosen = QColorDialog::getColor(start, this);
+    if (chosen.isValid())
+        setColour(Colour::rgb(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
+{
+    auto *gutter = new QGroupBox(QStringLiteral("Gutter"));
+    ckGutterVisible = new QCheckBox(QStringLiteral("Visible"));
+    ckGutterAutosize = new QCheckBox(QStringLiteral("Autosize"));
+    ckGutterShowLineNumbers = new QCheckBox(QStringLiteral("Show line numbers"));
+    ckGutterStartAtZero = new QCheckBox(QStringLiteral("Start at zero"));
+    ckGutterShowLeaders = new QCheckBox(QStringLiteral("Show leading zeros"));
+    cbGutterFont = new QCheckBox(QStringLiteral("Use Gutter Font"));
+    lblGutterFont = new QLabel;
+    btnGutterFont = new QPushButton(QStringLiteral("Font"));
+    btnGutterFontColor = new QPushButton(QStringLiteral("Font color"));
+    pGutterColor = new ColourSwatch;
+    auto *gutterGrid = new QGridLayout(gutter);
+    gutterGrid->addWidget(ckGutterVisible, 0, 0);
+    gutterGrid->addWidget(ckGutterAutosize, 1, 0);
+    gutterGrid->addWidget(ckGutterShowLineNumbers, 2, 0);
+    gutterGrid->addWidget(ckGutterStartAtZero, 0, 1);
+    gutterGrid->addWidget(ckGutterShowLeaders, 1, 1);
+    gutterGrid->addWidget(cbGutterFont, 2, 1);
+    auto *gutterFontRow = new QHBoxLayout;
+    gutterFontRow->addWidget(lblGutterFont, 1);
+    gutterFontRow->addWidget(btnGutterFont);
+    gutterFontRow->addWidget(btnGutterFontColor);
+    gutterGrid->addLayout(gutterFontRow, 3, 0, 1, 2);
+    auto *gutterColourRow = new QHBoxLayout;
+    gutterColourRow->addWidget(new QLabel(QStringLiteral("Gutter color:")));
+    gutterColourRow->addWidget(pGutterColor);
+    gutterColourRow->addStretch();
+    gutterGrid->addLayout(gutterColourRow, 4, 0, 1, 2);
+
+    auto *edge = new QGroupBox(QStringLiteral("Right Edge"));
+    eRightEdge = new QLineEdit;
+    pRightEdgeColor = new ColourSwatch;
+    auto *edgeForm = new QFormLayout(edge);
+    edgeForm->addRow(QStringLiteral("Edge Column:"), eRightEdge);
+    edgeForm->addRow(QStringLiteral("Edge color:"), pRightEdgeColor);
+
+    auto *spacing = new QGroupBox(QStringLiteral("Line spacing / Tab spacing"));
+    eLineSpacing = new QLineEdit;
+    eTabWidth = new QLineEdit;
+    auto *spacingForm = new QFormLayout(spacing);
+    spacingForm->addRow(QStringLiteral("Extra Lines:"), eLineSpacing);
+    spacingForm->addRow(QStringLiteral("Tab Width:"), eTabWidth);
+
+    auto *bookmarks = new QGroupBox(QStringLiteral("Bookmarks"));
+    ckBookmarkKeys = new QCheckBox(QStringLiteral("Bookmark keys"));
+    ckBookmarkVisible = new QCheckBox(QStringLiteral("Bookmarks visible"));
+    auto *bookmarkColumn = new QVBoxLayout(bookmarks);
+    bookmarkColumn->addWidget(ckBookmarkKeys);
+    bookmarkColumn->addWidget(ckBookmarkVisible);
+
+    auto *editorFont = new QGroupBox(QStringLiteral("Editor Font"));
+    lblFont = new QLabel;
+    btnFont = new QPushButton(QStringLiteral("Font"));
+    btnFontColor = new QPushButton(QStringLiteral("Font color"));
+    auto *fontRow = new QHBoxLayout(editorFont);
+    fontRow->addWidget(lblFont, 1);
+    fontRow->addWidget(btnFont);
+    fontRow->addWidget(btnFontColor);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(gutter, 0, 0, 2, 1);
+    grid->addWidget(edge, 0, 1);
+    grid->addWidget(spacing, 1, 1);
+    grid->addWidget(bookmarks, 2, 0);
+    grid->addWidget(editorFont, 2, 1);
+    grid->setRowStretch(3, 1);
+
+    connect(cbGutterFont, &QCheckBox::toggled, this, &EditorDisplayPage::updateGutterFontEnabled);
+    connect(btnGutterFont, &QPushButton::clicked, this, [this] { chooseFont(m_gutterFont, lblGutterFont); });
+    connect(btnFont, &QPushButton::clicked, this, [this] { chooseFont(m_font, lblFont); });
+    connect(btnGutterFontColor, &QPushButton::clicked, this,
+            [this] { chooseFontColour(m_gutterFont, lblGutterFont); });
+    connect(btnFontColor, &QPushButton::clicked, this, [this] { chooseFontColour(m_font, lblFont); });
+}
+
+int EditorDisplayPage::pixelsPerInch() const
+{
+    return logicalDpiY() > 0 ? logicalDpiY() : 96;
+}
+
+QFont EditorDisplayPage::toQFont(const EditorFont &font, int pixelsPerInch)
+{
+    QFont result(font.name);
+    result.setPointSize(std::max(1, font.size(pixelsPerInch)));
+    result.setBold(font.style & fsBold);
+    result.setItalic(font.style & fsItalic);
+    result.setUnderline(font.style & fsUnderline);
+    result.setStrikeOut(font.style & fsStrikeOut);
+    return result;
+}
+
+void EditorDisplayPage::takeQFont(EditorFont &font, const QFont &chosen, int pixelsPerInch)
+{
+    font.name = chosen.family();
+    if (chosen.pointSize() > 0)
+        font.setSize(chosen.pointSize(), pixelsPerInch);
+    font.style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0)
+               | (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
+}
+
+void EditorDisplayPage::showFont(QLabel *label, const EditorFont &font)
+{
+    label->setFont(toQFont(font, pixelsPerInch()));
+    label->setText(QStringLiteral("%1 %2pt").arg(font.name).arg(font.size(pixelsPerInch())));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, resolveColour(font.color, palette().color(QPalette::WindowText), palette()));
+    label->setPalette(colours);
+}
+
+void EditorDisplayPage::chooseFont(EditorFont &font, QLabel *label)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, toQFont(font, pixelsPerInch()), this, QString(),
+                                              QFontDialog::MonospacedFonts);
+    if (!ok)
+        return;
+    takeQFont(font, chosen, pixelsPerInch());
+    showFont(label, font);
+}
+
+void EditorDisplayPage::chooseFontColour(EditorFont &font, QLabel *label)
+{
+    const QColor start = resolveColour(font.color, palette().color(QPalette::WindowText), palette());
+    const QColor chosen = QColorDialog::getColor(start, this);
+    if (!chosen.isValid())
+        return;
+    font.color = Colour::rgb(chosen.red(), chosen.green(), chosen.blue());
+    showFont(label, font);
+}
+
+void EditorDisplayPage::updateGutterFontEnabled()
+{
+    const bool on = cbGutterFont->isChecked();
+    lblGutterFont->setEnabled(on);
+    btnGutterFont->setEnabled(on);
+    btnGutterFontColor->setEnabled(on);
+}
+
+void EditorDisplayPage::load(const EditorProperties &properties)
+{
+    const EditorGutter &gutter = properties.gutter;
+    ckGutterVisible->setChecked(gutter.visible);
+    ckGutterAutosize->setChecked(gutter.autoSize);
+    ckGutterShowLineNumbers->setChecked(gutter.showLineNumbers);
+    ckGutterStartAtZero->setChecked(gutter.zeroStart);
+    ckGutterShowLeaders->setChecked(gutter.leadingZeros);
+    cbGutterFont->setChecked(gutter.useFontStyle);
+    m_gutterFont = gutter.font;
+    showFont(lblGutterFont, m_gutterFont);
+    pGutterColor->setColour(gutter.color);
+    eRightEdge->setText(QString::number(properties.rightEdge));
+    pRightEdgeColor->setColour(properties.rightEdgeColor);
+    eLineSpacing->setText(QString::number(properties.extraLineSpacing));
+    eTabWidth->setText(QString::number(properties.tabWidth));
+    ckBookmarkKeys->setChecked(properties.bookMarkOptions.enableKeys);
+    ckBookmarkVisible->setChecked(properties.bookMarkOptions.glyphsVisible);
+    m_font = properties.font;
+    showFont(lblFont, m_font);
+    updateGutterFontEnabled();
+}
+
+void EditorDisplayPage::store(EditorProperties &properties) const
+{
+    EditorGutter &gutter = properties.gutter;
+    gutter.visible = ckGutterVisible->isChecked();
+    gutter.autoSize = ckGutterAutosize->isChecked();
+    gutter.showLineNumbers = ckGutterShowLineNumbers->isChecked();
+    gutter.zeroStart = ckGutterStartAtZero->isChecked();
+    gutter.leadingZeros = ckGutterShowLeaders->isChecked();
+    gutter.useFontStyle = cbGutterFont->isChecked();
+    gutter.font = m_gutterFont;
+    gutter.color = pGutterColor->colour();
+    properties.rightEdge = fieldValue(eRightEdge->text(), 80, MinRightEdge, MaxRightEdge);
+    properties.rightEdgeColor = pRightEdgeColor->colour();
+    properties.extraLineSpacing = fieldValue(eLineSpacing->text(), 0, MinExtraLines, MaxExtraLines);
+    properties.tabWidth = fieldValue(eTabWidth->text(), 8, MinTabWidth, MaxTabWidth);
+    properties.bookMarkOptions.enableKeys = ckBookmarkKeys->isChecked();
+    properties.bookMarkOptions.glyphsVisible = ckBookmarkVisible->isChecked();
+    properties.font = m_font;
+}
+
+} // namespace mf

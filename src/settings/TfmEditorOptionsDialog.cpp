@@ -1,0 +1,89 @@
+#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorColourPage.h"
+#include "settings/EditorDisplayPage.h"
+#include "settings/EditorKeystrokesPage.h"
+#include "settings/EditorOptionsPage.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace mf {
+
+TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmEditorOptionsDialog"));
+    setWindowTitle(QStringLiteral("Editor Options"));
+    setModal(true);
+    m_pages = new QTabWidget;
+    m_display = new EditorDisplayPage;
+    m_options = new EditorOptionsPage;
+    m_keystrokes = new EditorKeystrokesPage;
+    m_colour = new EditorColourPage;
+    m_pages->addTab(m_display, QStringLiteral("Display"));
+    m_pages->addTab(m_options, QStringLiteral("Options"));
+    m_pages->addTab(m_keystrokes, QStringLiteral("Keystrokes"));
+    m_pages->addTab(m_colour, QStringLiteral("Color"));
+    m_buttons = new QDialogButtonBox;
+    m_buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    m_buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(m_pages);
+    column->addWidget(m_buttons);
+}
+
+TfmEditorOptionsDialog::~TfmEditorOptionsDialog() = default;
+
+bool TfmEditorOptionsDialog::Execute(EditorProperties &carrier)
+{
+    const int count = OnGetHighlighterCount ? OnGetHighlighterCount() : 0;
+    if (count > 0 && count != m_colour->languageCount()) {
+        QList<const Language *> sources;
+        for (int i = 0; i <= count; ++i) // one past the end answers none
+            sources.append(OnGetHighlighter ? OnGetHighlighter(i) : nullptr);
+        m_colour->setLanguages(sources);
+    }
+    m_display->load(carrier);
+    m_options->load(carrier);
+    m_keystrokes->load(carrier.keystrokes);
+    m_colour->refresh();
+    m_pages->setCurrentWidget(m_display);
+    if (exec() != QDialog::Accepted)
+        return false;
+    m_display->store(carrier);
+    m_options->store(carrier);
+    carrier.keystrokes = m_keystrokes->keystrokes();
+    return true;
+}
+
+int TfmEditorOptionsDialog::workingCopyCount() const
+{
+    return m_colour->languageCount();
+}
+
+const Language *TfmEditorOptionsDialog::workingCopy(int index) const
+{
+    return m_colour->workingCopy(index);
+}
+
+void TfmEditorOptionsDialog::accept()
+{
+    // A binding being edited is taken first; a refused one keeps the dialog open.
+    if (!m_keystrokes->update())
+        return;
+    QDialog::accept();
+}
+
+void TfmEditorOptionsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_pages->setCurrentWidget(m_display);
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+}
+
+} // namespace mf
