@@ -14,17 +14,7 @@ scale="${1:-1}"
 # clang 14 and its runtimes (libclang-rt-14-dev holds libFuzzer and the sanitizers).
 packages=(cmake make clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
           tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
