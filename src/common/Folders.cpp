@@ -1,6 +1,7 @@
 #include "common/Folders.h"
 
 #include "common/Error.h"
+#include "common/FileReplacer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,10 +71,10 @@ Folders Folders::forApplication()
     const QString data = QFileInfo(QDir(program).filePath(TidyConfigName)).isFile()
                              ? program
                              : QDir(program).filePath(QStringLiteral("../share/marrowfane"));
-    const QString name = QStringLiteral("/marrowfane");
     return Folders(program, data,
-                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + name,
-                   QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + name);
+                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                       + QStringLiteral("/marrowfane"),
+                   defaultWorkFolder());
 }
 
 QString Folders::tidyConfig() const
