@@ -11,6 +11,8 @@ QString ProcessResult::describe() const
         return QStringLiteral("could not be started: %1").arg(errorText);
     case ProcessEnd::Signalled:
         return QStringLiteral("ended by a signal");
+    case ProcessEnd::Stopped:
+        return QStringLiteral("stopped");
     case ProcessEnd::Exited:
         break;
     }
@@ -18,7 +20,7 @@ QString ProcessResult::describe() const
 }
 
 ProcessResult RunProcessAndWait(const QString &program, const QStringList &arguments,
-                                const QString &workingFolder)
+                                const QString &workingFolder, const std::atomic<bool> *stop)
 {
     QProcess process;
     process.setProgram(program);
@@ -41,7 +43,22 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
         return result;
     }
     result.started = true;
-    process.waitForFinished(-1);
+    if (!stop) {
+        process.waitForFinished(-1);
+    } else {
+        // Look at the flag often enough that a stop feels immediate.
+        while (!process.waitForFinished(20)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            if (stop->load()) {
+                process.kill();
+                process.waitForFinished(-1);
+                result.end = ProcessEnd::Stopped;
+                result.errorText = QStringLiteral("stopped");
+                return result;
+            }
+        }
+    }
     if (process.exitStatus() == QProcess::CrashExit) {
         result.end = ProcessEnd::Signalled;
         result.errorText = process.errorString();

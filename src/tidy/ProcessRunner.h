@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace mf {
 
 // How a process ended.
@@ -10,6 +12,7 @@ enum class ProcessEnd {
     NotStarted, // it could not be started (errorText says why)
     Exited,     // it ended by itself with exitCode
     Signalled,  // it was ended by a signal (a crash, an out-of-memory kill, kill -9)
+    Stopped,    // it was killed because its caller asked to stop
 };
 
 struct ProcessResult
@@ -27,7 +30,11 @@ struct ProcessResult
 // Starts a program with an argument vector (no shell, nothing quoted or split),
 // its standard streams disconnected, and waits without a time limit for its end.
 // The program's locale is English, so its reports can be read by their words.
+// When stop is given and becomes true while the program runs, the program is
+// killed and waited for, and the result says Stopped. Safe to call from any
+// thread; stop may be set from any thread.
 ProcessResult RunProcessAndWait(const QString &program, const QStringList &arguments,
-                                const QString &workingFolder = QString());
+                                const QString &workingFolder = QString(),
+                                const std::atomic<bool> *stop = nullptr);
 
 } // namespace mf

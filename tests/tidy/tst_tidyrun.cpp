@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace mf;
 
 namespace {
@@ -534,6 +538,36 @@ private slots:
         QVERIFY(!missing.started);
         QCOMPARE(missing.exitCode, 1u);
         QVERIFY(!missing.errorText.isEmpty());
+    }
+
+    // A program that never ends is killed once the caller asks to stop, from
+    // another thread; one that ends by itself is not affected by the flag.
+    void runnerStopsOnRequest()
+    {
+        QTemporaryDir dir;
+        const QString sleeper = dir.filePath("sleeper");
+        mft::writeFile(sleeper, "#!/bin/sh\necho started > \"$1\"\nexec sleep 600\n");
+        QFile::setPermissions(sleeper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::atomic<bool> stop{false};
+        const QString mark = dir.filePath("mark");
+        std::thread stopper([&] {
+            while (!QFile::exists(mark))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stop = true;
+        });
+        const ProcessResult stopped = RunProcessAndWait(sleeper, {mark}, QString(), &stop);
+        stopper.join();
+        QCOMPARE(stopped.end, ProcessEnd::Stopped);
+        QVERIFY(stopped.started);
+        QVERIFY(!tidyEndedNormally(stopped));
+
+        std::atomic<bool> never{false};
+        const QString quick = dir.filePath("quick");
+        mft::writeFile(quick, "#!/bin/sh\nexit 2\n");
+        QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const ProcessResult done = RunProcessAndWait(quick, {}, QString(), &never);
+        QCOMPARE(done.end, ProcessEnd::Exited);
+        QCOMPARE(done.exitCode, 2u);
     }
 };
 
