@@ -67,6 +67,9 @@ QString FormStorage::restorePlacement(QWidget &window) const
             // (Wayland), the move does nothing and the size still applies.
             window.setGeometry(fitOntoScreens(rect, screens));
         }
+    } else if (screen) {
+        // Nothing stored: the built-in size and place, kept wholly on a small screen.
+        window.setGeometry(keepInsideScreen(window.geometry(), screen->availableGeometry()));
     }
     if (placement.state) {
         Qt::WindowStates states = window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);

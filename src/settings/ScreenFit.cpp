@@ -46,9 +46,16 @@ QRect fitOntoScreens(const QRect &rect, const QList<QRect> &screens)
             nearest = &screen;
         }
     }
-    QRect fitted(rect.topLeft(), rect.size().boundedTo(nearest->size()));
-    fitted.moveLeft(std::clamp(fitted.left(), nearest->left(), nearest->right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), nearest->top(), nearest->bottom() - fitted.height() + 1));
+    return keepInsideScreen(rect, *nearest);
+}
+
+QRect keepInsideScreen(const QRect &rect, const QRect &screen)
+{
+    if (!screen.isValid() || !rect.isValid())
+        return rect;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(screen.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), screen.left(), screen.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), screen.top(), screen.bottom() - fitted.height() + 1));
     return fitted;
 }
 

@@ -14,6 +14,10 @@ namespace mf {
 // size. With no screens the rectangle is returned unchanged.
 QRect fitOntoScreens(const QRect &rect, const QList<QRect> &screens);
 
+// The built-in first-run rectangle is moved, and cut when larger, so that it
+// lies wholly inside screen (a small screen would otherwise hide its edge).
+QRect keepInsideScreen(const QRect &rect, const QRect &screen);
+
 inline constexpr int MinVisible = 40;
 
 } // namespace mf

@@ -1,6 +1,7 @@
 // What the main window keeps between runs: the recent-files list, the toolbar
 // setting, the window placement and the editor properties.
 #include "TestSupport.h"
+#include "settings/ScreenFit.h"
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
@@ -177,7 +178,9 @@ private slots:
         QTest::addColumn<QByteArray>("frMain");
         QTest::addColumn<QRect>("expected"); // null: anywhere on the screen
         QTest::addColumn<bool>("maximized");
-        const QRect form(369, 55, 676, 651);
+        // The built-in rectangle, kept wholly on the (small) test screen.
+        const QRect form = keepInsideScreen(QRect(369, 55, 676, 651),
+                                            QGuiApplication::primaryScreen()->availableGeometry());
         QTest::newRow("other pixels per inch: state only")
             << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,510,410\r\nShowCmd=3\r\n") << form << true;
         QTest::newRow("off every screen: moved onto one")

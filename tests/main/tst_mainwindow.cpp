@@ -74,6 +74,10 @@ private slots:
         QCOMPARE(w.VersionText, QStringLiteral("2.2.0.10"));
         QCOMPARE(w.geometry().size(), QSize(676, 651));
         QVERIFY(!w.commands()->command("Close1")->isEnabled());
+        // Shown for the first time, the built-in place lies wholly on the
+        // small test screen (800 pixels wide: 369 + 676 would run off it).
+        w.show();
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.geometry()));
     }
 
     void startWithDocument()

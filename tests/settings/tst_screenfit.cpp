@@ -33,6 +33,25 @@ private slots:
         QCOMPARE(fitOntoScreens(rect, screens), expected);
     }
 
+    // The first-run rectangle must be wholly visible, not just partly.
+    void keepInside_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("expected");
+        const QRect firstRun(369, 55, 676, 651);
+        QTest::newRow("large screen: unchanged") << QRect(0, 0, 1920, 1080) << firstRun;
+        QTest::newRow("1024x768: moved left") << QRect(0, 0, 1024, 768) << QRect(348, 55, 676, 651);
+        QTest::newRow("800x600: moved and cut") << QRect(0, 0, 800, 600) << QRect(124, 0, 676, 600);
+        QTest::newRow("panel on top: below it") << QRect(0, 60, 1280, 964) << QRect(369, 60, 676, 651);
+    }
+
+    void keepInside()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, expected);
+        QCOMPARE(keepInsideScreen(QRect(369, 55, 676, 651), screen), expected);
+    }
+
     void noScreensLeavesItAlone()
     {
         QCOMPARE(fitOntoScreens(QRect(9000, 9000, 10, 10), {}), QRect(9000, 9000, 10, 10));
