@@ -68,7 +68,6 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberMargin);
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &CodeEditor::updateLineNumberMargin);
-    updateCaretStyle();
 }
 
 void CodeEditor::showLineNumbers(int minimumWidth)
@@ -388,8 +387,6 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     QsciScintilla::keyPressEvent(event);
     announceChange();
-    if (event->key() == Qt::Key_Insert)
-        updateCaretStyle();
     emit userActed();
 }
 
@@ -397,19 +394,6 @@ bool CodeEditor::focusNextPrevChild(bool next)
 {
     // Scintilla keeps Tab for itself; without WantTabs it moves the focus.
     return m_wantTabs ? QsciScintilla::focusNextPrevChild(next) : QWidget::focusNextPrevChild(next);
-}
-
-void CodeEditor::setCaretStyles(int insertStyle, int overwriteStyle)
-{
-    m_insertCaretStyle = insertStyle;
-    m_overwriteCaretStyle = overwriteStyle;
-    updateCaretStyle();
-}
-
-void CodeEditor::updateCaretStyle()
-{
-    const bool overwrite = SendScintilla(SCI_GETOVERTYPE) != 0;
-    SendScintilla(SCI_SETCARETSTYLE, overwrite ? m_overwriteCaretStyle : m_insertCaretStyle);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)
