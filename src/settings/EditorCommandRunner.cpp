@@ -144,8 +144,12 @@ void EditorCommandRunner::page(bool down, bool select)
     lines = qMax(1, lines);
     const long first = send(Sci::SCI_GETFIRSTVISIBLELINE);
     send(Sci::SCI_SETFIRSTVISIBLELINE, qMax(0L, first + (down ? lines : -lines)));
+    // Display lines, so wrapped lines count as what they show.
+    const long here = send(Sci::SCI_VISIBLEFROMDOCLINE, caretLineIndex());
+    const long lastVisible = send(Sci::SCI_VISIBLEFROMDOCLINE, send(Sci::SCI_GETLINECOUNT) - 1);
+    const long steps = down ? qMin<long>(lines, lastVisible - here) : qMin<long>(lines, here);
     selectWith(select, [&] {
-        for (int i = 0; i < lines; ++i)
+        for (long i = 0; i < steps; ++i)
             send(down ? Sci::SCI_LINEDOWN : Sci::SCI_LINEUP);
     });
 }
@@ -280,10 +284,35 @@ void EditorCommandRunner::tab()
 
 void EditorCommandRunner::shiftTab()
 {
-    if (send(Sci::SCI_GETSELECTIONEMPTY) == 0 && m_options.has(EditorOption::eoTabIndent))
-        blockIndent(false);
-    else
-        send(Sci::SCI_BACKTAB);
+    if (send(Sci::SCI_GETSELECTIONEMPTY) == 0) {
+        if (m_options.has(EditorOption::eoTabIndent))
+            blockIndent(false);
+        else
+            send(Sci::SCI_BACKTAB);
+        return;
+    }
+    // Without a selection: the blanks before the caret back to the previous
+    // tab stop are taken out; after text there is nothing to take.
+    const long pos = caret();
+    const long column = send(Sci::SCI_GETCOLUMN, pos);
+    if (column == 0)
+        return;
+    const long tabWidth = qMax(1L, send(Sci::SCI_GETTABWIDTH));
+    const long stop = (column - 1) / tabWidth * tabWidth;
+    long from = pos;
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, caretLineIndex());
+    while (from > lineStart && send(Sci::SCI_GETCOLUMN, from) > stop) {
+        const char c = char(send(Sci::SCI_GETCHARAT, from - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --from;
+    }
+    if (from == pos)
+        return;
+    send(Sci::SCI_SETTARGETSTART, from);
+    send(Sci::SCI_SETTARGETEND, pos);
+    m_editor.SendScintilla(Sci::SCI_REPLACETARGET, 0UL, "");
+    send(Sci::SCI_SETEMPTYSELECTION, from);
 }
 
 void EditorCommandRunner::matchBracket()
