@@ -36,6 +36,29 @@ QAccessibleInterface *editorAccessibleFactory(const QString &className, QObject 
     return nullptr;
 }
 
+// The settings Scintilla keeps with a document rather than with the editor.
+struct DocumentSettings
+{
+    int tabWidth;
+    int indent;
+    bool useTabs;
+    bool tabIndents;
+    bool backspaceUnindents;
+
+    static DocumentSettings of(const QsciScintilla &e)
+    {
+        return {e.tabWidth(), e.indentationWidth(), e.indentationsUseTabs(), e.tabIndents(), e.backspaceUnindents()};
+    }
+    void applyTo(QsciScintilla &e) const
+    {
+        e.setTabWidth(tabWidth);
+        e.setIndentationWidth(indent);
+        e.setIndentationsUseTabs(useTabs);
+        e.setTabIndents(tabIndents);
+        e.setBackspaceUnindents(backspaceUnindents);
+    }
+};
+
 } // namespace
 
 CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
@@ -200,7 +223,10 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
     const qint64 size = QFileInfo(path).size();
     // Load into a fresh document, so a failure can put the previous one back whole.
     QsciDocument previous = document();
+    // Tab width and indentation belong to Scintilla's document: the new one takes the editor's.
+    const DocumentSettings settings = DocumentSettings::of(*this);
     setDocument(QsciDocument());
+    settings.applyTo(*this);
     // Attach the lexer while the new document is still empty: attaching it
     // to a loaded document resets the style of every byte.
     if (lex)

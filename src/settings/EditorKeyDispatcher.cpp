@@ -96,6 +96,9 @@ bool EditorKeyDispatcher::keyPress(QKeyEvent *key)
     case KeySequenceMatcher::Outcome::NoBinding:
         break;
     }
+    // A Ctrl or Alt key without a binding types nothing (AltGr is not Alt here).
+    if (mods && !key->text().isEmpty())
+        return true;
     // Typed text: without "Group undo" every character is its own undo step.
     if (!m_runner.options().has(EditorOption::eoGroupUndo) && !key->text().isEmpty()) {
         m_editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);

@@ -288,6 +288,11 @@ private slots:
         // A QScintilla key that no binding has does nothing either (Ctrl+D duplicates a line there).
         QTest::keyClick(&f.editor, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(f.editor.text(), QStringLiteral("b\nc"));
+        // An unbound Ctrl or Alt key types nothing.
+        f.editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+        QTest::keyClick(&f.editor, Qt::Key_7, Qt::ControlModifier);
+        QTest::keyClick(&f.editor, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(f.editor.text(), QStringLiteral("b\nc"));
     }
 
     void twoKeySequence()
