@@ -2,18 +2,39 @@
 
 #include "editor/CodeEditor.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace mf {
+
+namespace {
+
+QImage glyph(int digit)
+{
+    QImage image(11, 13, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0, 0, 128));
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+    return image;
+}
+
+} // namespace
 
 EditorBookmarks::EditorBookmarks(CodeEditor *editor) : QObject(editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("EditorBookmarks"));
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, (1 << Count) - 1);
-    for (int n = 0; n < Count; ++n) {
-        m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERDEFINE, n, QsciScintillaBase::SC_MARK_CHARACTER + '0' + n);
-        m_editor->setMarkerForegroundColor(Qt::white, n);
-        m_editor->setMarkerBackgroundColor(QColor(0, 0, 128), n);
-    }
+    // Scintilla's character markers come out as a sliver in this margin: each
+    // glyph is an image of its digit, white on navy.
+    for (int n = 0; n < Count; ++n)
+        m_editor->markerDefine(glyph(n), n);
 }
 
 EditorBookmarks &EditorBookmarks::of(CodeEditor &editor)
