@@ -36,6 +36,29 @@ QAccessibleInterface *editorAccessibleFactory(const QString &className, QObject 
     return nullptr;
 }
 
+// The settings Scintilla keeps with a document rather than with the editor.
+struct DocumentSettings
+{
+    int tabWidth;
+    int indent;
+    bool useTabs;
+    bool tabIndents;
+    bool backspaceUnindents;
+
+    static DocumentSettings of(const QsciScintilla &e)
+    {
+        return {e.tabWidth(), e.indentationWidth(), e.indentationsUseTabs(), e.tabIndents(), e.backspaceUnindents()};
+    }
+    void applyTo(QsciScintilla &e) const
+    {
+        e.setTabWidth(tabWidth);
+        e.setIndentationWidth(indent);
+        e.setIndentationsUseTabs(useTabs);
+        e.setTabIndents(tabIndents);
+        e.setBackspaceUnindents(backspaceUnindents);
+    }
+};
+
 } // namespace
 
 CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
@@ -68,7 +91,6 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberMargin);
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &CodeEditor::updateLineNumberMargin);
-    updateCaretStyle();
 }
 
 void CodeEditor::showLineNumbers(int minimumWidth)
@@ -201,7 +223,10 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
     const qint64 size = QFileInfo(path).size();
     // Load into a fresh document, so a failure can put the previous one back whole.
     QsciDocument previous = document();
+    // Tab width and indentation belong to Scintilla's document: the new one takes the editor's.
+    const DocumentSettings settings = DocumentSettings::of(*this);
     setDocument(QsciDocument());
+    settings.applyTo(*this);
     // Attach the lexer while the new document is still empty: attaching it
     // to a loaded document resets the style of every byte.
     if (lex)
@@ -388,8 +413,6 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     QsciScintilla::keyPressEvent(event);
     announceChange();
-    if (event->key() == Qt::Key_Insert)
-        updateCaretStyle();
     emit userActed();
 }
 
@@ -397,19 +420,6 @@ bool CodeEditor::focusNextPrevChild(bool next)
 {
     // Scintilla keeps Tab for itself; without WantTabs it moves the focus.
     return m_wantTabs ? QsciScintilla::focusNextPrevChild(next) : QWidget::focusNextPrevChild(next);
-}
-
-void CodeEditor::setCaretStyles(int insertStyle, int overwriteStyle)
-{
-    m_insertCaretStyle = insertStyle;
-    m_overwriteCaretStyle = overwriteStyle;
-    updateCaretStyle();
-}
-
-void CodeEditor::updateCaretStyle()
-{
-    const bool overwrite = SendScintilla(SCI_GETOVERTYPE) != 0;
-    SendScintilla(SCI_SETCARETSTYLE, overwrite ? m_overwriteCaretStyle : m_insertCaretStyle);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)

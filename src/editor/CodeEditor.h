@@ -78,13 +78,6 @@ public:
     void setWantTabs(bool want) { m_wantTabs = want; }
     bool wantTabs() const { return m_wantTabs; }
 
-    // The caret in insert mode and in overwrite mode, as Scintilla caret
-    // styles (CARETSTYLE_LINE or CARETSTYLE_BLOCK; in overwrite mode a line
-    // is drawn as a bar under the character).
-    void setCaretStyles(int insertStyle, int overwriteStyle);
-    int insertCaretStyle() const { return m_insertCaretStyle; }
-    int overwriteCaretStyle() const { return m_overwriteCaretStyle; }
-
     // Keys that belong to the window's commands: the editor lets them through
     // to the window's shortcuts instead of handling them itself.
     void setReservedKeys(const QList<QKeySequence> &keys) { m_reservedKeys = keys; }
@@ -116,8 +109,6 @@ private:
     // the line count moved) follow it, once.
     void noteChangeComing();
     void announceChange();
-    // Puts the caret style of the present mode (insert or overwrite) in place.
-    void updateCaretStyle();
 
     LineBreak m_lineBreak = LineBreak::LF; // a new document's
     bool m_lineNumbers = false;
@@ -133,8 +124,6 @@ private:
     int m_linesBeforeChange = 0;
     QList<QKeySequence> m_reservedKeys;
     bool m_wantTabs = false;
-    int m_insertCaretStyle = CARETSTYLE_LINE;
-    int m_overwriteCaretStyle = CARETSTYLE_BLOCK;
 };
 
 } // namespace mf

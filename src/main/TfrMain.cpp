@@ -307,6 +307,7 @@ QMenu *TfrMain::editMenu() const
 
 void TfrMain::FormCreate(const QStringList &arguments)
 {
+    createOptionsDialog();
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
         MRUList.LoadRecentFiles(ProfileFile(m_folders.settingsFile(RecentFilesName)), RecentFilesSection);
@@ -464,15 +465,18 @@ void TfrMain::acBatchExecute()
     batch.exec();
 }
 
+void TfrMain::createOptionsDialog()
+{
+    SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
+    SynEditOptionsDialog1->setObjectName(QStringLiteral("SynEditOptionsDialog1"));
+    SynEditOptionsDialog1->OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
+    SynEditOptionsDialog1->OnGetHighlighter = [this](int index) -> const Language * {
+        return m_languages->language(index);
+    };
+}
+
 void TfrMain::mnEdOptionsClick()
 {
-    if (!SynEditOptionsDialog1) {
-        SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
-        SynEditOptionsDialog1->OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
-        SynEditOptionsDialog1->OnGetHighlighter = [this](int index) -> const Language * {
-            return m_languages->language(index);
-        };
-    }
     EditorProperties carrier = readEditorProperties();
     if (!SynEditOptionsDialog1->Execute(carrier))
         return;

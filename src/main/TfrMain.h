@@ -64,6 +64,7 @@ public:
 
     DocumentController *documents() const { return m_documents; }
     const Folders &folders() const { return m_folders; }
+    TfmEditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
@@ -138,7 +139,8 @@ private:
     SearchController *m_search = nullptr;
     DocumentController *m_documents = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
-    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made at first use, then reused
+    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
+    void createOptionsDialog();
     // Until the editor copies its own properties out and takes them back:
     // the carrier's values the editor can't report yet.
     EditorProperties readEditorProperties() const;

@@ -1,17 +1,28 @@
 #include "settings/EditorBookmarks.h"
 
 #include "editor/CodeEditor.h"
-#include "settings/EditorCommands.h"
-#include "settings/ShortcutCode.h"
 
-#include <QKeyEvent>
+#include <QImage>
+#include <QPainter>
 
 namespace mf {
 
 namespace {
 
-constexpr int GotoFirst = EditorCommand::ecGotoMarker0;
-constexpr int SetFirst = EditorCommand::ecSetMarker0;
+QImage glyph(int digit)
+{
+    QImage image(11, 13, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0, 0, 128));
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+    return image;
+}
 
 } // namespace
 
@@ -20,12 +31,10 @@ EditorBookmarks::EditorBookmarks(CodeEditor *editor) : QObject(editor), m_editor
     setObjectName(QStringLiteral("EditorBookmarks"));
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, (1 << Count) - 1);
-    for (int n = 0; n < Count; ++n) {
-        m_editor->SendScintilla(QsciScintillaBase::SCI_MARKERDEFINE, n, QsciScintillaBase::SC_MARK_CHARACTER + '0' + n);
-        m_editor->setMarkerForegroundColor(Qt::white, n);
-        m_editor->setMarkerBackgroundColor(QColor(0, 0, 128), n);
-    }
-    m_editor->installEventFilter(this);
+    // Scintilla's character markers come out as a sliver in this margin: each
+    // glyph is an image of its digit, white on navy.
+    for (int n = 0; n < Count; ++n)
+        m_editor->markerDefine(glyph(n), n);
 }
 
 EditorBookmarks &EditorBookmarks::of(CodeEditor &editor)
@@ -35,18 +44,9 @@ EditorBookmarks &EditorBookmarks::of(CodeEditor &editor)
     return *new EditorBookmarks(&editor);
 }
 
-void EditorBookmarks::configure(const BookmarkOptions &options, const QList<KeyStroke> &keystrokes)
+void EditorBookmarks::configure(const BookmarkOptions &options)
 {
-    m_keysEnabled = options.enableKeys;
     m_editor->setMarginWidth(Margin, options.glyphsVisible ? GlyphWidth : 0);
-    m_commandOfKey.clear();
-    for (const KeyStroke &k : keystrokes) {
-        const bool bookmark = (k.command >= GotoFirst && k.command < GotoFirst + Count)
-                              || (k.command >= SetFirst && k.command < SetFirst + Count);
-        // Two-key sequences are not bookmark keys.
-        if (bookmark && k.shortCut != 0 && k.shortCut2 == 0)
-            m_commandOfKey.insert(k.shortCut, k.command);
-    }
 }
 
 int EditorBookmarks::line(int n) const
@@ -70,22 +70,6 @@ bool EditorBookmarks::jump(int n)
     if (at < 0)
         return false;
     m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, at);
-    return true;
-}
-
-bool EditorBookmarks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_editor || !m_keysEnabled || event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const int command = m_commandOfKey.value(ShortcutCode::fromQt(key->keyCombination()), 0);
-    if (command == 0)
-        return false;
-    if (command >= SetFirst)
-        toggle(command - SetFirst);
-    else
-        jump(command - GotoFirst);
-    emit m_editor->userActed();
     return true;
 }
 

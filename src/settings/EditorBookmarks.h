@@ -1,7 +1,6 @@
 #pragma once
 #include "settings/EditorProperties.h"
 
-#include <QHash>
 #include <QObject>
 
 namespace mf {
@@ -9,10 +8,9 @@ namespace mf {
 class CodeEditor;
 
 // Bookmarks 0 to 9 of the editor: each is a marker on one line, drawn as its
-// digit in the bookmark margin. The keys of the "set" and "jump" commands
-// come from the key bindings (Ctrl+Shift+digit and Ctrl+digit by default) and
-// work while the bookmark options enable them. Keys that belong to the window
-// never reach the editor, so they stay the window's.
+// digit in the bookmark margin. Their "set" and "jump" commands come through
+// the key bindings (EditorKeyDispatcher; Ctrl+Shift+digit and Ctrl+digit by
+// default) while the bookmark options enable the keys.
 class EditorBookmarks : public QObject
 {
     Q_OBJECT
@@ -24,7 +22,8 @@ public:
     // The editor's bookmarks, made on first use.
     static EditorBookmarks &of(CodeEditor &editor);
 
-    void configure(const BookmarkOptions &options, const QList<KeyStroke> &keystrokes);
+    // Shows or hides the glyph margin.
+    void configure(const BookmarkOptions &options);
 
     // Bookmark n on the caret line: set there (leaving any other line), or
     // removed when it is already there.
@@ -34,15 +33,10 @@ public:
     // The line of bookmark n counted from 0, -1 when it is not set.
     int line(int n) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     explicit EditorBookmarks(CodeEditor *editor);
 
     CodeEditor *m_editor;
-    bool m_keysEnabled = true;
-    QHash<int, int> m_commandOfKey; // stored shortcut code -> editor command
 };
 
 } // namespace mf

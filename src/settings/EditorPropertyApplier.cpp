@@ -2,7 +2,11 @@
 
 #include "editor/CodeEditor.h"
 #include "editor/ColourResolver.h"
+#include "editor/CaretPainter.h"
 #include "settings/EditorBookmarks.h"
+#include "settings/EditorKeyDispatcher.h"
+#include "settings/EditorSwitches.h"
+#include "settings/GutterNumbering.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -17,7 +21,6 @@ namespace {
 
 // The editor keeps the last applied value here, for the members it cannot show.
 constexpr char StoredProperty[] = "mfEditorProperties";
-constexpr int GutterMargin = 0;
 
 QColor toQColor(Colour colour, const QColor &none)
 {
@@ -30,49 +33,6 @@ Colour colourShown(Colour stored, const QColor &shown, const QColor &none)
     if (toQColor(stored, none).rgb() == shown.rgb())
         return stored;
     return Colour::rgb(shown.red(), shown.green(), shown.blue());
-}
-
-int caretStyleOf(CaretType type)
-{
-    switch (type) {
-    case CaretType::ctBlock:
-    case CaretType::ctHalfBlock:
-        return QsciScintillaBase::CARETSTYLE_BLOCK;
-    case CaretType::ctVerticalLine:
-    case CaretType::ctHorizontalLine:
-        break;
-    }
-    return QsciScintillaBase::CARETSTYLE_LINE;
-}
-
-// The shape a caret style shows as, the stored one when it shows the same.
-CaretType caretShown(CaretType stored, int style)
-{
-    return caretStyleOf(stored) == style ? stored
-           : style == QsciScintillaBase::CARETSTYLE_BLOCK ? CaretType::ctBlock
-                                                          : CaretType::ctVerticalLine;
-}
-
-void setOption(CodeEditor &editor, EditorOption option, bool on)
-{
-    switch (option) {
-    case EditorOption::eoAutoIndent: editor.setAutoIndent(on); return;
-    case EditorOption::eoTabsToSpaces: editor.setIndentationsUseTabs(!on); return;
-    case EditorOption::eoTabIndent: editor.setTabIndents(on); return;
-    case EditorOption::eoSmartTabDelete: editor.setBackspaceUnindents(on); return;
-    case EditorOption::eoShowSpecialChars:
-        editor.setWhitespaceVisibility(on ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
-        editor.setEolVisibility(on);
-        return;
-    case EditorOption::eoScrollPastEof: editor.SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, !on); return;
-    case EditorOption::eoHideShowScrollbars: {
-        const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
-        editor.setVerticalScrollBarPolicy(policy);
-        editor.setHorizontalScrollBarPolicy(policy);
-        return;
-    }
-    default: return; // stored only
-    }
 }
 
 } // namespace
@@ -130,14 +90,11 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     editor.QWidget::setFont(font);
 
     const EditorGutter &g = p.gutter;
-    editor.setMarginsFont(toQFont(g.font));
+    // "Use Gutter Font" off: the numbers are in the editor's font.
+    editor.setMarginsFont(g.useFontStyle ? toQFont(g.font) : font);
     const QColor face = QGuiApplication::palette().color(QPalette::Button);
     editor.setMarginsBackgroundColor(toQColor(g.color, face));
-    // The numbers are never cut: the stored width is the margin's least width.
-    if (g.visible && g.showLineNumbers)
-        editor.showLineNumbers(qMax(0, g.width));
-    else
-        editor.hideLineNumbers(g.visible ? qMax(0, g.width) : 0);
+    GutterNumbering::of(editor).apply(g);
 
     if (p.rightEdge > 0) {
         editor.setEdgeMode(QsciScintilla::EdgeLine);
@@ -151,11 +108,10 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, spacing / 2);
     editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRADESCENT, spacing - spacing / 2);
 
-    for (int i = 0; i < EditorOptions::Count; ++i)
-        setOption(editor, EditorOption(i), p.options.has(EditorOption(i)));
-
-    EditorBookmarks::of(editor).configure(p.bookMarkOptions, p.keystrokes);
-    editor.setCaretStyles(caretStyleOf(p.insertCaret), caretStyleOf(p.overwriteCaret));
+    EditorSwitches::of(editor).apply(p.options);
+    EditorBookmarks::of(editor).configure(p.bookMarkOptions);
+    EditorKeyDispatcher::of(editor).configure(p.keystrokes, p.options, p.bookMarkOptions.enableKeys);
+    CaretPainter::of(editor).setShapes(CaretPainter::Shape(p.insertCaret), CaretPainter::Shape(p.overwriteCaret));
     editor.setWantTabs(p.wantTabs);
     editor.setWrapMode(p.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
@@ -167,14 +123,6 @@ EditorProperties EditorPropertyApplier::read(const CodeEditor &editor)
     auto &e = const_cast<CodeEditor &>(editor); // Scintilla's queries are not const
 
     p.font = fromQFont(editor.font(), p.font);
-
-    // The margin may be wider than the stored width to show every digit.
-    const int width = e.lineNumbersShown() ? e.lineNumberMinimum() : e.marginWidth(GutterMargin);
-    p.gutter.visible = e.lineNumbersShown() || width > 0 || (p.gutter.visible && p.gutter.width <= 0);
-    if (p.gutter.visible)
-        p.gutter.width = width;
-    if (p.gutter.visible)
-        p.gutter.showLineNumbers = e.lineNumbersShown();
 
     if (e.edgeMode() == QsciScintilla::EdgeNone) {
         p.rightEdge = qMin(p.rightEdge, 0);
@@ -193,8 +141,6 @@ EditorProperties EditorPropertyApplier::read(const CodeEditor &editor)
     p.options.set(EditorOption::eoScrollPastEof, e.SendScintilla(QsciScintillaBase::SCI_GETENDATLASTLINE) == 0);
     p.options.set(EditorOption::eoHideShowScrollbars, e.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn);
 
-    p.insertCaret = caretShown(p.insertCaret, e.insertCaretStyle());
-    p.overwriteCaret = caretShown(p.overwriteCaret, e.overwriteCaretStyle());
     p.wantTabs = e.wantTabs();
     p.wordWrap = e.wrapMode() != QsciScintilla::WrapNone;
     return p;

@@ -6,7 +6,14 @@
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
 #include "editor/SchemeLexer.h"
+#include "editor/CaretPainter.h"
+#include "settings/EditorCommands.h"
+#include "settings/EditorDisplayPage.h"
+#include "settings/EditorOptionsPage.h"
 #include "settings/EditorPropertyApplier.h"
+#include "settings/GutterNumbering.h"
+#include "settings/ShortcutCode.h"
+#include "settings/TfmEditorOptionsDialog.h"
 #include "settings/IniFileStorage.h"
 #include "settings/ProfileFile.h"
 
@@ -16,6 +23,9 @@
 #include <QScreen>
 #include <QMenu>
 #include <QTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QToolBar>
 
 using namespace mf;
@@ -248,6 +258,95 @@ private slots:
             // The highlighters paint with it too.
             for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1})
                 QCOMPARE(lexer->font(0).family(), QStringLiteral("DejaVu Sans Mono"));
+        });
+    }
+
+    void restartShowsEachStoredPropertyInTheEditor()
+    {
+        using namespace EditorCommand;
+        using namespace ShortcutCode;
+        mft::TempAppDir app;
+        const QString doc = m_docs.document("props.htm", "one\ntwo\nthree\nfour\n");
+        const int ctrlK = make(VkA + 'K' - 'A', false, true);
+        session(app, [&](TfrMain &w) {
+            EditorProperties p = EditorPropertyApplier::read(*w.Editor);
+            p.rightEdge = 100;
+            p.tabWidth = 3;
+            p.insertCaret = CaretType::ctHalfBlock;
+            for (KeyStroke &k : p.keystrokes) {
+                if (k.command == ecDeleteLine)
+                    k.shortCut = make(VkF1 + 6, false, true); // Ctrl+F7 instead of Ctrl+Y
+                if (k.command == ecGotoMarker0 + 2)
+                    k.shortCut = make(VkF1 + 7, false, true); // Ctrl+F8 instead of Ctrl+2
+            }
+            p.keystrokes.append({ecUpperCase, ctrlK, VkA + 'U' - 'A'});
+            // A sequence whose second key is the window's Save key.
+            p.keystrokes.append({ecLowerCase, ctrlK, make(VkA + 'S' - 'A', false, true)});
+            EditorPropertyApplier::apply(*w.Editor, p);
+        });
+        session(app, [&](TfrMain &w) {
+            w.LoadDocument(doc);
+            CodeEditor *e = w.Editor;
+            QCOMPARE(e->edgeColumn(), 100);
+            QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
+            QCOMPARE(e->tabWidth(), 3);
+            QVERIFY(CaretPainter::of(*e).drawsCaret());
+            QCOMPARE(CaretPainter::of(*e).currentShape(), CaretPainter::HalfBlock);
+
+            QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier); // the old key
+            QCOMPARE(e->text(), QStringLiteral("one\ntwo\nthree\nfour\n"));
+            QTest::keyClick(e, Qt::Key_F7, Qt::ControlModifier);
+            QCOMPARE(e->text(), QStringLiteral("two\nthree\nfour\n"));
+
+            QTest::keyClick(e, Qt::Key_K, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_U);
+            QCOMPARE(e->text(), QStringLiteral("TWO\nthree\nfour\n"));
+            QTest::keyClick(e, Qt::Key_K, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(e->text(), QStringLiteral("two\nthree\nfour\n"));
+            QCOMPARE(mft::readFile(doc), QByteArray("one\ntwo\nthree\nfour\n")); // not saved
+            // Ctrl+S on its own is still the window's.
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(mft::readFile(doc), QByteArray("two\nthree\nfour\n"));
+
+            // Bookmark 2: set on the third line, jumped to on its moved key.
+            e->moveCaretToLine(3);
+            QTest::keyClick(e, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+            e->moveCaretToLine(1);
+            QTest::keyClick(e, Qt::Key_2, Qt::ControlModifier); // its old key types nothing either
+            QCOMPARE(e->caretLine(), 1);
+            QVERIFY(!e->isDocumentModified());
+            QTest::keyClick(e, Qt::Key_F8, Qt::ControlModifier);
+            QCOMPARE(e->caretLine(), 3);
+        });
+    }
+
+    void optionsDialogOkReachesTheNextRun()
+    {
+        mft::TempAppDir app;
+        session(app, [&](TfrMain &w) {
+            // Made with the window, and the same one each time.
+            TfmEditorOptionsDialog *dialog = w.optionsDialog();
+            QVERIFY(dialog);
+            mft::onNextModal([](QWidget *d) {
+                auto *options = static_cast<TfmEditorOptionsDialog *>(d);
+                options->displayPage()->eTabWidth->setText(QStringLiteral("5"));
+                options->displayPage()->eRightEdge->setText(QStringLiteral("66"));
+                options->displayPage()->ckGutterShowLeaders->setChecked(true);
+                options->optionsPage()->cInsertCaret->setCurrentIndex(int(CaretType::ctHorizontalLine));
+                options->accept();
+            });
+            w.mnEdOptionsClick();
+            QCOMPARE(w.optionsDialog(), dialog);
+            QCOMPARE(w.Editor->tabWidth(), 5);
+        });
+        QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("5"));
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.Editor->tabWidth(), 5);
+            QCOMPARE(w.Editor->edgeColumn(), 66);
+            QCOMPARE(CaretPainter::of(*w.Editor).currentShape(), CaretPainter::HorizontalLine);
+            QVERIFY(CaretPainter::of(*w.Editor).drawsCaret());
+            QCOMPARE(GutterNumbering::of(*w.Editor).textOf(0), QStringLiteral("0001"));
         });
     }
 

@@ -1,9 +1,11 @@
 // The stored editor properties applied to the editor control and read back.
 #include "TestSupport.h"
+#include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
 #include "settings/EditorBookmarks.h"
 #include "settings/EditorCommands.h"
 #include "settings/EditorPropertyApplier.h"
+#include "settings/GutterNumbering.h"
 #include "settings/ShortcutCode.h"
 
 #include <QApplication>
@@ -105,8 +107,11 @@ private slots:
                      + editor.SendScintilla(QsciScintillaBase::SCI_GETEXTRADESCENT),
                  5L);
         QCOMPARE(editor.wrapMode(), QsciScintilla::WrapWord);
-        QCOMPARE(editor.marginWidth(0), 44);
-        QVERIFY(editor.marginLineNumbers(0));
+        // Auto size: as wide as six digits (DigitCount) need, numbers from zero with leading zeros.
+        const int sixDigits = int(editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                       QsciScintillaBase::STYLE_LINENUMBER, "999999"));
+        QCOMPARE(editor.marginWidth(0), sixDigits + 6);
+        QCOMPARE(GutterNumbering::of(editor).textOf(0), QStringLiteral("000000"));
         QCOMPARE(editor.font().family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(editor.font().pixelSize(), 15);
         QVERIFY(editor.font().italic() && editor.font().underline() && !editor.font().bold());
@@ -114,7 +119,9 @@ private slots:
         QVERIFY(editor.tabIndents());
         QVERIFY(editor.indentationsUseTabs()); // eoTabsToSpaces is off
         QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDATLASTLINE), 0L);
-        QCOMPARE(caretStyle(editor), long(QsciScintillaBase::CARETSTYLE_BLOCK));
+        // A half block is drawn over the text, Scintilla's caret hidden.
+        QCOMPARE(caretStyle(editor), long(QsciScintillaBase::CARETSTYLE_INVISIBLE));
+        QVERIFY(CaretPainter::of(editor).drawsCaret());
     }
 
     void gutterHiddenAndRightEdgeOff()
