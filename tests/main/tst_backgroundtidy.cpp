@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -164,6 +165,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
         QApplication::clipboard()->setText("pasted");
+        w.Editor->setCursorPosition(1, 2);
         startRun(w, app);
 
         QTest::keyClicks(w.Editor, "typed");
@@ -179,6 +181,9 @@ private slots:
         QCOMPARE(mft::editorBytes(w.Editor), text);
         QVERIFY(!w.Editor->isDocumentModified());
         QCOMPARE(w.CurrentFileName, path);
+        // Not even the caret moved.
+        QCOMPARE(w.Editor->caretLine(), 2);
+        QCOMPARE(w.Editor->caretColumn(), 3);
         for (CommandId id : {CommandId::FileOpen, CommandId::Close1, CommandId::EditUndo1, CommandId::EditCut1,
                              CommandId::EditPaste1, CommandId::Replace1})
             QVERIFY2(!w.commands()->item(id)->isEnabled(), qPrintable(CommandTable::spec(id).name));
@@ -247,6 +252,18 @@ private slots:
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
         // Escape belongs to the editor again.
         QVERIFY(!w.commands()->command(CommandId::StopTidy1)->isEnabled());
+        struct EscapeSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                    seen = true;
+                return false;
+            }
+        } escapeSeen;
+        w.Editor->installEventFilter(&escapeSeen);
+        QTest::keyClick(w.Editor, Qt::Key_Escape);
+        QVERIFY(escapeSeen.seen);
     }
 
     // A tidy that would never end is killed when stopped.
