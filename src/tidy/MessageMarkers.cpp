@@ -7,6 +7,7 @@
 #include "tidy/MessageListModel.h"
 
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace mf {
@@ -126,7 +127,10 @@ bool MessageMarkers::eventFilter(QObject *watched, QEvent *event)
         if (line > 0) {
             const QStringList texts = textsAt(line);
             if (!texts.isEmpty())
-                QToolTip::showText(help->globalPos(), texts.join(QLatin1Char('\n')), m_editor->viewport());
+                // Plain text: a message quotes tags ("<img> lacks ...").
+                QToolTip::showText(help->globalPos(),
+                                   Qt::convertFromPlainText(texts.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap),
+                                   m_editor->viewport());
             else
                 QToolTip::hideText();
             return true;

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 using namespace mf;
@@ -36,7 +37,7 @@ const QByteArray ReportingTidy =
     "#!/bin/sh\n"
     "case \"$6\" in\n"
     "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
-    "  *) printf 'line 3 column 1 - Warning: three\\nline 7 column 2 - Warning: an Error on seven\\n"
+    "  *) printf 'line 3 column 1 - Warning: three\\nline 7 column 2 - Warning: an Error on <seven>\\n"
     "line 900 column 1 - Warning: past the end\\nInfo: Warning without a line\\n' > \"$6\" ;;\n"
     "esac\n";
 
@@ -123,7 +124,9 @@ private slots:
         };
         hover(7, x);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("line 7 column 2 - Warning: an Error on seven"));
+        // Shown as written, tags and all.
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
+                 QStringLiteral("line 7 column 2 - Warning: an Error on <seven>"));
         hover(5, x);
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(w.markers()->textsAt(3), QStringList{"line 3 column 1 - Warning: three"});
@@ -215,7 +218,7 @@ private slots:
         QApplication::clipboard()->setText("before");
         w.Editor->SendScintilla(Sci::SCI_SETSEL, 0UL, 5L); // a selection Copy would take
         QTest::keyClick(w.VTmsg, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line 7 column 2 - Warning: an Error on seven"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line 7 column 2 - Warning: an Error on <seven>"));
         QTest::keyClick(w.VTmsg, Qt::Key_Return);
         QCOMPARE(w.Editor->caretLine(), 7);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Editor));
