@@ -137,18 +137,18 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     } watch;
     viewport->installEventFilter(&watch);
 
-    double worstDuringPasses = 0, worstTimerLate = 0, applyMs = 0, repaints = 0;
+    double worstDuringPasses = 0, worstTimerLate = 0, lateP99 = 0, applyMs = 0, endStep = 0, repaints = 0;
     for (auto _ : state) {
         watch.delays.clear();
         watch.clock.start();
         qint64 lastTick = -1;
-        qint64 timerLate = 0;
+        QList<qint64> lateness; // per tick, ms past its time
         QTimer ticker;
         ticker.setInterval(10);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 now = watch.clock.elapsed();
             if (lastTick >= 0)
-                timerLate = std::max(timerLate, now - lastTick - 10);
+                lateness << now - lastTick - 10;
             lastTick = now;
             if (watch.askedAt < 0) {
                 watch.askedAt = now;
@@ -171,7 +171,13 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         if (!passes.isEmpty())
             passes.removeLast();
         worstDuringPasses = passes.isEmpty() ? 0 : double(*std::max_element(passes.begin(), passes.end()));
-        worstTimerLate = double(timerLate);
+        // A tick held up by the text going in may come last, before the loop ends.
+        endStep = applyMs;
+        if (!lateness.isEmpty() && applyMs < 10)
+            endStep = double(lateness.takeLast() + 10);
+        worstTimerLate = lateness.isEmpty() ? 0 : double(*std::max_element(lateness.begin(), lateness.end()));
+        std::sort(lateness.begin(), lateness.end());
+        lateP99 = lateness.isEmpty() ? 0 : double(lateness.at(lateness.size() * 99 / 100));
         repaints = double(watch.delays.size());
         window.Editor->setDocumentModified(false);
         window.LoadDocument(doc);
@@ -179,8 +185,9 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     }
     state.counters["repaints"] = repaints;
     state.counters["worst_repaint_during_passes_ms"] = worstDuringPasses;
-    state.counters["worst_timer_late_ms"] = worstTimerLate;
-    state.counters["last_tick_to_end_ms"] = applyMs;
+    state.counters["worst_timer_late_during_passes_ms"] = worstTimerLate;
+    state.counters["end_step_ms"] = endStep;
+    state.counters["timer_late_p99_ms"] = lateP99;
     window.Editor->setDocumentModified(false);
 }
 BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
