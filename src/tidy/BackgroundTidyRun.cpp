@@ -58,11 +58,13 @@ void BackgroundTidyRun::passesDone(quint64 run)
 
 void BackgroundTidyRun::complete()
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_run.finish();
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
     m_running = false;
+    m_run.finish();
     emit finished();
 }
 

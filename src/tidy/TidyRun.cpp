@@ -205,6 +205,10 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
     } catch (const Error &e) {
         m_failure = e.message();
         m_outcome = Outcome::Failed;
+    } catch (const std::exception &e) {
+        // Off the window's thread nothing may escape (out of memory, say).
+        m_failure = QString::fromLocal8Bit(e.what());
+        m_outcome = Outcome::Failed;
     }
 }
 
@@ -260,6 +264,8 @@ void TidyRun::finish()
         finishOutcome();
     } catch (const Error &e) {
         m_view.addMessages({{e.message(), mkError}});
+    } catch (const std::exception &e) {
+        m_view.addMessages({{QString::fromLocal8Bit(e.what()), mkError}});
     }
     // The copy of the editor's text is the program's own: it never stays behind.
     if (m_lock && m_source.fromText)

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <stdexcept>
 #include <csignal>
 #include <chrono>
 #include <thread>
@@ -682,6 +683,27 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 2);
         QCOMPARE(workFiles(app), QStringList());
+    }
+
+    // A failure that is not one of the program's own (out of memory, say)
+    // still ends the run: it is listed and the busy pointer goes.
+    void foreignFailureEndsTheRun()
+    {
+        struct ThrowingView : RecordingView
+        {
+            void replaceText(const QString &) override { throw std::runtime_error("no memory left"); }
+        };
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n"));
+        ThrowingView view;
+        BackgroundTidyRun run(app.folders(), view);
+        QSignalSpy finished(&run, &BackgroundTidyRun::finished);
+        run.start(TidySource::file(document("<p>x</p>\n")));
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!run.isRunning());
+        QCOMPARE(view.messages.last(), (TMsgData{QStringLiteral("no memory left"), mkError}));
+        QVERIFY(!view.modified);
+        QCOMPARE(view.busyDepth, 0);
     }
 
     void runnerPassesArgumentsUnsplit()
