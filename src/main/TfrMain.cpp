@@ -563,7 +563,8 @@ void TfrMain::ApplicationEventsIdle()
         m_commands->setItemEnabled(id, hasText);
     Close1Update();
     searchRules();
-    m_tidy->applyRules(*m_commands);
+    if (m_tidy)
+        m_tidy->applyRules(*m_commands);
 
     // status bar
     if (!hasText) {
