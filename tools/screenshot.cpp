@@ -7,6 +7,7 @@
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
 #include "main/TfrMain.h"
+#include "main/TidyController.h"
 #include "settings/EditorColourPage.h"
 #include "settings/TfmEditorOptionsDialog.h"
 
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -72,8 +74,13 @@ int main(int argc, char **argv)
     const QString dir = appDir.path();
     mf::TfrMain window(mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work")), {doc});
     window.show();
-    if (args.contains(QStringLiteral("--tidy")))
+    if (args.contains(QStringLiteral("--tidy"))) {
+        QEventLoop wait;
+        QObject::connect(window.tidy(), &mf::TidyController::finished, &wait, &QEventLoop::quit);
         window.RunTidy1Execute();
+        if (window.tidy()->isRunning())
+            wait.exec();
+    }
     window.Editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
     window.Editor->setCursorPosition(3, 4);
     window.ApplicationEventsIdle();

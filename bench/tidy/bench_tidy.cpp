@@ -1,27 +1,55 @@
-// "Run tidy" on a 5 MB document in the main window, against the two bare tidy
-// passes it is made of (same configuration, same files).
+// "Run tidy" in the main window against the two bare tidy passes it is made
+// of (same configuration, same files), on 5 MB and 26 MB documents, and how
+// long the window takes to answer a repaint while a 26 MB run is going.
 //   build/bench/tidy/bench_tidy
 #include "BenchSupport.h"
 #include "editor/CodeEditor.h"
 #include "main/TfrMain.h"
+#include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
-constexpr qint64 DocSize = 5LL * 1000 * 1000;
+constexpr qint64 SmallDoc = 5LL * 1000 * 1000;
+constexpr qint64 BigDoc = 26LL * 1000 * 1000;
+
+// The generated page cut off at its last whole section, so it has no errors
+// and both passes run. Written once and reused.
+QString tidyDocument(qint64 bytes)
+{
+    const QString path = mfb::benchDir() + QStringLiteral("/tidy-%1.htm").arg(bytes);
+    if (QFileInfo::exists(path))
+        return path;
+    QFile source(mfb::htmlDocument(bytes));
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(source.fileName()));
+    QByteArray text = source.readAll();
+    text.truncate(text.lastIndexOf("\n<h2 ") + 1);
+    text += "</body>\n</html>\n";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
 
 void BM_TwoBareTidyPasses(benchmark::State &state)
 {
-    const QString doc = mfb::htmlDocument(DocSize);
+    const QString doc = tidyDocument(state.range(0));
     QTemporaryDir dir;
     const QString config = QStringLiteral(MF_DEFAULT_TIDY);
     const QString out = dir.filePath(QStringLiteral("~doc.htm"));
@@ -31,26 +59,137 @@ void BM_TwoBareTidyPasses(benchmark::State &state)
         mf::RunProcessAndWait(tidy, mf::tidyArguments({config, out, dir.filePath("r2"), out}));
     }
 }
-BENCHMARK(BM_TwoBareTidyPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Runs tidy in the window and returns once its outcome is shown.
+void runAndWait(mf::TfrMain &window)
+{
+    QEventLoop wait;
+    QObject::connect(window.tidy(), &mf::TidyController::finished, &wait, &QEventLoop::quit);
+    window.RunTidy1Execute();
+    if (window.tidy()->isRunning())
+        wait.exec();
+}
+
+bool hadErrors(const mf::TfrMain &window, benchmark::State &state)
+{
+    const auto *messages = window.VTmsg->messages();
+    if (messages->rowCount() == 0 || messages->entry(0).Kind == mf::mkErrorSummary
+        || messages->entry(0).Kind == mf::mkError) {
+        state.SkipWithError("the document has errors, or the run failed: only one pass ran");
+        return true;
+    }
+    return false;
+}
+
+// Each round loads the document afresh (not timed), so every run checks the
+// file as the bare passes do.
 void BM_RunTidyInWindow(benchmark::State &state)
 {
-    const QString doc = mfb::htmlDocument(DocSize);
+    const QString doc = tidyDocument(state.range(0));
     QTemporaryDir appDir;
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
     mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.RunTidy1Execute();
+        runAndWait(window);
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (hadErrors(window, state))
+            break;
+        window.Editor->setDocumentModified(false);
+        window.LoadDocument(doc);
+        state.ResumeTiming();
     }
-    const auto *messages = window.VTmsg->messages();
-    if (messages->rowCount() == 0 || messages->entry(0).Kind == mf::mkErrorSummary)
-        state.SkipWithError("the document has errors: only one pass ran");
-    state.counters["messages"] = messages->rowCount();
+    state.counters["messages"] = window.VTmsg->messages()->rowCount();
     window.Editor->setDocumentModified(false);
 }
-BENCHMARK(BM_RunTidyInWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RunTidyInWindow)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// While a 26 MB run goes on, a timer asks the editor to repaint every 10 ms
+// and notes how long each repaint takes to come. The delays while tidy's
+// passes run are reported apart from the last one, which holds the tidied
+// text going into the editor at the end.
+void BM_RepaintDelayDuringRun(benchmark::State &state)
+{
+    const QString doc = tidyDocument(BigDoc);
+    QTemporaryDir appDir;
+    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
+    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
+    window.show();
+    QCoreApplication::processEvents();
+    QWidget *viewport = window.Editor->viewport();
+
+    struct PaintWatch : QObject
+    {
+        QElapsedTimer clock;
+        qint64 askedAt = -1;
+        QList<qint64> delays; // ms from update() to the paint
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && askedAt >= 0) {
+                delays << clock.elapsed() - askedAt;
+                askedAt = -1;
+            }
+            return false;
+        }
+    } watch;
+    viewport->installEventFilter(&watch);
+
+    double worstDuringPasses = 0, worstTimerLate = 0, lateP99 = 0, applyMs = 0, endStep = 0, repaints = 0;
+    for (auto _ : state) {
+        watch.delays.clear();
+        watch.clock.start();
+        qint64 lastTick = -1;
+        QList<qint64> lateness; // per tick, ms past its time
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = watch.clock.elapsed();
+            if (lastTick >= 0)
+                lateness << now - lastTick - 10;
+            lastTick = now;
+            if (watch.askedAt < 0) {
+                watch.askedAt = now;
+                viewport->update();
+            }
+        });
+        ticker.start();
+        runAndWait(window);
+        // The tick before the end waited for the text to go in.
+        const qint64 end = watch.clock.elapsed();
+        ticker.stop();
+        applyMs = double(end - lastTick);
+        if (watch.askedAt >= 0)
+            watch.delays << end - watch.askedAt;
+        state.PauseTiming();
+        if (hadErrors(window, state))
+            break;
+        // The last delay spans the end of the run; the others lie within the passes.
+        QList<qint64> passes = watch.delays;
+        if (!passes.isEmpty())
+            passes.removeLast();
+        worstDuringPasses = passes.isEmpty() ? 0 : double(*std::max_element(passes.begin(), passes.end()));
+        // A tick held up by the text going in may come last, before the loop ends.
+        endStep = applyMs;
+        if (!lateness.isEmpty() && applyMs < 10)
+            endStep = double(lateness.takeLast() + 10);
+        worstTimerLate = lateness.isEmpty() ? 0 : double(*std::max_element(lateness.begin(), lateness.end()));
+        std::sort(lateness.begin(), lateness.end());
+        lateP99 = lateness.isEmpty() ? 0 : double(lateness.at(lateness.size() * 99 / 100));
+        repaints = double(watch.delays.size());
+        window.Editor->setDocumentModified(false);
+        window.LoadDocument(doc);
+        state.ResumeTiming();
+    }
+    state.counters["repaints"] = repaints;
+    state.counters["worst_repaint_during_passes_ms"] = worstDuringPasses;
+    state.counters["worst_timer_late_during_passes_ms"] = worstTimerLate;
+    state.counters["end_step_ms"] = endStep;
+    state.counters["timer_late_p99_ms"] = lateP99;
+    window.Editor->setDocumentModified(false);
+}
+BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

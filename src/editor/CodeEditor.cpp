@@ -256,6 +256,7 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
 TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
 {
     TextFileInfo info;
+    const qint64 size = QFileInfo(path).size();
     setUpdatesEnabled(false);
     beginBulkLoad();
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -264,6 +265,9 @@ TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
         info = TextFile::read(path, [&](const char *data, qsizetype n) {
             if (!cleared) {
                 SendScintilla(SCI_CLEARALL);
+                // Clearing gives the buffer's memory back: reserve the new
+                // text's room at once instead of growing it chunk by chunk.
+                SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
                 cleared = true;
             }
             appendBytes(data, n);

@@ -26,6 +26,10 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
+        {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
+        {CommandId::PrevMessage1, "PrevMessage1", {}, {}, "Shift+F8", {}, false},
+        // Escape belongs to the editor except while tidy runs.
+        {CommandId::StopTidy1, "StopTidy1", {}, {}, "Esc", {}, true},
     };
     return table;
 }
@@ -36,6 +40,39 @@ const CommandSpec *CommandTable::find(const QString &name)
         if (c.name == name)
             return &c;
     return nullptr;
+}
+
+bool CommandTable::leavesDocumentAlone(CommandId id)
+{
+    switch (id) {
+    case CommandId::FileOpen:
+    case CommandId::Close1:
+    case CommandId::EditUndo1:
+    case CommandId::EditCut1:
+    case CommandId::EditPaste1:
+    case CommandId::Replace1:
+        return false;
+    case CommandId::RunTidy1: // stops the run
+    case CommandId::StopTidy1:
+    case CommandId::acBatch:
+    case CommandId::FileSave:
+    case CommandId::FileSaveAs:
+    case CommandId::FileExit: // stops the run first
+    case CommandId::EditCopy1:
+    case CommandId::EditSelectAll1:
+    case CommandId::Wordwrap1:
+    case CommandId::Find1:
+    case CommandId::FindNext1:
+    case CommandId::FindPrev1:
+    case CommandId::ViewInBrowser1:
+    case CommandId::mnEdOptions:
+    case CommandId::mnToolbar:
+    case CommandId::TBXItem1:
+    case CommandId::NextMessage1:
+    case CommandId::PrevMessage1:
+        return true;
+    }
+    return false;
 }
 
 const QList<CommandTable::MenuLayout> &CommandTable::menuBar()

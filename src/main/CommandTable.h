@@ -28,8 +28,11 @@ enum class CommandId {
     mnEdOptions,
     mnToolbar,
     TBXItem1,
+    NextMessage1,
+    PrevMessage1,
+    StopTidy1,
 };
-inline constexpr int CommandCount = int(CommandId::TBXItem1) + 1;
+inline constexpr int CommandCount = int(CommandId::StopTidy1) + 1;
 
 // One command of the main window: where it shows and which keys run it.
 struct CommandSpec
@@ -53,6 +56,9 @@ public:
     static const QList<CommandSpec> &commands();
     static const CommandSpec &spec(CommandId id) { return commands().at(int(id)); }
     static const CommandSpec *find(const QString &name);
+    // True for the commands that may run while tidy runs in the background:
+    // those that neither change nor replace the document's text.
+    static bool leavesDocumentAlone(CommandId id);
 
     struct MenuLayout
     {

@@ -8,6 +8,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/TidyController.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
@@ -21,6 +22,7 @@
 #include "settings/TfmEditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
+#include "tidy/MessageMarkers.h"
 #include "tidy/TidyRun.h"
 
 #include <QAction>
@@ -48,29 +50,6 @@ const QString TfrMain::RecentFilesName = QStringLiteral("mf.ini");
 const QString TfrMain::RecentFilesSection = QStringLiteral("MRUList");
 
 namespace {
-
-// The tidy run's view of the main window.
-class MainTidyView : public TidyView
-{
-public:
-    MainTidyView(TfrMain &window, QLabel *status) : m_window(window), m_status(status) {}
-    void clearMessages() override { m_window.VTmsg->messages()->clear(); }
-    void addMessages(const TMsgList &entries) override { m_window.VTmsg->messages()->append(entries); }
-    void setTidyStatus(const QString &text) override { m_status->setText(text); }
-    void replaceText(const QString &path) override { m_window.Editor->replaceTextFromFile(path); }
-    void setModified() override { m_window.Editor->setDocumentModified(true); }
-    void setBusy(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    TfrMain &m_window;
-    QLabel *m_status;
-};
 
 // Why a file can't be written, as far as the file system tells.
 QString writeFailureReason(const QString &path)
@@ -112,6 +91,7 @@ TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *
 
 TfrMain::~TfrMain()
 {
+    m_tidy->stopAndWait();
     finishSettings();
 }
 
@@ -255,6 +235,13 @@ void TfrMain::buildLayout()
     SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
 
     m_documents = new DocumentController(*this, m_folders.workingFolder());
+    m_markers = new MessageMarkers(Editor, VTmsg->messages());
+    m_tidy = new TidyController(*this);
+    connect(m_tidy, &TidyController::finished, this, [this] {
+        m_markers->show();
+        m_documents->refreshRecentMenu();
+        ApplicationEventsIdle();
+    });
     connect(Editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
         ErrorBox::guard(this, [&] { m_documents->EditorDropFiles(files); });
     });
@@ -364,6 +351,7 @@ bool TfrMain::FormClose()
 
 void TfrMain::closeEvent(QCloseEvent *event)
 {
+    m_tidy->stopAndWait(); // a run going is stopped first
     if (!FormClose()) {
         event->ignore();
         return;
@@ -384,6 +372,9 @@ void TfrMain::runCommand(CommandId id)
 
 void TfrMain::dispatch(CommandId id)
 {
+    // While tidy runs, nothing may change or replace the document.
+    if (m_tidy->isRunning() && !CommandTable::leavesDocumentAlone(id))
+        return;
     // No default: a command without a handler does not compile.
     switch (id) {
     case CommandId::FileOpen: m_documents->FileOpenExecute(); return;
@@ -416,6 +407,9 @@ void TfrMain::dispatch(CommandId id)
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
+    case CommandId::NextMessage1: goToMessage(true); return;
+    case CommandId::PrevMessage1: goToMessage(false); return;
+    case CommandId::StopTidy1: m_tidy->stop(); return;
     }
 }
 
@@ -435,8 +429,18 @@ void TfrMain::EditSelectAll1Execute() { Editor->selectAll(true); }
 
 void TfrMain::RunTidy1Execute()
 {
-    MainTidyView view(*this, m_panels[2]);
-    TidyRun(m_folders, view).TidyDocument(CurrentFileName);
+    m_tidy->RunTidy1Execute();
+}
+
+void TfrMain::goToMessage(bool forward)
+{
+    const int row = m_markers->nextRow(VTmsg->focusedRow(), forward);
+    if (row < 0)
+        return;
+    const QModelIndex index = VTmsg->messages()->index(row);
+    VTmsg->setCurrentIndex(index);
+    VTmsg->scrollTo(index);
+    VTmsgClick();
 }
 
 void TfrMain::Wordwrap1Execute()
@@ -533,11 +537,14 @@ void TfrMain::VTmsgClick()
     const TMsgData &entry = VTmsg->messages()->entry(row);
     if (entry.Kind == mkErrorSummary || entry.Kind == mkOk)
         return;
-    int line = 0;
-    try {
-        line = messageLineNumber(entry.Text);
-    } catch (const Error &) {
-        return; // an entry that names no line has nowhere to go
+    // The entry's marker follows its line through edits.
+    int line = m_markers->lineOf(row);
+    if (line <= 0) {
+        try {
+            line = messageLineNumber(entry.Text);
+        } catch (const Error &) {
+            return; // an entry that names no line has nowhere to go
+        }
     }
     Editor->setTopLine(line - 5);
     Editor->moveCaretToLine(line);
@@ -560,6 +567,8 @@ void TfrMain::ApplicationEventsIdle()
         m_commands->setItemEnabled(id, hasText);
     Close1Update();
     searchRules();
+    if (m_tidy)
+        m_tidy->applyRules(*m_commands);
 
     // status bar
     if (!hasText) {

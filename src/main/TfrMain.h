@@ -21,6 +21,8 @@ class CodeEditor;
 class CommandSet;
 class FormStorage;
 class MessageList;
+class MessageMarkers;
+class TidyController;
 class SchemeLexer;
 class SearchController;
 class TfmEditorOptionsDialog;
@@ -63,6 +65,8 @@ public:
     QMenu *editMenu() const;
 
     DocumentController *documents() const { return m_documents; }
+    TidyController *tidy() const { return m_tidy; }
+    MessageMarkers *markers() const { return m_markers; }
     const Folders &folders() const { return m_folders; }
     TfmEditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
 
@@ -94,6 +98,9 @@ public:
     // over and writes its file; throws mf::Error when the file can't be written.
     void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);
     void VTmsgClick();
+    // F8 and Shift+F8: the next or previous message that marks a line, chosen
+    // in the list and jumped to as a click does.
+    void goToMessage(bool forward);
 
     // Runs a command as its key, menu item or button does.
     void runCommand(CommandId id);
@@ -138,6 +145,8 @@ private:
     QSplitter *m_splitter = nullptr;
     SearchController *m_search = nullptr;
     DocumentController *m_documents = nullptr;
+    MessageMarkers *m_markers = nullptr;
+    TidyController *m_tidy = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();

@@ -1,6 +1,9 @@
 #include "tidy/MessageList.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +36,42 @@ int MessageList::focusedRow() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+bool MessageList::copySelected() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(m_model->entry(selected.first().row()).Text);
+    return true;
+}
+
+bool MessageList::event(QEvent *event)
+{
+    // Ctrl+C copies the selected message rather than running the window's
+    // Copy, which copies the editor's selection.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
+        && selectionModel()->hasSelection()) {
+        event->accept();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
+void MessageList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelected();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int row = focusedRow();
+        if (row >= 0)
+            emit entryClicked(row);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void MessageList::mouseReleaseEvent(QMouseEvent *event)

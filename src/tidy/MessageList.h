@@ -6,7 +6,8 @@
 namespace mf {
 
 // The message list VTmsg: a flat list with an icon per entry and grid lines.
-// A left click reports the entry that has the focus afterwards (none: nothing).
+// A left click, or Enter, reports the entry that has the focus afterwards
+// (none: nothing). Ctrl+C copies the selected entry's text.
 class MessageList : public QTreeView
 {
     Q_OBJECT
@@ -16,11 +17,15 @@ public:
     MessageListModel *messages() const { return m_model; }
     // The focused entry's row, or -1.
     int focusedRow() const;
+    // Puts the selected entry's text on the clipboard; false when none is selected.
+    bool copySelected() const;
 
 signals:
     void entryClicked(int row);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // Draws the entry as the style does (selection colours included) and the
     // grid line below it.

@@ -17,20 +17,9 @@ namespace mf {
 const QString TidyRun::SummaryText = QStringLiteral(
     "This document has errors that must be fixed before generating a tidied up version.");
 const QString TidyRun::OkText = QStringLiteral("Document Ok!");
+const QString TidyRun::StoppedText =
+    QStringLiteral("The tidy run was stopped: tidy was ended and the document is as it was.");
 
-namespace {
-
-class BusyScope
-{
-public:
-    explicit BusyScope(TidyView &view) : m_view(view) { m_view.setBusy(true); }
-    ~BusyScope() { m_view.setBusy(false); }
-
-private:
-    TidyView &m_view;
-};
-
-} // namespace
 
 TidyRun::TidyRun(Folders folders, TidyView &view) : m_folders(std::move(folders)), m_view(view) {}
 
@@ -64,9 +53,16 @@ void TidyRun::removeIfExists(const QString &path)
         throw Error(QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
 }
 
-void TidyRun::runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder)
+TidyRun::~TidyRun() = default;
+
+bool TidyRun::runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder,
+                      const std::atomic<bool> *stop)
 {
-    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), workingFolder);
+    if (stop && stop->load())
+        return false;
+    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), workingFolder, stop);
+    if (result.end == ProcessEnd::Stopped)
+        return false;
     if (!result.started)
         throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
@@ -74,53 +70,118 @@ void TidyRun::runPass(const QString &program, const TidyPaths &paths, const QStr
     if (!tidyEndedNormally(result))
         throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
+    return true;
+}
+
+void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop)
+{
+    // Another copy of the program may be tidying a document of the same
+    // file name: the runs take turns, so neither reads or deletes the
+    // other's working files. A lock whose owner died is taken over.
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    lock->setStaleLockTime(0);
+    const auto refused = [&] {
+        return Error(QStringLiteral("Cannot lock the working files \"%1\" in \"%2\".")
+                         .arg(fileNameOf(m_files.output), workingFolder));
+    };
+    if (!stop) {
+        if (!lock->lock())
+            throw refused();
+    } else {
+        // Wait in steps, so that a stop is seen while the other copy's run goes on.
+        while (!lock->tryLock(100)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                throw refused();
+            if (stop->load())
+                return;
+        }
+    }
+    m_lock = std::move(lock);
 }
 
 void TidyRun::TidyDocument(const QString &path)
 {
+    TidyDocument(TidySource::file(path));
+}
+
+void TidyRun::TidyDocument(const TidySource &source)
+{
+    begin(source);
+    runPasses();
+    finish();
+}
+
+void TidyRun::begin(TidySource source)
+{
+    m_source = std::move(source);
+    m_outcome = Outcome::None;
+    m_messages.clear();
+    m_status.clear();
+    m_failure.clear();
+    m_lock.reset();
     m_view.clearMessages();
-    BusyScope busy(m_view);
+    m_view.setBusy(true);
+    m_busy = true;
+}
+
+void TidyRun::runPasses(const std::atomic<bool> *stop)
+{
     try {
-        if (path.isEmpty())
-            throw Error(QStringLiteral("There is no document file to check: save the document first."));
-        if (!QFileInfo(path).isFile())
-            throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
+        const QString &path = m_source.path;
+        if (!m_source.fromText) {
+            if (path.isEmpty())
+                throw Error(QStringLiteral("There is no document file to check: save the document first."));
+            if (!QFileInfo(path).isFile())
+                throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
+        }
 
         const QString config = m_folders.tidyConfig();
         const QString working = m_folders.ensureWorkingFolder();
-        const TidyWorkFiles files = TidyWorkFiles::forDocument(config, working, fileNameOf(path));
-
-        // Another copy of the program may be tidying a document of the same
-        // file name: the runs take turns, so neither reads or deletes the
-        // other's working files. A lock whose owner died is taken over.
-        QLockFile lock(files.output + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.lock())
-            throw Error(QStringLiteral("Cannot lock the working files \"%1\" in \"%2\".")
-                            .arg(fileNameOf(files.output), working));
+        m_files = TidyWorkFiles::forDocument(config, working, fileNameOf(path));
+        takeLock(m_files.output + QStringLiteral(".lock"), working, stop);
+        if (!m_lock) {
+            m_outcome = Outcome::Stopped;
+            return;
+        }
 
         // Nothing an earlier run left behind may be taken for this run's result.
-        removeIfExists(files.output);
-        removeIfExists(files.report1);
-        removeIfExists(files.report2);
+        removeIfExists(m_files.output);
+        removeIfExists(m_files.report1);
+        removeIfExists(m_files.report2);
+
+        QString input = path;
+        if (m_source.fromText) {
+            // The text as Save would write it; the document's own file is not touched.
+            input = textInputPath(m_files);
+            TextFile::writeCopy(input, m_source.text.constData(), m_source.text.size(),
+                                m_source.lineBreak.value_or(LineBreak::LF));
+            m_source.text = QByteArray();
+        }
 
         const QString program = tidyProgram(m_folders.programFolder());
-        runPass(program, {files.config, files.output, files.report1, path}, working);
-        QStringList lines = readReportLines(files.report1);
+        if (!runPass(program, {m_files.config, m_files.output, m_files.report1, input}, working, stop)) {
+            m_outcome = Outcome::Stopped;
+            return;
+        }
+        QStringList lines = readReportLines(m_files.report1);
 
         TMsgList errors;
         for (const QString &line : std::as_const(lines))
             if (line.contains(QLatin1String("Error")))
                 errors.append({line, mkError});
         if (!errors.isEmpty()) {
+            m_status = QString::number(errors.size()) + QStringLiteral(" errors");
             errors.prepend({SummaryText, mkErrorSummary});
-            m_view.addMessages(errors);
-            m_view.setTidyStatus(QString::number(errors.size() - 1) + QStringLiteral(" errors"));
+            m_messages = errors;
+            m_outcome = Outcome::Errors;
             return;
         }
 
-        runPass(program, {files.config, files.output, files.report2, files.output}, working);
-        lines = readReportLines(files.report2);
+        if (!runPass(program, {m_files.config, m_files.output, m_files.report2, m_files.output}, working, stop)) {
+            m_outcome = Outcome::Stopped;
+            return;
+        }
+        lines = readReportLines(m_files.report2);
         TMsgList collected;
         int warnings = 0;
         for (const QString &line : std::as_const(lines)) {
@@ -131,21 +192,88 @@ void TidyRun::TidyDocument(const QString &path)
             if (isWarning || isError)
                 collected.append({line, isError ? mkError : mkWarning});
         }
+        m_messages = warnings == 0 ? TMsgList{{OkText, mkOk}} : collected;
+        m_status = QString::number(warnings) + QStringLiteral(" warnings");
 
-        if (warnings == 0)
-            m_view.addMessages({{OkText, mkOk}});
-        else
-            m_view.addMessages(collected);
-        if (QFileInfo::exists(files.output))
-            m_view.replaceText(files.output);
-        m_view.setTidyStatus(QString::number(warnings) + QStringLiteral(" warnings"));
+        // The tidied text keeps the document's line breaks.
+        if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
+            const QByteArray tidied = TextFile::readAll(m_files.output);
+            if (!TextFile::hasOnlyLineBreak(tidied.constData(), tidied.size(), *m_source.lineBreak))
+                TextFile::writeCopy(m_files.output, tidied.constData(), tidied.size(), *m_source.lineBreak);
+        }
+        m_outcome = Outcome::Tidied;
+    } catch (const Error &e) {
+        m_failure = e.message();
+        m_outcome = Outcome::Failed;
+    } catch (const std::exception &e) {
+        // Off the window's thread nothing may escape (out of memory, say).
+        m_failure = QString::fromLocal8Bit(e.what());
+        m_outcome = Outcome::Failed;
+    }
+}
 
-        removeIfExists(files.output);
-        removeIfExists(files.report1);
-        removeIfExists(files.report2);
+void TidyRun::removeWorkingFiles() const
+{
+    removeIfExists(m_files.output);
+    removeIfExists(m_files.report1);
+    removeIfExists(m_files.report2);
+}
+
+void TidyRun::finishOutcome()
+{
+    switch (m_outcome) {
+    case Outcome::None:
+        return;
+    case Outcome::Failed:
+        m_view.addMessages({{m_failure, mkError}});
+        return;
+    case Outcome::Stopped:
+        m_view.addMessages({{StoppedText, mkError}});
+        if (m_lock)
+            removeWorkingFiles();
+        return;
+    case Outcome::Errors:
+        // The pass-1 report (and any output) stay for the user to look at.
+        m_view.addMessages(m_messages);
+        m_view.setTidyStatus(m_status);
+        return;
+    case Outcome::Tidied:
+        m_view.addMessages(m_messages);
+        if (QFileInfo::exists(m_files.output))
+            m_view.replaceText(m_files.output);
+        m_view.setTidyStatus(m_status);
+        removeWorkingFiles();
         m_view.setModified();
+        return;
+    }
+}
+
+void TidyRun::abandon()
+{
+    if (m_lock) {
+        for (const QString &path : {m_files.output, m_files.report1, m_files.report2, textInputPath(m_files)})
+            QFile::remove(path);
+    }
+    m_lock.reset();
+    m_busy = false;
+}
+
+void TidyRun::finish()
+{
+    try {
+        finishOutcome();
     } catch (const Error &e) {
         m_view.addMessages({{e.message(), mkError}});
+    } catch (const std::exception &e) {
+        m_view.addMessages({{QString::fromLocal8Bit(e.what()), mkError}});
+    }
+    // The copy of the editor's text is the program's own: it never stays behind.
+    if (m_lock && m_source.fromText)
+        QFile::remove(textInputPath(m_files));
+    m_lock.reset();
+    if (m_busy) {
+        m_busy = false;
+        m_view.setBusy(false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
+#include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
 #include "TestSupport.h"
@@ -181,10 +182,12 @@ private slots:
         QTest::keyClicks(w.Editor, "X"); // an unsaved edit
         const QByteArray beforeRun = editorBytes(w);
         QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QCOMPARE(w.VTmsg->messages()->rowCount(), 1);
         QCOMPARE(w.VTmsg->messages()->entry(0).Kind, qint32(mkWarning));
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
-        QCOMPARE(editorBytes(w), QByteArray("<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
+        // The unsaved edit was part of what tidy checked.
+        QCOMPARE(editorBytes(w), QByteArray("X<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
         QVERIFY(w.Editor->isDocumentModified());
         QCOMPARE(w.Editor->caretLine(), 1);
         QCOMPARE(w.Editor->caretColumn(), 1);

@@ -4,16 +4,21 @@
 #include "tidy/MessageLine.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
+#include "tidy/BackgroundTidyRun.h"
 #include "tidy/TidyRun.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <stdexcept>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -511,6 +516,194 @@ private slots:
         QVERIFY2(view.messages[0].Text.contains(says), qPrintable(view.messages[0].Text));
         QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
         QVERIFY(!view.modified);
+    }
+
+    // --- checking the editor's text, and the document's line breaks ---
+
+    // The text goes to tidy as Save writes it (bytes as held, breaks made the
+    // document's), the document's file is never read or written, the tidied
+    // text comes back with the document's breaks, and no copy of the text stays.
+    void checksGivenText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("tidied");
+        QTest::newRow("LF") << QByteArray("<p>a</p>\n") << int(LineBreak::LF) << QByteArray("<p>a</p>\n")
+                            << QByteArray("<p>a</p>\n<!-- tidied -->\n");
+        QTest::newRow("CR LF, mixed breaks held") << QByteArray("<p>a</p>\n<p>b</p>\r\n") << int(LineBreak::CRLF)
+                                                  << QByteArray("<p>a</p>\r\n<p>b</p>\r\n")
+                                                  << QByteArray("<p>a</p>\r\n<p>b</p>\r\n<!-- tidied -->\r\n");
+        QTest::newRow("CR, Latin-1") << QByteArray("<p>caf\xe9</p>\r") << int(LineBreak::CR)
+                                     << QByteArray("<p>caf\xe9</p>\r") << QByteArray("<p>caf\xe9</p>\r<!-- tidied -->\r");
+    }
+
+    void checksGivenText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, lineBreak);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, tidied);
+        mft::TempAppDir app;
+        const QString seen = app.filePath("input.seen");
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n") + "case \"$6\" in *errsx1.txt) cp \"$7\" '" +
+                            seen.toUtf8() + "';; esac\n");
+        for (const QString &path : {QString(), document("<p>on disk</p>\n", "disk.htm")}) {
+            RecordingView view;
+            TidyRun(app.folders(), view)
+                .TidyDocument(TidySource{path, true, text, LineBreak(lineBreak)});
+            QCOMPARE(mft::readFile(seen), input);
+            QCOMPARE(view.replacedWith.toLatin1(), tidied);
+            QVERIFY(view.modified);
+            QCOMPARE(workFiles(app), QStringList());
+            if (!path.isEmpty())
+                QCOMPARE(mft::readFile(path), QByteArray("<p>on disk</p>\n"));
+        }
+    }
+
+    // A document checked from its file gets the tidied text with its own breaks.
+    void fileRunKeepsLineBreaks()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n"));
+        const QString doc = document("<p>a</p>\r\n");
+        RecordingView view;
+        TidyRun(app.folders(), view).TidyDocument(TidySource{doc, false, {}, LineBreak::CRLF});
+        QCOMPARE(view.replacedWith.toLatin1(), QByteArray("<p>a</p>\r\n<!-- tidied -->\r\n"));
+        // Without a style given, the text is as tidy wrote it.
+        RecordingView plain;
+        TidyRun(app.folders(), plain).TidyDocument(doc);
+        QCOMPARE(plain.replacedWith.toLatin1(), QByteArray("<p>a</p>\r\n<!-- tidied -->\n"));
+    }
+
+    // --- stopping ---
+
+    // A stop kills tidy in either pass; the run lists that it was stopped,
+    // leaves text, Modified and status alone and removes its working files.
+    void stopKillsTidy_data()
+    {
+        QTest::addColumn<QByteArray>("hangIn");
+        QTest::newRow("pass 1") << QByteArray("errsx1.txt");
+        QTest::newRow("pass 2") << QByteArray("errsx2.txt");
+    }
+
+    void stopKillsTidy()
+    {
+        QFETCH(QByteArray, hangIn);
+        mft::TempAppDir app;
+        const QString mark = app.filePath("hanging");
+        app.installFakeTidy("#!/bin/sh\ncp \"$7\" \"$4\"; : > \"$6\"\n"
+                            "case \"$6\" in *" + hangIn + ") echo $$ > '" + mark.toUtf8() + "'; exec sleep 100000;; esac\n");
+        RecordingView view;
+        TidyRun run(app.folders(), view);
+        run.begin(TidySource{QString(), true, "<p>x</p>\n", LineBreak::LF});
+        std::atomic<bool> stop{false};
+        std::thread stopper([&] {
+            while (!QFile::exists(mark))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop = true;
+        });
+        run.runPasses(&stop);
+        stopper.join();
+        QCOMPARE(run.outcome(), TidyRun::Outcome::Stopped);
+        QCOMPARE(view.busyDepth, 1);
+        run.finish();
+        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QVERIFY(!view.replaced);
+        QVERIFY(!view.modified);
+        QCOMPARE(view.status, QStringLiteral("<untouched>"));
+        QCOMPARE(view.busyDepth, 0);
+        QCOMPARE(workFiles(app), QStringList());
+        const pid_t pid = pid_t(mft::readFile(mark).trimmed().toLongLong());
+        QVERIFY(pid > 0);
+        QVERIFY(::kill(pid, 0) != 0);
+    }
+
+    // While another program copy holds the working name, a stop ends the
+    // wait, and the other copy's files are left alone.
+    void stopWhileWaitingForTheLock()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\ntouch \"$0.ran\"\n");
+        const QString doc = document("<p>x</p>\n", "locked.htm");
+        QDir().mkpath(app.workingFolder());
+        QLockFile other(app.workingFolder() + "/~locked.htm.lock");
+        QVERIFY(other.lock());
+        mft::writeFile(app.workingFolder() + "/~locked.htm", "the other copy's output");
+        RecordingView view;
+        TidyRun run(app.folders(), view);
+        run.begin(TidySource::file(doc));
+        std::atomic<bool> stop{false};
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            stop = true;
+        });
+        run.runPasses(&stop);
+        stopper.join();
+        run.finish();
+        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
+        QCOMPARE(mft::readFile(app.workingFolder() + "/~locked.htm"), QByteArray("the other copy's output"));
+    }
+
+    // The passes run on a thread of their own; the view hears of the run only
+    // on the starting thread, when it starts and when it ends.
+    void backgroundRun()
+    {
+        mft::TempAppDir app;
+        const QString go = app.filePath("go");
+        app.installFakeTidy("#!/bin/sh\nwhile [ ! -e '" + go.toUtf8() + "' ]; do sleep 0.02; done\n" +
+                            fakeTidy("", "line 1 - Warning: w\n").mid(10));
+        RecordingView view;
+        BackgroundTidyRun run(app.folders(), view);
+        QSignalSpy finished(&run, &BackgroundTidyRun::finished);
+        run.start(TidySource::file(document("<p>x</p>\n")));
+        QVERIFY(run.isRunning());
+        QCOMPARE(view.busyDepth, 1);
+        run.start(TidySource::file(document("<p>other</p>\n", "other.htm"))); // ignored while one runs
+        QCoreApplication::processEvents();
+        QVERIFY(run.isRunning());
+        QVERIFY(view.messages.isEmpty());
+        mft::writeFile(go, "");
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!run.isRunning());
+        QCOMPARE(run.lastOutcome(), TidyRun::Outcome::Tidied);
+        QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
+        QVERIFY(view.replacedWith.startsWith("<p>x</p>"));
+        QCOMPARE(view.busyDepth, 0);
+
+        // stopAndWait shows the outcome before it returns; no second finish follows.
+        QFile::remove(go);
+        run.start(TidySource::file(document("<p>x</p>\n")));
+        run.stopAndWait();
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(workFiles(app), QStringList());
+    }
+
+    // A failure that is not one of the program's own (out of memory, say)
+    // still ends the run: it is listed and the busy pointer goes.
+    void foreignFailureEndsTheRun()
+    {
+        struct ThrowingView : RecordingView
+        {
+            void replaceText(const QString &) override { throw std::runtime_error("no memory left"); }
+        };
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n"));
+        ThrowingView view;
+        BackgroundTidyRun run(app.folders(), view);
+        QSignalSpy finished(&run, &BackgroundTidyRun::finished);
+        run.start(TidySource::file(document("<p>x</p>\n")));
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!run.isRunning());
+        QCOMPARE(view.messages.last(), (TMsgData{QStringLiteral("no memory left"), mkError}));
+        QVERIFY(!view.modified);
+        QCOMPARE(view.busyDepth, 0);
     }
 
     void runnerPassesArgumentsUnsplit()

@@ -1,0 +1,63 @@
+#pragma once
+#include "main/CommandTable.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+
+#include <memory>
+
+namespace mf {
+
+class BackgroundTidyRun;
+class CommandSet;
+class TfrMain;
+class TidyView;
+
+// "Run tidy" in the main window: the passes run in the background while the
+// window goes on answering. Meanwhile the editor takes no key or click and is
+// read-only, the commands that would change or replace the document are off,
+// status panel 2 says that tidy is running, and Run tidy reads "Stop tidy".
+// The run checks the editor's text when the document has unsaved changes or
+// was never saved, else its file; either way the tidied text keeps the
+// document's line breaks.
+class TidyController : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString RunningText; // status panel 2 during a run
+
+    explicit TidyController(TfrMain &window);
+    ~TidyController() override;
+
+    bool isRunning() const;
+    // Run tidy: starts a run, or stops the one going.
+    void RunTidy1Execute();
+    void start();
+    void stop();
+    // Stops a run that is going and shows its outcome before returning (closing the window).
+    void stopAndWait();
+
+    // The availability rules of a run, applied after the window's own.
+    void applyRules(CommandSet &commands);
+
+signals:
+    // The run's outcome is shown: messages, status and text.
+    void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setRunning(bool running);
+    void onFinished();
+
+    TfrMain &m_window;
+    std::unique_ptr<TidyView> m_view;
+    BackgroundTidyRun *m_run = nullptr;
+    QString m_statusBefore;
+    QIcon m_runIcon;
+    QHash<QString, bool> m_itemsBefore; // items the run greyed out: their state before it
+};
+
+} // namespace mf

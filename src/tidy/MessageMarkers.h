@@ -1,0 +1,51 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace mf {
+
+class CodeEditor;
+class MessageListModel;
+
+// The message list's entries in the editor: each entry that names a line puts
+// its kind's icon in a margin of its own at that line. The markers move with
+// their lines as the text is edited; hovering one shows its messages. They go
+// when the list is cleared (a new run, a load, Close).
+class MessageMarkers : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int Margin = 2;
+    static constexpr int FirstMarker = 20; // markers 20 to 23, one per message kind
+    static constexpr int Width = 16;
+
+    MessageMarkers(CodeEditor *editor, MessageListModel *messages);
+
+    // Marks the line of every entry that names one; call once the text the
+    // entries are about is in place. Entries naming a line past the end get none.
+    void show();
+    void clear();
+
+    int markerCount() const;
+    // The line (from 1) the entry's marker is on now, 0 when it has none.
+    int lineOf(int row) const;
+    // The next entry after `row` (or the previous one before it) that has a
+    // marker, going round at the ends; -1 when no entry has one.
+    int nextRow(int row, bool forward) const;
+    // The texts of the entries marked on a line (from 1), in list order.
+    QStringList textsAt(int line) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The document line (from 1) under a point of the viewport in the marker margin, else 0.
+    int marginLineAt(const QPoint &pos) const;
+
+    CodeEditor *m_editor;
+    MessageListModel *m_messages;
+    QList<int> m_handles; // per row: the Scintilla marker handle, -1 for none
+};
+
+} // namespace mf

@@ -1,0 +1,421 @@
+// Run tidy in the main window with tidy running in the background: the window
+// answers meanwhile, nothing reaches the document, a run can be stopped (also
+// one that never ends, and by closing the window), and unsaved or never-saved
+// text is what gets checked.
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/TfrMain.h"
+#include "main/TidyController.h"
+#include "tidy/MessageList.h"
+#include "tidy/TidyRun.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+
+using namespace mf;
+
+namespace {
+
+// A tidy that notes its process id in tidy.pids, waits until the file
+// tidy.go exists, and then acts as a tidy whose pass 2 reports one warning
+// and appends a mark to the text. Each pass also keeps a copy of its input.
+QByteArray slowTidy()
+{
+    return "#!/bin/sh\n"
+           "echo $$ >> \"$0.pids\"\n"
+           "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n"
+           "case \"$6\" in\n"
+           "  *errsx1.txt) cp \"$7\" \"$0.input1\"; : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
+           "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; printf '<!-- tidied -->\\n' >> \"$4\" ;;\n"
+           "esac\n";
+}
+
+// A tidy that never ends by itself.
+const QByteArray EndlessTidy = "#!/bin/sh\necho $$ >> \"$0.pids\"\nexec sleep 100000\n";
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QList<qint64> pidsOf(const mft::TempAppDir &app)
+{
+    QList<qint64> pids;
+    QFile file(app.filePath("tidy.pids"));
+    if (!file.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        bool ok = false;
+        const qint64 pid = line.trimmed().toLongLong(&ok);
+        if (ok && pid > 0)
+            pids << pid;
+    }
+    return pids;
+}
+
+QStringList workFiles(const mft::TempAppDir &app)
+{
+    return QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QStringList messageTexts(const TfrMain &w)
+{
+    QStringList texts;
+    for (const TMsgData &m : w.VTmsg->messages()->entries())
+        texts << m.Text;
+    return texts;
+}
+
+} // namespace
+
+class TstBackgroundTidy : public QObject
+{
+    Q_OBJECT
+
+    mft::DocFolder m_docs;
+
+    QString document(const QString &name, const QByteArray &bytes) { return m_docs.document(name, bytes); }
+
+    // Starts a run and waits until tidy's first pass is there.
+    static void startRun(TfrMain &w, const mft::TempAppDir &app)
+    {
+        w.runCommand(CommandId::RunTidy1);
+        QVERIFY(w.tidy()->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!pidsOf(app).isEmpty(), 20000);
+    }
+
+    static void letTidyGo(const mft::TempAppDir &app) { mft::writeFile(app.filePath("tidy.go"), ""); }
+
+    static void waitForEnd(TfrMain &w) { QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000); }
+
+private slots:
+    // While tidy works the window handles events (a repaint, a timer) and
+    // shows that tidy is running; the run's result is the one a run has
+    // always had: messages, status, tidied text as one undo step, Modified,
+    // no working file left.
+    void windowAnswersDuringRun()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(slowTidy());
+        const QByteArray text = "<p>one</p>\n<p>two</p>\n";
+        TfrMain w(app.folders(), {document("page.htm", text)});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.statusPanel(2)->setText("3 warnings"); // an earlier run's
+        startRun(w, app);
+
+        QCOMPARE(w.statusPanel(2)->text(), TidyController::RunningText);
+        QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Stop tidy"));
+        QCOMPARE(w.commands()->item(CommandId::RunTidy1)->iconText(), QStringLiteral("Stop tidy"));
+        QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
+        QVERIFY(w.Editor->isReadOnly());
+        int paints = 0;
+        struct PaintCounter : QObject {
+            int &count;
+            explicit PaintCounter(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override { count += e->type() == QEvent::Paint; return false; }
+        } counter(paints);
+        w.Editor->viewport()->installEventFilter(&counter);
+        w.Editor->viewport()->update();
+        bool timerRan = false;
+        QTimer::singleShot(0, this, [&] { timerRan = true; });
+        QTRY_VERIFY(timerRan && paints > 0);
+        QVERIFY(w.tidy()->isRunning());
+        QVERIFY(!QFile::exists(app.filePath("tidy.go")));
+
+        QSignalSpy finished(w.tidy(), &TidyController::finished);
+        letTidyGo(app);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(mft::editorBytes(w.Editor), text + "<!-- tidied -->\n");
+        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(!w.Editor->isReadOnly());
+        QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
+        QCOMPARE(w.commands()->item(CommandId::RunTidy1)->iconText(), QStringLiteral("Run tidy"));
+        QCOMPARE(workFiles(app), QStringList());
+        w.runCommand(CommandId::EditUndo1);
+        QCOMPARE(mft::editorBytes(w.Editor), text);
+    }
+
+    // Keys, clicks, pastes and drops made during the run change nothing; the
+    // commands that would change or replace the document are off, keys included.
+    void inputDuringRunDoesNotReachDocument()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(slowTidy());
+        const QByteArray text = "<p>one</p>\n<p>two</p>\n";
+        const QString path = document("input.htm", text);
+        TfrMain w(app.folders(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        QApplication::clipboard()->setText("pasted");
+        w.Editor->setCursorPosition(1, 2);
+        startRun(w, app);
+
+        QTest::keyClicks(w.Editor, "typed");
+        QTest::keyClick(w.Editor, Qt::Key_Return);
+        QTest::keyClick(w.Editor, Qt::Key_Delete);
+        QTest::keyClick(w.Editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.Editor, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(w.Editor->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+        QTest::mouseDClick(w.Editor->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+        for (CommandId id : {CommandId::EditPaste1, CommandId::EditCut1, CommandId::EditUndo1, CommandId::Close1})
+            w.runCommand(id);
+        QCOMPARE(mft::editorBytes(w.Editor), text);
+        QVERIFY(!w.Editor->isDocumentModified());
+        QCOMPARE(w.CurrentFileName, path);
+        // Not even the caret moved.
+        QCOMPARE(w.Editor->caretLine(), 2);
+        QCOMPARE(w.Editor->caretColumn(), 3);
+        for (CommandId id : {CommandId::FileOpen, CommandId::Close1, CommandId::EditUndo1, CommandId::EditCut1,
+                             CommandId::EditPaste1, CommandId::Replace1})
+            QVERIFY2(!w.commands()->item(id)->isEnabled(), qPrintable(CommandTable::spec(id).name));
+        QVERIFY(!w.commands()->recentMenu()->isEnabled());
+        for (CommandId id : {CommandId::EditCopy1, CommandId::FileSaveAs, CommandId::Find1})
+            QVERIFY2(w.commands()->item(id)->isEnabled(), qPrintable(CommandTable::spec(id).name));
+
+        letTidyGo(app);
+        waitForEnd(w);
+        // The run checked the file as it was and nothing typed got in afterwards.
+        QCOMPARE(mft::editorBytes(w.Editor), text + "<!-- tidied -->\n");
+        QVERIFY(w.commands()->item(CommandId::FileOpen)->isEnabled());
+        QVERIFY(w.commands()->item(CommandId::Close1)->isEnabled());
+        QVERIFY(w.commands()->recentMenu()->isEnabled());
+        // The editor takes keys again.
+        QTest::keyClicks(w.Editor, "k");
+        QVERIFY(mft::editorBytes(w.Editor).startsWith("k<p>"));
+    }
+
+    // Stop, by Escape or by the Run tidy button (reading "Stop tidy"): tidy is
+    // killed, its working files go, and text, Modified and files are as before.
+    void stopLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("Escape, saved document") << true << false;
+        QTest::newRow("button, unsaved changes") << false << true;
+    }
+
+    void stopLeavesEverythingAsItWas()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, modified);
+        mft::TempAppDir app;
+        app.installFakeTidy(slowTidy());
+        const QByteArray onDisk = "<p>one</p>\r\n<p>two</p>\r\n";
+        const QString path = document("stop.htm", onDisk);
+        TfrMain w(app.folders(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        if (modified)
+            QTest::keyClicks(w.Editor, "edit ");
+        const QByteArray before = mft::editorBytes(w.Editor);
+        w.statusPanel(2)->setText("2 warnings");
+        startRun(w, app);
+        const QList<qint64> pids = pidsOf(app);
+
+        QSignalSpy finished(w.tidy(), &TidyController::finished);
+        if (escape)
+            QTest::keyClick(w.Editor, Qt::Key_Escape);
+        else
+            w.commands()->item(CommandId::RunTidy1)->trigger();
+        QVERIFY(finished.count() == 1 || finished.wait(30000));
+
+        QVERIFY(!w.tidy()->isRunning());
+        for (qint64 pid : pids)
+            QVERIFY2(processGone(pid), qPrintable(QString::number(pid)));
+        QCOMPARE(mft::editorBytes(w.Editor), before);
+        QCOMPARE(w.Editor->isDocumentModified(), modified);
+        QCOMPARE(mft::readFile(path), onDisk);
+        QCOMPARE(workFiles(app), QStringList());
+        QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("2 warnings"));
+        QVERIFY(!w.Editor->isReadOnly());
+        QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
+        // Escape belongs to the editor again.
+        QVERIFY(!w.commands()->command(CommandId::StopTidy1)->isEnabled());
+        struct EscapeSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                    seen = true;
+                return false;
+            }
+        } escapeSeen;
+        w.Editor->installEventFilter(&escapeSeen);
+        QTest::keyClick(w.Editor, Qt::Key_Escape);
+        QVERIFY(escapeSeen.seen);
+    }
+
+    // A tidy that would never end is killed when stopped.
+    void endlessTidyCanBeStopped()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(EndlessTidy);
+        TfrMain w(app.folders(), {document("endless.htm", "<p>x</p>\n")});
+        w.show();
+        startRun(w, app);
+        const qint64 pid = pidsOf(app).constFirst();
+        QVERIFY(!processGone(pid));
+        w.runCommand(CommandId::StopTidy1);
+        waitForEnd(w);
+        QVERIFY(processGone(pid));
+        QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("<p>x</p>\n"));
+    }
+
+    // Closing the window stops the run first; the window's own close rules
+    // (the save question) follow.
+    void closingDuringRun_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("saved document") << false;
+        QTest::newRow("unsaved changes, Cancel") << true;
+    }
+
+    void closingDuringRun()
+    {
+        QFETCH(bool, modified);
+        mft::TempAppDir app;
+        app.installFakeTidy(EndlessTidy);
+        const QString path = document("closing.htm", "<p>x</p>\n");
+        auto *w = new TfrMain(app.folders(), {path});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (modified)
+            w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
+        startRun(*w, app);
+        const qint64 pid = pidsOf(app).constFirst();
+        mft::ModalAnswer answer(QMessageBox::Cancel);
+        QCOMPARE(w->close(), !modified);
+        QVERIFY(processGone(pid));
+        QVERIFY(!w->tidy()->isRunning());
+        QCOMPARE(answer.seen().seen, modified);
+        QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(mft::readFile(path), QByteArray("<p>x</p>\n"));
+        if (modified)
+            QCOMPARE(mft::editorBytes(w->Editor), QByteArray("<p>x</p>\ny"));
+        w->Editor->setDocumentModified(false);
+        delete w;
+        QCOMPARE(workFiles(app).filter(QRegularExpression("^~closing\\.htm(errsx[12]\\.txt|editor)?$")), QStringList());
+    }
+
+    // Destroying the window during a run (the program ending) leaves no tidy behind.
+    void destroyingDuringRun()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(EndlessTidy);
+        auto *w = new TfrMain(app.folders(), {document("gone.htm", "<p>x</p>\n")});
+        w->show();
+        startRun(*w, app);
+        const qint64 pid = pidsOf(app).constFirst();
+        delete w;
+        QVERIFY(processGone(pid));
+    }
+
+    // Unsaved changes and never-saved documents: the editor's bytes go to tidy
+    // as Save would write them (encoding and line breaks), the file on disk is
+    // untouched, and the tidied text comes back with the document's line breaks.
+    void checksTheTextInTheEditor_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");   // empty: never saved
+        QTest::addColumn<QByteArray>("typed");    // typed at the start of the text
+        QTest::addColumn<QByteArray>("expectedInput");
+        QTest::addColumn<QByteArray>("expectedText");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("modified, LF") << QByteArray("<p>a</p>\n") << QByteArray("<b>new</b>")
+                                      << QByteArray("<b>new</b><p>a</p>\n")
+                                      << QByteArray("<b>new</b><p>a</p>\n<!-- tidied -->\n") << true;
+        QTest::newRow("modified, CR LF") << QByteArray("<p>a</p>\r\n<p>b</p>\r\n") << QByteArray("x")
+                                         << QByteArray("x<p>a</p>\r\n<p>b</p>\r\n")
+                                         << QByteArray("x<p>a</p>\r\n<p>b</p>\r\n<!-- tidied -->\r\n") << true;
+        QTest::newRow("modified, Latin-1 and CR LF")
+            << QByteArray("<p>caf\xe9</p>\r\n") << QByteArray("y")
+            << QByteArray("y<p>caf\xe9</p>\r\n") << QByteArray("y<p>caf\xe9</p>\r\n<!-- tidied -->\r\n") << false;
+        QTest::newRow("never saved") << QByteArray() << QByteArray("<p>n</p>")
+                                     << QByteArray("<p>n</p>") << QByteArray("<p>n</p><!-- tidied -->\n") << true;
+        QTest::newRow("unmodified CR LF file: from the file, breaks kept")
+            << QByteArray("<p>a</p>\r\n") << QByteArray() << QByteArray("<p>a</p>\r\n")
+            << QByteArray("<p>a</p>\r\n<!-- tidied -->\r\n") << true;
+    }
+
+    void checksTheTextInTheEditor()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, expectedInput);
+        QFETCH(QByteArray, expectedText);
+        QFETCH(bool, utf8);
+        mft::TempAppDir app;
+        app.installFakeTidy(slowTidy());
+        letTidyGo(app);
+        const QString path = onDisk.isEmpty() ? QString() : document("mend.htm", onDisk);
+        TfrMain w(app.folders(), path.isEmpty() ? QStringList() : QStringList{path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        for (char c : typed)
+            QTest::keyClick(w.Editor, c);
+        QCOMPARE(w.Editor->isDocumentModified(), !typed.isEmpty());
+        w.runCommand(CommandId::RunTidy1);
+        waitForEnd(w);
+        QCOMPARE(mft::readFile(app.filePath("tidy.input1")), expectedInput);
+        QCOMPARE(mft::editorBytes(w.Editor), expectedText);
+        QCOMPARE(w.Editor->isUtf8(), utf8);
+        QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
+        QVERIFY(w.Editor->isDocumentModified());
+        if (!path.isEmpty())
+            QCOMPARE(mft::readFile(path), onDisk);
+        QCOMPARE(workFiles(app).filter(QRegularExpression("^~(mend\\.htm)?(errsx[12]\\.txt|editor)?$")), QStringList());
+        // Saved, the tidied text keeps the document's encoding and breaks.
+        const QString saved = m_docs.filePath("saved.htm");
+        w.Editor->saveTo(saved);
+        QCOMPARE(mft::readFile(saved), expectedText);
+        w.Editor->setDocumentModified(false);
+    }
+
+    // With the real tidy: the message line numbers of a modified document
+    // are those of the text on screen, not of the file on disk.
+    void realTidyLinesMatchTheScreen()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QString path = document("real.htm", "<html><head><title>t</title></head><body>\r\n<p>a</p>\r\n</body></html>\r\n");
+        TfrMain w(app.folders(), {path});
+        w.show();
+        // Three new lines before the body's content, and an unknown element on line 5.
+        w.Editor->setCursorPosition(1, 0);
+        w.Editor->insert("\n\n\n<foo>x</foo>\n");
+        w.runCommand(CommandId::RunTidy1);
+        waitForEnd(w);
+        QStringList texts = messageTexts(w);
+        QVERIFY2(texts.size() >= 2, qPrintable(texts.join('\n')));
+        QCOMPARE(texts.first(), TidyRun::SummaryText);
+        QVERIFY2(texts.at(1).startsWith("line 5 "), qPrintable(texts.at(1)));
+        QVERIFY(mft::editorBytes(w.Editor).contains("<foo>"));
+        w.Editor->setDocumentModified(false);
+    }
+};
+
+QTEST_MAIN(TstBackgroundTidy)
+#include "tst_backgroundtidy.moc"
