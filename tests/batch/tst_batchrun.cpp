@@ -140,7 +140,7 @@ void TestBatchRun::outputModes()
         files << site.filePath(name);
     }
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()).processed(), 3);
 
     for (const auto &[name, bytes] : docs) {
         QCOMPARE(mft::readFile(site.filePath(name)), tidiedOrSame(bytes));
@@ -200,7 +200,7 @@ void TestBatchRun::backupRunTwice()
 
     const QStringList second = search();
     QCOMPARE(second, (QStringList{site.filePath("page.htm"), site.filePath("~page.htm")}));
-    QCOMPARE(run.ProcessFileList(second, BatchOutputOption::Backup), 2);
+    QCOMPARE(run.ProcessFileList(second, BatchOutputOption::Backup).processed(), 2);
     const QByteArray twice = tidiedOrSame(once);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), twice);
     // ~page.htm first became a copy of the once-tidied page.htm, then was handled as a file itself.
@@ -226,7 +226,8 @@ void TestBatchRun::withoutTidy()
     Recorder rec;
     // Nothing was tidied: no file counts as processed, each is reported.
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
-                                                  rec.callbacks()),
+                                                  rec.callbacks())
+                 .processed(),
              0);
     QCOMPARE(rec.skipped.size(), 2);
     QVERIFY2(rec.skipped[0].startsWith(site.filePath("a.htm") + ": the program tidy"), qPrintable(rec.skipped[0]));
@@ -250,7 +251,7 @@ void TestBatchRun::abortBeforeFourthOfTen()
     }
     Recorder rec;
     rec.abortAfter = 3; // pressed while the third file is tidied
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()).processed(), 3);
     const QByteArray tidied = bareTidy(CleanDoc);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? tidied : CleanDoc);
@@ -264,7 +265,7 @@ void TestBatchRun::emptyList()
 {
     mft::TempAppDir app;
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()).processed(), 0);
     QCOMPARE(rec.started, QList<int>{0});
     QCOMPARE(rec.finished, 1);
     QCOMPARE(leftovers(app), QStringList());
@@ -325,8 +326,8 @@ void TestBatchRun::linkedTempIsNeverFollowed()
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     BatchRun run(app.folders());
-    QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite), 0);
-    QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup), 1);
+    QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite).processed(), 0);
+    QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup).processed(), 1);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), bareTidy(CleanDoc));
     QCOMPARE(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"letter.htm", "~page.htm", "~page.htmerr.txt"}));
@@ -343,9 +344,10 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QTemporaryDir work;
     mft::writeFile(work.filePath("someone else's.txt"), "x");
     const QString log = app.filePath("folders.log");
-    // Notes the folder of its output and that folder's mode, then tidies by copying.
-    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\")\" >> '" + log.toUtf8()
-                        + "'\ncp \"$7\" \"$4\"\n");
+    // Notes the folder of its output (a worker's folder inside the run's
+    // folder) and the modes of both, then tidies by copying.
+    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\") $(stat -c %a \"$(dirname \"$d\")\")\" >> '"
+                        + log.toUtf8() + "'\ncp \"$7\" \"$4\"\n");
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     mft::writeFile(site.filePath("b.htm"), CleanDoc);
@@ -359,11 +361,11 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QCOMPARE(lines[1], lines[0]); // one folder for the whole run
     QVERIFY(first != second);     // a fresh one for the next run
     for (const QString &line : lines) {
-        QCOMPARE(QFileInfo(line.section(' ', 0, 0)).absolutePath(), work.path());
-        QCOMPARE(line.section(' ', 1), QStringLiteral("700"));
+        QCOMPARE(QFileInfo(QFileInfo(line.section(' ', 0, 0)).absolutePath()).absolutePath(), work.path());
+        QCOMPARE(line.section(' ', 1), QStringLiteral("700 700"));
     }
-    QVERIFY(!QFileInfo::exists(first));
-    QVERIFY(!QFileInfo::exists(second));
+    QVERIFY(!QFileInfo::exists(QFileInfo(first).absolutePath()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(second).absolutePath()));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"someone else's.txt"});
 }
 
@@ -390,7 +392,7 @@ void TestBatchRun::tidyEndedAbnormally()
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()).processed(), 0);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
     QCOMPARE(rec.skipped.size(), 1);
     QVERIFY2(rec.skipped[0].contains("ended abnormally (" + says + ")"), qPrintable(rec.skipped[0]));
@@ -421,7 +423,8 @@ void TestBatchRun::backupFailureKeepsOriginal()
     }
     Recorder rec;
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm"), site.filePath("other.htm")},
-                                                  BatchOutputOption::Backup, rec.callbacks()),
+                                                  BatchOutputOption::Backup, rec.callbacks())
+                 .processed(),
              1);
     // Without its backup the original is not replaced.
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
@@ -452,7 +455,8 @@ void TestBatchRun::backupLinkIsNeverWritten()
     QVERIFY(QFile::link(target, site.filePath("~page.htm")));
     Recorder rec;
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup,
-                                                  rec.callbacks()),
+                                                  rec.callbacks())
+                 .processed(),
              0);
     QCOMPARE(QFileInfo::exists(target), !dangling);
     if (!dangling)
@@ -483,7 +487,7 @@ void TestBatchRun::oddNames()
     QTemporaryDir site;
     mft::writeFile(site.filePath(name), WarningDoc);
     Recorder rec;
-    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks());
+    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks()).processed();
     QVERIFY2(rec.skipped.isEmpty(), qPrintable(rec.skipped.join('\n')));
     QCOMPARE(processed, 1);
     QCOMPARE(mft::readFile(site.filePath(name)), bareTidy(WarningDoc));
