@@ -35,6 +35,8 @@ QString BatchFileReport::describe() const
     case BatchOutcome::TidiedWithBackup:
         return QStringLiteral("tidied with a backup, %1").arg(warningsText(warnings));
     case BatchOutcome::UnchangedErrors:
+        if (warnings > 0)
+            return QStringLiteral("left unchanged, tidy found errors and %1: %2").arg(warningsText(warnings), detail);
         return QStringLiteral("left unchanged, tidy found errors: %1").arg(detail);
     case BatchOutcome::Skipped:
         return QStringLiteral("skipped: %1").arg(detail);

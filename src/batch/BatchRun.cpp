@@ -166,15 +166,17 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
     return report;
 }
 
-QString BatchRun::configFile() const
+QString BatchRun::tidyConfig() const
 {
     if (m_config.isEmpty())
         return m_folders.tidyConfig();
     const QFileInfo info(m_config);
     if (!info.isFile() || !info.isReadable())
         throw Error(QStringLiteral("Cannot read the tidy configuration \"%1\": %2")
-                        .arg(m_config, info.exists() ? QStringLiteral("it is not a readable file")
-                                                     : QStringLiteral("No such file or directory")));
+                        .arg(m_config, !info.exists()  ? QStringLiteral("No such file or directory")
+                                       : info.isFile() ? QStringLiteral("Permission denied")
+                                                       : QStringLiteral("it is not a file")));
+    // tidy is given absolute paths only.
     return info.absoluteFilePath();
 }
 
@@ -189,7 +191,7 @@ QString BatchRun::firstPathWithTilde(const QStringList &files)
 BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                                       const BatchCallbacks &callbacks, int workers)
 {
-    const QString config = configFile();
+    const QString config = tidyConfig();
     BatchRunFolder runFolder(m_folders.ensureWorkingFolder());
     const QString program = tidyProgram(m_folders.programFolder());
     const int count = static_cast<int>(foundFiles.size());

@@ -48,6 +48,9 @@ public:
 
     // The configuration tidy runs with instead of the folders' default.tidy.
     void setConfig(const QString &file) { m_config = file; }
+    // The configuration the run uses, as an absolute path. Throws mf::Error
+    // naming it and the reason when it is missing or can't be read.
+    QString tidyConfig() const;
 
     // Handles the files with up to `workers` tidy processes at once and
     // reports every file of the list, in list order. The files on disk end up
@@ -76,8 +79,6 @@ public:
     static bool ClearTempFolder(const QString &folder);
 
 private:
-    QString configFile() const;
-
     Folders m_folders;
     QString m_config;
 };
