@@ -30,8 +30,12 @@ QString outcomeText(const BatchFileReport &file)
 
 QString detailText(const BatchFileReport &file)
 {
+    const QString warnings =
+        file.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(file.warnings);
     if (file.tidied())
-        return file.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(file.warnings);
+        return warnings;
+    if (file.outcome == BatchOutcome::UnchangedErrors && file.warnings > 0)
+        return QStringLiteral("%1 (and %2)").arg(file.detail, warnings);
     return file.detail;
 }
 
