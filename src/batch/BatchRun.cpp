@@ -253,6 +253,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
             BatchFileReport done;
             if (pool.collect(20, index, done)) {
                 running.remove(index);
+                done.file = foundFiles[index];
                 report.files[index] = done;
                 ++position;
                 if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
