@@ -762,7 +762,8 @@ void TestBatchRun::stopInTheMiddle()
         tidied += done;
     }
     QCOMPARE(mft::readFile(site.filePath("p04slow.htm")), CleanDoc);
-    QVERIFY(tidied >= 4);
+    // When p04slow started, at most workers - 1 of the four pages before it were still running.
+    QVERIFY(tidied >= 4 - (workers - 1));
     QVERIFY(report.stopped());
     // The hanging tidy processes were killed, and nothing is left of the run.
     for (const QByteArray &pid : mft::readFile(pids).trimmed().split('\n'))
