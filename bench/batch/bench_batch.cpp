@@ -1,7 +1,11 @@
-// The batch window over 1,000 generated files (1-50 KB, nested three deep, a
-// third each clean, with warnings and with errors), against a bare sequential
-// loop of tidy over the same files that writes the same results in place.
-//   QT_QPA_PLATFORM=offscreen build/bench/batch/bench_batch
+// The batch over 1,000 generated files (1-50 KB, nested three deep, a third
+// each clean, with warnings and with errors): the core run with 1 and 2
+// workers and the window, against a bare sequential loop of tidy over the same
+// files that writes the same results in place, and the same bare work spread
+// over two processes by `xargs -P2`.
+//   QT_QPA_PLATFORM=offscreen build/bench/batch/bench_batch --benchmark_enable_random_interleaving=true
+#include "batch/BatchRun.h"
+#include "batch/FileSearch.h"
 #include "batch/FolderEdit.h"
 #include "batch/TfrmBatch.h"
 #include "tidy/TidyCommandLine.h"
@@ -128,6 +132,58 @@ void BM_BareTidyLoop(benchmark::State &state)
 }
 BENCHMARK(BM_BareTidyLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
+// The same bare tidy calls, two at a time: the best a shell loop does on two cores.
+void BM_BareXargsP2(benchmark::State &state)
+{
+    Site &site = Site::get();
+    const QString tidy = mf::tidyProgram(site.appDir.path());
+    const QString config = QDir(site.appDir.path()).filePath(QStringLiteral("default.tidy"));
+    const QString script = QStringLiteral("find '%1' -name '*.htm' -print0 | xargs -0 -P2 -n1 '%2' -config '%3' -f /dev/null -m")
+                               .arg(site.root.path(), tidy, config);
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        spawnAndWait({"/bin/sh", "-c", script.toLocal8Bit()});
+    }
+    state.counters["files"] = FileCount;
+}
+BENCHMARK(BM_BareXargsP2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+// The batch's core (search included) with a number of workers.
+void BM_BatchCore(benchmark::State &state)
+{
+    Site &site = Site::get();
+    const mf::Folders folders(site.appDir.path(), site.appDir.path(), site.appDir.path() + "/settings",
+                              site.appDir.path() + "/work");
+    const auto option = state.range(1) ? mf::BatchOutputOption::Backup : mf::BatchOutputOption::Overwrite;
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        QStringList files;
+        mf::FileSearch search;
+        search.setRootDirectory(site.root.path());
+        search.setIncludeSubfolders(true);
+        search.onFindFile = [&files](const QString &path) { files << path; };
+        search.search();
+        const mf::BatchReport report =
+            mf::BatchRun(folders).ProcessFileList(files, option, {}, int(state.range(0)));
+        if (report.processed() != FileCount)
+            state.SkipWithError("the batch did not handle every file");
+    }
+    state.counters["files"] = FileCount;
+}
+BENCHMARK(BM_BatchCore)
+    ->ArgNames({"workers", "backup"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
 void runBatchWindow(benchmark::State &state, int outputOption)
 {
     Site &site = Site::get();
@@ -138,6 +194,7 @@ void runBatchWindow(benchmark::State &state, int outputOption)
         window.edRootFolder->setText(site.root.path());
         window.cbIterate->setChecked(true);
         window.setOutputOption(outputOption);
+        window.setWorkers(2);
         window.show();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -12,16 +12,45 @@ namespace {
 
 const QString HelpOption = QStringLiteral("help");
 const QString VersionOption = QStringLiteral("version");
+const QString BatchOption = QStringLiteral("batch");
+const QString SubfoldersOption = QStringLiteral("subfolders");
+const QString BackupOption = QStringLiteral("backup");
+const QString JobsOption = QStringLiteral("jobs");
+const QString ConfigOption = QStringLiteral("config");
+const QString YesOption = QStringLiteral("yes");
+constexpr int MostJobs = 256;
 
 } // namespace
 
 void CommandLine::addOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Marrowfane: an HTML editor built around HTML Tidy."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Marrowfane: an HTML editor built around HTML Tidy.\n"
+        "\n"
+        "With --batch DIR it tidies every *.htm* file of DIR without a window (no display is\n"
+        "needed), overwriting each file with its tidied text, or with --backup keeping the\n"
+        "original beside it as ~NAME. A file tidy finds errors in is left as it is. It prints\n"
+        "one line per file, in the order found, and a summary. Paths holding a ~ stop the run\n"
+        "before any file is changed unless --yes is given. Ctrl+C stops it: the files being\n"
+        "tidied are left as they were.\n"
+        "Exit status: 0 every file was tidied; 1 some files had errors or were skipped;\n"
+        "2 the run could not start (no tidy, no configuration, no such folder, a bad option,\n"
+        "~ paths without --yes); 130 stopped by Ctrl+C."));
     parser.addOption({{QStringLiteral("h"), HelpOption}, QStringLiteral("Show this help and end.")});
     parser.addOption({{QStringLiteral("v"), VersionOption},
                       QStringLiteral("Show the program's version and the tidy it runs, and end.")});
+    parser.addOption({BatchOption, QStringLiteral("Tidy the HTML files of <folder> without a window."),
+                      QStringLiteral("folder")});
+    parser.addOption({SubfoldersOption, QStringLiteral("With --batch: include the subfolders.")});
+    parser.addOption({BackupOption, QStringLiteral("With --batch: keep each original as ~NAME beside it.")});
+    parser.addOption({JobsOption,
+                      QStringLiteral("With --batch: run up to <n> tidy processes at once (default: the number of "
+                                     "cores)."),
+                      QStringLiteral("n")});
+    parser.addOption({ConfigOption,
+                      QStringLiteral("With --batch: run tidy with this configuration file instead of default.tidy."),
+                      QStringLiteral("file")});
+    parser.addOption({YesOption, QStringLiteral("With --batch: tidy files whose path holds a ~ as well.")});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The HTML, CSS or JavaScript file to open."),
                                  QStringLiteral("[file]"));
@@ -34,6 +63,51 @@ void CommandLine::readOptions(const QCommandLineParser &parser)
         m_action = Action::ShowHelp;
     else if (parser.isSet(VersionOption))
         m_action = Action::ShowVersion;
+    else
+        readBatchOptions(parser);
+}
+
+void CommandLine::fail(const QString &text)
+{
+    if (m_action == Action::Fail)
+        return;
+    m_action = Action::Fail;
+    m_errorText = text;
+}
+
+void CommandLine::readBatchOptions(const QCommandLineParser &parser)
+{
+    m_batchRequested = parser.isSet(BatchOption);
+    if (!m_batchRequested) {
+        for (const QString &option : {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption})
+            if (parser.isSet(option)) {
+                m_batchOptionMisused = true;
+                fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
+            }
+        return;
+    }
+    m_action = Action::RunBatch;
+    m_batch.folder = parser.value(BatchOption);
+    m_batch.subfolders = parser.isSet(SubfoldersOption);
+    m_batch.backup = parser.isSet(BackupOption);
+    m_batch.yes = parser.isSet(YesOption);
+    if (parser.isSet(ConfigOption))
+        m_batch.config = parser.value(ConfigOption);
+    if (parser.isSet(JobsOption)) {
+        bool ok = false;
+        const QString text = parser.value(JobsOption);
+        const int jobs = text.toInt(&ok);
+        if (!ok || jobs < 1 || jobs > MostJobs)
+            fail(QStringLiteral("The value of --jobs must be a whole number from 1 to %1: '%2'.").arg(MostJobs).arg(text));
+        else
+            m_batch.jobs = jobs;
+    }
+    if (m_batch.folder.isEmpty())
+        fail(QStringLiteral("--batch needs a folder."));
+    if (parser.isSet(ConfigOption) && m_batch.config.isEmpty())
+        fail(QStringLiteral("--config needs a file."));
+    if (!m_documents.isEmpty())
+        fail(QStringLiteral("--batch takes no file to open: '%1'.").arg(m_documents.first()));
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -60,9 +134,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
     // A request to print help or the version is answered even beside an
     // unknown option; anything else with a bad option is refused.
-    if (!parsed && result.m_action == Action::OpenWindow) {
+    if (!parsed && result.m_action != Action::ShowHelp && result.m_action != Action::ShowVersion) {
         result.m_action = Action::Fail;
         result.m_errorText = parser.errorText();
+        // "--batch" without its folder is still a batch that could not start.
+        result.m_batchRequested = result.m_batchRequested || arguments.contains(QStringLiteral("--batch"));
     }
     return result;
 }

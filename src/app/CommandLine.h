@@ -1,4 +1,6 @@
 #pragma once
+#include "batch/BatchCommand.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ public:
         OpenWindow,  // the main window, with the document named first, if any
         ShowHelp,    // print helpText() and end
         ShowVersion, // print the version report and end
+        RunBatch,    // the batch over batchOptions().folder, without a window
         Fail,        // print errorText() and end with a failure
     };
 
@@ -27,17 +30,30 @@ public:
     const QStringList &documents() const { return m_documents; }
     // "Unknown option 'x'." and the like; empty unless action() is Fail.
     const QString &errorText() const { return m_errorText; }
+    // The exit status for Fail: 2 for a batch that could not start, else 1.
+    int failureStatus() const { return m_batchRequested ? 2 : 1; }
+    // --batch DIR and its options.
+    bool batchRequested() const { return m_batchRequested; }
+    // True when a failure concerns the batch's options: it is answered
+    // before any window system is touched.
+    bool answersWithoutWindow() const { return m_batchRequested || m_batchOptionMisused; }
+    const BatchCommandOptions &batchOptions() const { return m_batch; }
     // The usage text for --help, naming the program as it was called.
     const QString &helpText() const { return m_helpText; }
 
 private:
     static void addOptions(QCommandLineParser &parser);
     void readOptions(const QCommandLineParser &parser);
+    void readBatchOptions(const QCommandLineParser &parser);
+    void fail(const QString &text);
 
     Action m_action = Action::OpenWindow;
     QStringList m_documents;
     QString m_errorText;
     QString m_helpText;
+    BatchCommandOptions m_batch;
+    bool m_batchRequested = false;
+    bool m_batchOptionMisused = false;
 };
 
 // What --version prints: the program's version, then the first line of

@@ -1,5 +1,6 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
+#include "batch/BatchCommand.h"
 #include "common/Folders.h"
 #include "main/MarrowfaneApplication.h"
 #include "main/TfrMain.h"
@@ -7,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -23,6 +26,32 @@ void print(FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+// Set by Ctrl+C (or a polite kill) during a batch; the run stops cleanly.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+
+extern "C" void onInterrupt(int)
+{
+    interrupted = true;
+}
+
+// The batch without a window: no display is touched.
+int runBatch(int argc, char **argv, const mf::CommandLine &commandLine)
+{
+    QCoreApplication core(argc, argv);
+    // The first Ctrl+C stops the run cleanly; a second one ends the program at once.
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    const mf::BatchCommand command(mf::Folders::forApplication(), commandLine.batchOptions());
+    return command.run([](const QString &line) { print(stdout, line + QLatin1Char('\n')); },
+                       [](const QString &line) { print(stderr, QStringLiteral("marrowfane: %1\n").arg(line)); },
+                       &interrupted);
 }
 
 } // namespace
@@ -44,8 +73,16 @@ int main(int argc, char **argv)
         print(stdout, mf::versionReport(mf::tidyVersion(programFolder), programFolder));
         return 0;
     }
-    case mf::CommandLine::Action::OpenWindow:
+    case mf::CommandLine::Action::RunBatch:
+        return runBatch(argc, argv, early);
     case mf::CommandLine::Action::Fail:
+        if (early.answersWithoutWindow()) {
+            print(stderr, QStringLiteral("marrowfane: %1\nTry 'marrowfane --help' for the options.\n")
+                              .arg(early.errorText()));
+            return early.failureStatus();
+        }
+        break;
+    case mf::CommandLine::Action::OpenWindow:
         break;
     }
 
@@ -54,7 +91,7 @@ int main(int argc, char **argv)
     if (commandLine.action() == mf::CommandLine::Action::Fail) {
         print(stderr, QStringLiteral("marrowfane: %1\nTry 'marrowfane --help' for the options.\n")
                           .arg(commandLine.errorText()));
-        return 1;
+        return commandLine.failureStatus();
     }
     mf::applyApplicationIdentity(app);
     mf::TfrMain window(mf::Folders::forApplication(), commandLine.documents());

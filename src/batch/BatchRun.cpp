@@ -1,14 +1,24 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchRunFolder.h"
+#include "batch/BatchWorkerPool.h"
 #include "batch/SafeCopy.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "common/FileReplacer.h"
 #include "tidy/ProcessRunner.h"
+#include "tidy/TidyRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,12 +40,50 @@ bool isSymLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// Why the file (through a link, its target) may not be replaced, or nothing.
+// A read-only file is not replaced, not even by the superuser.
+QString unwritableReason(const QString &path)
+{
+    const QString target = FileReplacer::resolveTarget(path);
+    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
+        return QStringLiteral("it is read-only");
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        return QStringLiteral("it may not be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+// The names under which a file's handling reads or writes: the file and, in
+// backup mode, its "~" name, each as its real path and as its device and
+// inode (so two hard links of one file count as the same).
+QStringList touchedBy(const QString &file, BatchOutputOption option)
+{
+    QStringList keys;
+    auto add = [&keys](const QString &path) {
+        const QFileInfo info(path);
+        QString real = info.canonicalFilePath();
+        if (real.isEmpty()) {
+            const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+            real = (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+        }
+        keys << real;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            keys << QStringLiteral("#%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    };
+    const QString input = absolute(file);
+    add(input);
+    if (option == BatchOutputOption::Backup)
+        add(QDir(folderOf(input)).filePath(QLatin1Char('~') + fileNameOf(input)));
+    return keys;
+}
+
 } // namespace
 
 BatchRun::BatchRun(Folders folders) : m_folders(std::move(folders)) {}
 
-BatchFileResult BatchRun::processFile(const QString &program, const QString &config, BatchRunFolder &temp,
-                                      const QString &file, BatchOutputOption option) const
+BatchFileReport BatchRun::processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                      const QString &file, BatchOutputOption option,
+                                      const std::atomic<bool> *stop) const
 {
     const QString input = absolute(file);
     const QString name = fileNameOf(input);
@@ -44,10 +92,20 @@ BatchFileResult BatchRun::processFile(const QString &program, const QString &con
     const QString outputName = tidyWorkingName(name);
     const QString reportName = outputName + QStringLiteral("err.txt");
     const QString copyName = outputName.mid(1);
+    auto skipped = [&file](const QString &why) { return BatchFileReport::skipped(file, why); };
 
     // The backup is never written through a link, dangling or not.
     if (option == BatchOutputOption::Backup && isSymLink(backup))
-        return BatchFileResult::skipped(QStringLiteral("its backup \"%1\" is a symbolic link").arg(backup));
+        return skipped(QStringLiteral("its backup \"%1\" is a symbolic link").arg(backup));
+    // A file that can't be read or written is left alone before anything is
+    // written for it (its backup included).
+    {
+        QFile in(input);
+        if (!in.open(QIODevice::ReadOnly))
+            return skipped(QStringLiteral("it cannot be read: %1").arg(in.errorString()));
+    }
+    if (const QString why = unwritableReason(input); !why.isEmpty())
+        return skipped(why);
     // The working names depend on the file name alone: what an earlier file of
     // the same name left is removed, so its output is never taken for this one's.
     QStringList names{outputName, reportName};
@@ -55,13 +113,18 @@ BatchFileResult BatchRun::processFile(const QString &program, const QString &con
         names << copyName;
     for (const QString &n : std::as_const(names))
         if (!temp.claim(n))
-            return BatchFileResult::skipped(
-                QStringLiteral("the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
+            return skipped(QStringLiteral("the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
 
     const QString output = temp.filePath(outputName);
-    const ProcessResult result = RunProcessAndWait(
-        program, tidyArguments({config, output, temp.filePath(reportName), input}), temp.path());
+    const QString reportFile = temp.filePath(reportName);
+    const ProcessResult result =
+        RunProcessAndWait(program, tidyArguments({config, output, reportFile, input}), temp.path(), stop);
     const bool normal = tidyEndedNormally(result);
+    // Stopped by the caller (or killed along with it by Ctrl+C): nothing is
+    // written for this file, not even its backup.
+    if (result.end == ProcessEnd::Stopped || (!normal && stop && stop->load()))
+        return {file, BatchOutcome::Stopped,
+                QStringLiteral("the run was stopped while tidy worked on it; it was left as it was"), 0};
 
     if (option == BatchOutputOption::Backup) {
         const QString copy = temp.filePath(copyName);
@@ -69,61 +132,146 @@ BatchFileResult BatchRun::processFile(const QString &program, const QString &con
         const QString work = m_folders.workingFolder();
         if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work)
             || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work))
-            return BatchFileResult::skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
+            return skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
     }
     if (!result.started)
-        return BatchFileResult::skipped(
-            QStringLiteral("the program tidy (%1) could not be started: %2").arg(program, result.errorText));
+        return skipped(QStringLiteral("the program tidy (%1) could not be started: %2").arg(program, result.errorText));
     // A crashed or killed tidy may have written part of its output: none of it is used.
     if (!normal)
-        return BatchFileResult::skipped(
+        return skipped(
             QStringLiteral("the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
+
+    BatchFileReport report{file, BatchOutcome::Tidied, QString(), 0};
+    QString firstError;
+    try {
+        for (const QString &line : TidyRun::readReportLines(reportFile)) {
+            if (line.contains(QLatin1String("Warning")))
+                ++report.warnings;
+            if (firstError.isEmpty() && line.contains(QLatin1String("Error")))
+                firstError = line;
+        }
+    } catch (const Error &) {
+        // The report only adds detail; the file's own outcome does not depend on it.
+    }
     // tidy writes no output for a document with errors: the file stays as it was.
-    if (temp.holdsFile(outputName) && !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
-        return BatchFileResult::skipped(QStringLiteral("the tidied text could not be written to it"));
-    return {};
+    if (!temp.holdsFile(outputName)) {
+        report.outcome = BatchOutcome::UnchangedErrors;
+        report.detail = firstError.isEmpty() ? QStringLiteral("tidy wrote no output") : firstError;
+        return report;
+    }
+    if (!SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
+        return skipped(QStringLiteral("the tidied text could not be written to it"));
+    if (option == BatchOutputOption::Backup)
+        report.outcome = BatchOutcome::TidiedWithBackup;
+    return report;
 }
 
-int BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
-                              const BatchCallbacks &callbacks)
+QString BatchRun::tidyConfig() const
 {
-    const QString config = m_folders.tidyConfig();
-    BatchRunFolder temp(m_folders.ensureWorkingFolder());
+    if (m_config.isEmpty())
+        return m_folders.tidyConfig();
+    const QFileInfo info(m_config);
+    if (!info.isFile() || !info.isReadable())
+        throw Error(QStringLiteral("Cannot read the tidy configuration \"%1\": %2")
+                        .arg(m_config, !info.exists()  ? QStringLiteral("No such file or directory")
+                                       : info.isFile() ? QStringLiteral("Permission denied")
+                                                       : QStringLiteral("it is not a file")));
+    // tidy is given absolute paths only.
+    return info.absoluteFilePath();
+}
+
+QString BatchRun::firstPathWithTilde(const QStringList &files)
+{
+    for (const QString &path : files)
+        if (path.contains(QLatin1Char('~')))
+            return path;
+    return QString();
+}
+
+BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
+                                      const BatchCallbacks &callbacks, int workers)
+{
+    const QString config = tidyConfig();
+    BatchRunFolder runFolder(m_folders.ensureWorkingFolder());
     const QString program = tidyProgram(m_folders.programFolder());
     const int count = static_cast<int>(foundFiles.size());
+    const int workerCount = qBound(1, workers, qMax(1, count));
+    // Each worker has a folder of its own inside the run's folder, so no two
+    // tidy processes ever share a working file.
+    std::vector<std::unique_ptr<BatchRunFolder>> temps;
+    for (int i = 0; i < workerCount; ++i)
+        temps.push_back(std::make_unique<BatchRunFolder>(runFolder.path()));
+
+    BatchReport report;
+    for (const QString &file : foundFiles)
+        report.files.append({file, BatchOutcome::Stopped, QStringLiteral("the run was stopped before this file"), 0});
     if (callbacks.started)
         callbacks.started(count);
 
-    int position = 0;
-    int processed = 0;
+    const std::atomic<bool> noStop{false};
+    const std::atomic<bool> *stop = callbacks.stop ? callbacks.stop : &noStop;
     auto cleanUp = [&] {
         if (callbacks.setBusy)
             callbacks.setBusy(false);
         if (callbacks.finished)
             callbacks.finished();
-        temp.remove();
+        temps.clear();
+        runFolder.remove();
     };
     try {
-        for (const QString &file : foundFiles) {
-            if (callbacks.abortRequested && callbacks.abortRequested())
+        BatchWorkerPool pool(workerCount, [&](int worker, int index) {
+            return processFile(program, config, *temps[size_t(worker)], foundFiles[index], option, stop);
+        });
+        QHash<int, QStringList> running; // index -> what the file's handling touches
+        QStringList nextKeys;
+        int next = 0;
+        int position = 0;
+        bool stopping = false;
+        for (;;) {
+            while (!stopping && next < count && pool.busy() < pool.size()) {
+                if (stop->load() || (callbacks.abortRequested && callbacks.abortRequested())) {
+                    stopping = true;
+                    break;
+                }
+                if (nextKeys.isEmpty())
+                    nextKeys = touchedBy(foundFiles[next], option);
+                // The next file waits for an earlier one it shares a file with.
+                const bool shares = std::any_of(running.cbegin(), running.cend(), [&](const QStringList &keys) {
+                    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return nextKeys.contains(k); });
+                });
+                if (shares)
+                    break;
+                if (callbacks.setBusy)
+                    callbacks.setBusy(true);
+                running.insert(next, nextKeys);
+                nextKeys.clear();
+                pool.submit(next++);
+            }
+            if (pool.busy() == 0)
                 break;
-            if (callbacks.setBusy)
-                callbacks.setBusy(true);
-            const BatchFileResult result = processFile(program, config, temp, file, option);
-            ++position;
-            if (result.processed)
-                ++processed;
-            else if (callbacks.fileSkipped)
-                callbacks.fileSkipped(file, result.problem);
-            if (callbacks.fileDone)
-                callbacks.fileDone(position);
+            int index = 0;
+            BatchFileReport done;
+            if (pool.collect(20, index, done)) {
+                running.remove(index);
+                done.file = foundFiles[index];
+                report.files[index] = done;
+                ++position;
+                if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
+                    callbacks.fileSkipped(done.file, done.detail);
+                if (callbacks.fileReported)
+                    callbacks.fileReported(index, done);
+                if (callbacks.fileDone)
+                    callbacks.fileDone(position);
+            }
+            if (stop->load())
+                stopping = true;
         }
     } catch (...) {
         cleanUp();
         throw;
     }
     cleanUp();
-    return processed;
+    return report;
 }
 
 bool BatchRun::ClearTempFolder(const QString &folder)

@@ -1,9 +1,12 @@
 #pragma once
+#include "batch/BatchReport.h"
 #include "common/Folders.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 #include <functional>
 
 namespace mf {
@@ -16,48 +19,59 @@ enum class BatchOutputOption {
     Backup = 1,    // F/~N gets a copy of F/N as it was, then F/N is replaced
 };
 
-// How a batch run reports to its window and learns of an abort. Every member
-// may be left empty.
+// How a batch run reports to its caller and learns of an abort. Every member
+// may be left empty. The functions are called on the thread that runs
+// ProcessFileList, one at a time.
 struct BatchCallbacks
 {
-    std::function<bool()> abortRequested;       // asked before each file
+    std::function<bool()> abortRequested;       // asked before each file is started
+    // When it becomes true (it may be set from any thread or a signal
+    // handler), no file is started any more and the running tidy processes
+    // are killed; their files are left as they were.
+    const std::atomic<bool> *stop = nullptr;
     std::function<void(int count)> started;     // the number of files, before the first
-    std::function<void(int position)> fileDone; // after each file (1 for the first); the window processes its messages here
+    std::function<void(int position)> fileDone; // after each finished file: how many are finished (1 for the first)
+    // At the same moment: the file's index in the list and its report.
+    std::function<void(int index, const BatchFileReport &report)> fileReported;
     std::function<void(const QString &file, const QString &reason)> fileSkipped; // a file left alone, and why
     std::function<void(bool busy)> setBusy;     // busy pointer on while files are handled
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
 
-// The outcome of one file: processed (tidy ran and the file was replaced or,
-// when tidy refused the document, kept), or skipped with the reason.
-struct BatchFileResult
-{
-    bool processed = true;
-    QString problem;
-
-    static BatchFileResult skipped(QString why) { return {false, std::move(why)}; }
-};
-
-// Runs tidy over a list of files, one after the other, with the working
-// files in a private folder made for the run inside the working folder, and
-// copies each result over its file.
+// Runs tidy over a list of files, up to a given number at a time, each
+// worker with its working files in a private folder inside the run's own
+// folder in the working folder, and copies each result over its file.
 class BatchRun
 {
 public:
     explicit BatchRun(Folders folders);
 
-    // Handles the files in list order and returns how many were processed;
-    // a skipped file (see BatchFileResult) is reported through fileSkipped and
-    // not counted. Stops before the next file when abortRequested says so.
-    // Throws mf::Error, before the first file, when the configuration is
-    // missing or the working folder cannot be made. The working folder is
-    // removed at the end whatever happened.
-    int ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
-                        const BatchCallbacks &callbacks = {});
+    // The configuration tidy runs with instead of the folders' default.tidy.
+    void setConfig(const QString &file) { m_config = file; }
+    // The configuration the run uses, as an absolute path. Throws mf::Error
+    // naming it and the reason when it is missing or can't be read.
+    QString tidyConfig() const;
 
-    // Tidies one file with its working files in temp.
-    BatchFileResult processFile(const QString &program, const QString &config, BatchRunFolder &temp,
-                                const QString &file, BatchOutputOption option) const;
+    // Handles the files with up to `workers` tidy processes at once and
+    // reports every file of the list, in list order. The files on disk end up
+    // byte for byte as a run of one file after the other leaves them: two
+    // files of which one reads or writes what the other writes (a file and
+    // its "~" backup name, two names of one file) are never handled at the
+    // same time, and the earlier in the list goes first. Stops starting files
+    // when abortRequested says so or stop is set. Throws mf::Error, before the
+    // first file, when the configuration is missing or the working folder
+    // cannot be made. The run's folder is removed at the end whatever happened.
+    BatchReport ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
+                                const BatchCallbacks &callbacks = {}, int workers = 1);
+
+    // Tidies one file with its working files in temp. A tidy killed because
+    // stop became true leaves the file (and its backup) as they were.
+    BatchFileReport processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+                                const QString &file, BatchOutputOption option,
+                                const std::atomic<bool> *stop = nullptr) const;
+
+    // The first path holding a "~" anywhere (folders too), or an empty string.
+    static QString firstPathWithTilde(const QStringList &files);
 
     // Deletes every file in folder (a subfolder never), then the folder.
     // True when every file and the folder itself were deleted. A folder that
@@ -66,6 +80,7 @@ public:
 
 private:
     Folders m_folders;
+    QString m_config;
 };
 
 } // namespace mf

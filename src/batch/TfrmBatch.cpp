@@ -1,12 +1,16 @@
 #include "batch/TfrmBatch.h"
 
+#include "batch/BatchReportDialog.h"
+#include "batch/BatchThread.h"
 #include "batch/FolderEdit.h"
+#include "common/Error.h"
 #include "common/ErrorBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +51,8 @@ QFont boldFont(QFont font)
 } // namespace
 
 TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
-    : QDialog(parent), AppDir(folders.programFolder()), m_folders(folders)
+    : QDialog(parent), AppDir(folders.programFolder()), m_folders(folders),
+      m_workers(qMax(1, QThread::idealThreadCount()))
 {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("Marrowfane batch process"));
@@ -127,6 +133,12 @@ void TfrmBatch::buildControls()
 
     Label1 = named(new QLabel(this), "Label1", {184, 296, 0, 13});
     Label1->adjustSize();
+    lblShowReport = named(new QLabel(QStringLiteral("<a href=\"report\">Show report</a>"), this), "lblShowReport",
+                          {184, 311, 0, 15});
+    lblShowReport->setTextFormat(Qt::RichText);
+    lblShowReport->adjustSize();
+    lblShowReport->hide();
+    connect(lblShowReport, &QLabel::linkActivated, this, &TfrmBatch::showReport);
 
     Bevel1->lower();
 
@@ -153,7 +165,9 @@ void TfrmBatch::FormCreate()
     FoundFiles.clear();
     SearchFiles.onProgress = [this] { return SearchFilesProgress(); };
     SearchFiles.onFindFile = [this](const QString &name) { SearchFilesFindFile(name); };
-    SearchFiles.onSkipFile = [this](const QString &path, const QString &reason) { fileSkipped(path, reason); };
+    SearchFiles.onSkipFile = [this](const QString &path, const QString &reason) {
+        m_searchSkips.append({int(FoundFiles.size()), path, reason});
+    };
     // Each run makes its own private working folder, so nothing is made here.
 }
 
@@ -193,7 +207,7 @@ void TfrmBatch::btRunClick()
     ErrorBox::guard(this, [this] {
         AbortRequested = false;
         FoundFiles.clear();
-        m_skipped.clear();
+        m_searchSkips.clear();
         SearchFiles.setIncludeSubfolders(cbIterate->isChecked());
         SearchFiles.setRootDirectory(edRootFolder->text());
         setRunning(true);
@@ -209,38 +223,18 @@ void TfrmBatch::btRunClick()
         ProcessFileList(FoundFiles);
     });
     setRunning(false);
-    if (!m_skipped.isEmpty())
-        reportSkipped();
     if (m_closeRequested) {
         m_closeRequested = false;
         close();
     }
 }
 
-void TfrmBatch::fileSkipped(const QString &path, const QString &reason)
-{
-    m_skipped << QStringLiteral("%1: %2").arg(path, reason);
-}
-
-void TfrmBatch::reportSkipped()
-{
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    QStringLiteral("%1 files were left as they were.").arg(m_skipped.size()), QMessageBox::Ok,
-                    this);
-    // The first few are named in the box, all of them in its details.
-    constexpr int Shown = 10;
-    QStringList shown = m_skipped.mid(0, Shown);
-    if (m_skipped.size() > Shown)
-        shown << QStringLiteral("and %1 more").arg(m_skipped.size() - Shown);
-    box.setInformativeText(shown.join(QLatin1Char('\n')));
-    box.setDetailedText(m_skipped.join(QLatin1Char('\n')));
-    m_skipped.clear();
-    box.exec();
-}
-
 void TfrmBatch::btAbortClick()
 {
     AbortRequested = true;
+    // The files being tidied are given up at once and left as they were.
+    if (m_batch)
+        m_batch->stop();
 }
 
 void TfrmBatch::SearchFilesFindFile(const QString &name)
@@ -262,31 +256,44 @@ void TfrmBatch::ProcessFileList(const QStringList &files)
         box.exec();
         return;
     }
-    BatchCallbacks callbacks;
-    callbacks.abortRequested = [this] { return AbortRequested; };
-    callbacks.started = [this](int count) {
-        // A bar whose maximum is 0 shows Qt's busy animation; an empty list keeps a range of 1.
-        ProgressBar->setRange(0, qMax(count, 1));
-        ProgressBar->setValue(0);
-    };
-    callbacks.fileDone = [this](int handled) {
-        ProgressBar->setValue(handled);
-        ProgressBar->repaint();
-        QCoreApplication::processEvents();
-    };
-    callbacks.setBusy = [this](bool busy) {
-        if (busy)
-            Bevel1->setCursor(Qt::WaitCursor);
-        else
-            Bevel1->unsetCursor();
-    };
-    callbacks.fileSkipped = [this](const QString &file, const QString &reason) { fileSkipped(file, reason); };
-    callbacks.finished = [this] { ProgressBar->setValue(0); };
+    ProgressBar->setRange(0, qMax(int(files.size()), 1));
+    ProgressBar->setValue(0);
+    Bevel1->setCursor(Qt::WaitCursor);
+    // The files are tidied off this thread; the window goes on painting and
+    // answering clicks (Abort above all) until the run has ended.
+    BatchRun run(m_folders);
+    BatchThread batch(run);
+    m_batch = &batch;
+    QEventLoop loop;
+    connect(&batch, &BatchThread::fileDone, ProgressBar, &QProgressBar::setValue);
+    connect(&batch, &BatchThread::finished, &loop, &QEventLoop::quit);
+    batch.start(files, outputOption() == 1 ? BatchOutputOption::Backup : BatchOutputOption::Overwrite, m_workers);
+    if (AbortRequested)
+        batch.stop();
+    loop.exec();
+    m_batch = nullptr;
+    ProgressBar->setValue(0);
+    Bevel1->unsetCursor();
+    if (!batch.errorText().isEmpty())
+        throw Error(batch.errorText());
+    m_report = batch.report().withSearchSkips(m_searchSkips);
+    showResult();
+}
 
-    const int handled = BatchRun(m_folders).ProcessFileList(
-        files, outputOption() == 1 ? BatchOutputOption::Backup : BatchOutputOption::Overwrite, callbacks);
-    Label1->setText(QStringLiteral("%1 Files processed").arg(handled));
+void TfrmBatch::showResult()
+{
+    QString text = QStringLiteral("%1 Files processed").arg(m_report.processed());
+    if (const int skipped = m_report.skipped())
+        text += QStringLiteral(" (%1 skipped)").arg(skipped);
+    Label1->setText(text);
     Label1->adjustSize();
+    lblShowReport->show();
+}
+
+void TfrmBatch::showReport()
+{
+    BatchReportDialog dialog(m_report, this);
+    dialog.exec();
 }
 
 bool TfrmBatch::FormKeyDown(QKeyEvent *event)

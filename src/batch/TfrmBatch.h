@@ -1,4 +1,5 @@
 #pragma once
+#include "batch/BatchReport.h"
 #include "batch/BatchRun.h"
 #include "batch/FileSearch.h"
 
@@ -17,13 +18,16 @@ class QRadioButton;
 
 namespace mf {
 
+class BatchThread;
 class FolderEdit;
 
 // The batch window: tidies every HTML file of a folder (optionally with its
 // subfolders) in one go, overwriting the files or keeping a "~" copy of each.
-// It stays responsive during a run only at two points: after each found file
-// and after each processed file. A close request made during a run takes
-// effect when the run has ended.
+// The files are tidied on threads of their own, up to workers() at a time,
+// while the window stays responsive; Abort kills the running tidy processes
+// and leaves their files as they were. After a run, "Show report" lists what
+// happened to every file. A close request made during a run takes effect when
+// the run has ended.
 class TfrmBatch : public QDialog
 {
     Q_OBJECT
@@ -47,6 +51,7 @@ public:
     QPushButton *btAbort;
     QProgressBar *ProgressBar;
     QLabel *Label1;
+    QLabel *lblShowReport; // "Show report", under Label1 once a run has ended
 
     QString AppDir; // the program folder
     QStringList FoundFiles;
@@ -57,11 +62,17 @@ public:
     int outputOption() const;
     void setOutputOption(int index);
     bool isRunning() const { return m_running; }
+    // How many files are tidied at once (the number of cores unless set).
+    int workers() const { return m_workers; }
+    void setWorkers(int workers) { m_workers = qMax(1, workers); }
+    // The report of the last run, files that the search skipped included.
+    const BatchReport &lastReport() const { return m_report; }
 
 public slots:
     void btRunClick();
     void btAbortClick();
     void FormCaptionButtonClick();
+    void showReport();
 
 public:
     void ProcessFileList(const QStringList &files);
@@ -81,13 +92,14 @@ private:
     void buildControls();
     void setRunning(bool running);
     bool askAboutTilde();
-    // Files the search or the run left alone are listed in one box after the run.
-    void fileSkipped(const QString &path, const QString &reason);
-    void reportSkipped();
+    void showResult();
 
     Folders m_folders;
     QButtonGroup *m_outputGroup = nullptr;
-    QStringList m_skipped;
+    BatchThread *m_batch = nullptr; // the run in progress
+    QList<BatchSearchSkip> m_searchSkips;
+    BatchReport m_report;
+    int m_workers = 1;
     bool m_running = false;
     bool m_closeRequested = false;
 };

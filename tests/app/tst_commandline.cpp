@@ -42,6 +42,56 @@ private slots:
                                              << QStringList{"a.htm"} << QString("Unknown option 'bogus'.");
         QTest::newRow("unknown short option") << QStringList{p, "-x"} << Action::Fail << QStringList{}
                                               << QString("Unknown option 'x'.");
+        QTest::newRow("--batch") << QStringList{p, "--batch", "site"} << Action::RunBatch << QStringList{} << QString();
+        QTest::newRow("--batch with a file to open")
+            << QStringList{p, "--batch", "site", "a.htm"} << Action::Fail << QStringList{"a.htm"}
+            << QString("--batch takes no file to open: 'a.htm'.");
+        QTest::newRow("--yes without --batch") << QStringList{p, "--yes"} << Action::Fail << QStringList{}
+                                               << QString("'--yes' is used with --batch only.");
+        QTest::newRow("--jobs not a number") << QStringList{p, "--batch", "site", "--jobs", "two"} << Action::Fail
+                                             << QStringList{}
+                                             << QString("The value of --jobs must be a whole number from 1 to 256: 'two'.");
+        QTest::newRow("--jobs too many") << QStringList{p, "--batch", "site", "--jobs", "257"} << Action::Fail
+                                         << QStringList{}
+                                         << QString("The value of --jobs must be a whole number from 1 to 256: '257'.");
+        QTest::newRow("--batch, empty folder") << QStringList{p, "--batch", ""} << Action::Fail << QStringList{}
+                                               << QString("--batch needs a folder.");
+        QTest::newRow("help wins over --batch") << QStringList{p, "--batch", "site", "-h"} << Action::ShowHelp
+                                                << QStringList{} << QString();
+    }
+
+    void batchOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("subfolders");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<bool>("yes");
+        const QString p = QStringLiteral("marrowfane");
+        QTest::newRow("defaults") << QStringList{p, "--batch", "/srv/site"} << false << false << 0 << QString() << false;
+        QTest::newRow("everything") << QStringList{p, "--subfolders", "--batch=/srv/site", "--backup", "--jobs", "3",
+                                                   "--config", "-odd name.tidy", "--yes"}
+                                    << true << true << 3 << "-odd name.tidy" << true;
+    }
+
+    void batchOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, subfolders);
+        QFETCH(bool, backup);
+        QFETCH(int, jobs);
+        QFETCH(QString, config);
+        QFETCH(bool, yes);
+        const CommandLine commandLine = CommandLine::parse(arguments);
+        QCOMPARE(commandLine.action(), Action::RunBatch);
+        const mf::BatchCommandOptions &options = commandLine.batchOptions();
+        QCOMPARE(options.folder, QStringLiteral("/srv/site"));
+        QCOMPARE(options.subfolders, subfolders);
+        QCOMPARE(options.backup, backup);
+        QCOMPARE(options.jobs, jobs);
+        QCOMPARE(options.config, config);
+        QCOMPARE(options.yes, yes);
     }
 
     void parse()
@@ -62,7 +112,8 @@ private slots:
     {
         const QString help = CommandLine::parse({"/opt/x/bin/marrowfane", "--help"}).helpText();
         QVERIFY2(help.startsWith("Usage: marrowfane [options] [file]\n"), qPrintable(help));
-        for (const char *option : {"-h, --help", "-v, --version", "file "})
+        for (const char *option : {"-h, --help", "-v, --version", "--batch <folder>", "--subfolders", "--backup",
+                                   "--jobs <n>", "--config <file>", "--yes", "Exit status: 0", "file "})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 

@@ -67,6 +67,24 @@ class TestInstall : public QObject
     QTemporaryDir m_home;
     QString m_installLog;
 
+    // Starts the installed program as a user whose files are in the private
+    // HOME and XDG folders, without any display.
+    void startInstalled(QProcess &run, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        const QString home = m_home.path();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/config");
+        env.insert("XDG_CACHE_HOME", home + "/cache");
+        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("XDG_STATE_HOME", home + "/state");
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(home);
+        run.start(m_prefix.filePath("bin/marrowfane"), arguments);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -112,19 +130,8 @@ private slots:
         setWritable(m_prefix.path(), false);
         const QStringList before = snapshot(m_prefix.path());
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        const QString home = m_home.path();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/config");
-        env.insert("XDG_CACHE_HOME", home + "/cache");
-        env.insert("XDG_DATA_HOME", home + "/data");
-        env.insert("XDG_STATE_HOME", home + "/state");
         QProcess run;
-        run.setProcessEnvironment(env);
-        run.setWorkingDirectory(home);
-        run.start(m_prefix.filePath("bin/marrowfane"), {"--version"});
+        startInstalled(run, {"--version"});
         QVERIFY(run.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
@@ -140,13 +147,42 @@ private slots:
 
     void tidyRunThroughInstalledProgram()
     {
-        // The place for a tidy run through the installed program, in the same
-        // read-only tree with the private XDG folders: the document must come
-        // out as bare `tidy -config <prefix>/share/marrowfane/default.tidy`
-        // makes it, the working files in $XDG_CACHE_HOME/marrowfane, and the
-        // snapshot of the prefix unchanged. It needs the program to find its
-        // data folder under the prefix and to write only to the user's folders.
-        QSKIP("the installed program does not yet find default.tidy under <prefix>/share/marrowfane");
+        if (!mft::haveTidy())
+            QSKIP("the tidy program is not installed");
+        setWritable(m_prefix.path(), false);
+        const QStringList before = snapshot(m_prefix.path());
+        const QByteArray page = "<html><head><title>t</title></head><body><p>one<center>two</center></body></html>";
+        QTemporaryDir site;
+        mft::writeFile(site.filePath("page.htm"), page);
+        mft::writeFile(site.filePath("sub/deeper.html"), page);
+
+        // The installed program, headless, over the user's folder.
+        QProcess run;
+        startInstalled(run, {"--batch", site.path(), "--subfolders", "--backup"});
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(out + err));
+        QVERIFY2(out.contains(site.filePath("page.htm") + ": tidied with a backup"), qPrintable(out));
+
+        // The document comes out as bare tidy makes it with the installed configuration.
+        QTemporaryDir bare;
+        mft::writeFile(bare.filePath("page.htm"), page);
+        QProcess tidy;
+        tidy.start("tidy", {"-config", m_prefix.filePath("share/marrowfane/default.tidy"), "-o",
+                            bare.filePath("out.htm"), "-f", bare.filePath("report.txt"), bare.filePath("page.htm")});
+        QVERIFY(tidy.waitForFinished(60000));
+        const QByteArray expected = mft::readFile(bare.filePath("out.htm"));
+        QVERIFY(expected != page && expected != "<missing>");
+        QCOMPARE(mft::readFile(site.filePath("page.htm")), expected);
+        QCOMPARE(mft::readFile(site.filePath("sub/deeper.html")), expected);
+        QCOMPARE(mft::readFile(site.filePath("~page.htm")), page);
+
+        // The working files went to the user's cache folder, and are gone.
+        const QString work = m_home.filePath("cache/marrowfane");
+        QVERIFY(QFileInfo(work).isDir());
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(snapshot(m_prefix.path()).join('\n'), before.join('\n'));
     }
 
     void cleanupTestCase()

@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using mf::BatchCallbacks;
 using mf::BatchOutputOption;
@@ -79,6 +86,72 @@ struct Recorder
     }
 };
 
+// Every entry under root (links as links) with its bytes, for comparing two trees.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(root).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+        {
+            char buf[4096] = {};
+            const ssize_t n = ::readlink(QFile::encodeName(info.filePath()).constData(), buf, sizeof buf - 1);
+            entries << name + " -> " + QFile::decodeName(QByteArray(buf, n > 0 ? int(n) : 0));
+        }
+        else if (info.isDir())
+            entries << name + "/";
+        else
+            entries << name + " = " + QString::fromLatin1(mft::readFile(info.filePath()).toBase64());
+    }
+    entries.sort();
+    return entries;
+}
+
+// A site in which the order of the files matters: page.htm's backup is
+// ~page.htm, itself a file of the list; link.htm and twin.htm are other names
+// of a.htm and b.htm; index.html is in two folders; one page has errors.
+void writeOrderedSite(const QString &root)
+{
+    mft::writeFile(root + "/a.htm", CleanDoc);
+    mft::writeFile(root + "/b.htm", WarningDoc);
+    mft::writeFile(root + "/c.htm", ErrorDoc);
+    mft::writeFile(root + "/page.htm", WarningDoc);
+    mft::writeFile(root + "/~page.htm", CleanDoc + "<!-- an old backup -->\n");
+    mft::writeFile(root + "/index.html", CleanDoc);
+    mft::writeFile(root + "/sub/index.html", WarningDoc);
+    mft::writeFile(root + "/sub/deeper/index.html", ErrorDoc);
+    for (int i = 0; i < 6; ++i)
+        mft::writeFile(root + QStringLiteral("/sub/p%1.htm").arg(i), i % 2 ? WarningDoc : CleanDoc);
+    ::symlink("a.htm", QFile::encodeName(root + "/link.htm").constData());
+    ::link(QFile::encodeName(root + "/b.htm").constData(), QFile::encodeName(root + "/twin.htm").constData());
+}
+
+QStringList searchTree(const QString &root)
+{
+    QStringList found;
+    mf::FileSearch fs;
+    fs.setRootDirectory(root);
+    fs.setIncludeSubfolders(true);
+    fs.onFindFile = [&](const QString &p) { found << p; };
+    fs.search();
+    return found;
+}
+
+// The lines of bare tidy's report on a document that hold "Warning".
+int bareWarnings(const QByteArray &input)
+{
+    QTemporaryDir dir;
+    mft::writeFile(dir.filePath("in.htm"), input);
+    QProcess tidy;
+    tidy.start("tidy", {"-config", QStringLiteral(MF_DEFAULT_TIDY), "-o", dir.filePath("out.htm"), "-f",
+                        dir.filePath("report.txt"), dir.filePath("in.htm")});
+    tidy.waitForFinished(-1);
+    return int(mft::readFile(dir.filePath("report.txt")).count("Warning"));
+}
+
 } // namespace
 
 class TestBatchRun : public QObject
@@ -108,6 +181,12 @@ private slots:
     void oddNames_data();
     void oddNames();
     void linkedFileWrittenThrough();
+    void reportOfEveryKind_data();
+    void reportOfEveryKind();
+    void parallelSameAsSequential_data();
+    void parallelSameAsSequential();
+    void stopInTheMiddle_data();
+    void stopInTheMiddle();
     void clearTempFolder_data();
     void clearTempFolder();
     void safeCopy_data();
@@ -140,7 +219,7 @@ void TestBatchRun::outputModes()
         files << site.filePath(name);
     }
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks()).processed(), 3);
 
     for (const auto &[name, bytes] : docs) {
         QCOMPARE(mft::readFile(site.filePath(name)), tidiedOrSame(bytes));
@@ -200,7 +279,7 @@ void TestBatchRun::backupRunTwice()
 
     const QStringList second = search();
     QCOMPARE(second, (QStringList{site.filePath("page.htm"), site.filePath("~page.htm")}));
-    QCOMPARE(run.ProcessFileList(second, BatchOutputOption::Backup), 2);
+    QCOMPARE(run.ProcessFileList(second, BatchOutputOption::Backup).processed(), 2);
     const QByteArray twice = tidiedOrSame(once);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), twice);
     // ~page.htm first became a copy of the once-tidied page.htm, then was handled as a file itself.
@@ -226,7 +305,8 @@ void TestBatchRun::withoutTidy()
     Recorder rec;
     // Nothing was tidied: no file counts as processed, each is reported.
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("a.htm"), site.filePath("b.htm")}, option,
-                                                  rec.callbacks()),
+                                                  rec.callbacks())
+                 .processed(),
              0);
     QCOMPARE(rec.skipped.size(), 2);
     QVERIFY2(rec.skipped[0].startsWith(site.filePath("a.htm") + ": the program tidy"), qPrintable(rec.skipped[0]));
@@ -250,7 +330,7 @@ void TestBatchRun::abortBeforeFourthOfTen()
     }
     Recorder rec;
     rec.abortAfter = 3; // pressed while the third file is tidied
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()), 3);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList(files, BatchOutputOption::Overwrite, rec.callbacks()).processed(), 3);
     const QByteArray tidied = bareTidy(CleanDoc);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? tidied : CleanDoc);
@@ -264,7 +344,7 @@ void TestBatchRun::emptyList()
 {
     mft::TempAppDir app;
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({}, BatchOutputOption::Overwrite, rec.callbacks()).processed(), 0);
     QCOMPARE(rec.started, QList<int>{0});
     QCOMPARE(rec.finished, 1);
     QCOMPARE(leftovers(app), QStringList());
@@ -325,8 +405,8 @@ void TestBatchRun::linkedTempIsNeverFollowed()
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     BatchRun run(app.folders());
-    QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite), 0);
-    QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup), 1);
+    QCOMPARE(run.ProcessFileList({}, BatchOutputOption::Overwrite).processed(), 0);
+    QCOMPARE(run.ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup).processed(), 1);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), bareTidy(CleanDoc));
     QCOMPARE(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"letter.htm", "~page.htm", "~page.htmerr.txt"}));
@@ -343,9 +423,10 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QTemporaryDir work;
     mft::writeFile(work.filePath("someone else's.txt"), "x");
     const QString log = app.filePath("folders.log");
-    // Notes the folder of its output and that folder's mode, then tidies by copying.
-    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\")\" >> '" + log.toUtf8()
-                        + "'\ncp \"$7\" \"$4\"\n");
+    // Notes the folder of its output (a worker's folder inside the run's
+    // folder) and the modes of both, then tidies by copying.
+    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\") $(stat -c %a \"$(dirname \"$d\")\")\" >> '"
+                        + log.toUtf8() + "'\ncp \"$7\" \"$4\"\n");
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);
     mft::writeFile(site.filePath("b.htm"), CleanDoc);
@@ -359,11 +440,11 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QCOMPARE(lines[1], lines[0]); // one folder for the whole run
     QVERIFY(first != second);     // a fresh one for the next run
     for (const QString &line : lines) {
-        QCOMPARE(QFileInfo(line.section(' ', 0, 0)).absolutePath(), work.path());
-        QCOMPARE(line.section(' ', 1), QStringLiteral("700"));
+        QCOMPARE(QFileInfo(QFileInfo(line.section(' ', 0, 0)).absolutePath()).absolutePath(), work.path());
+        QCOMPARE(line.section(' ', 1), QStringLiteral("700 700"));
     }
-    QVERIFY(!QFileInfo::exists(first));
-    QVERIFY(!QFileInfo::exists(second));
+    QVERIFY(!QFileInfo::exists(QFileInfo(first).absolutePath()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(second).absolutePath()));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"someone else's.txt"});
 }
 
@@ -390,7 +471,7 @@ void TestBatchRun::tidyEndedAbnormally()
     QTemporaryDir site;
     mft::writeFile(site.filePath("page.htm"), CleanDoc);
     Recorder rec;
-    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()), 0);
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, option, rec.callbacks()).processed(), 0);
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
     QCOMPARE(rec.skipped.size(), 1);
     QVERIFY2(rec.skipped[0].contains("ended abnormally (" + says + ")"), qPrintable(rec.skipped[0]));
@@ -421,7 +502,8 @@ void TestBatchRun::backupFailureKeepsOriginal()
     }
     Recorder rec;
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm"), site.filePath("other.htm")},
-                                                  BatchOutputOption::Backup, rec.callbacks()),
+                                                  BatchOutputOption::Backup, rec.callbacks())
+                 .processed(),
              1);
     // Without its backup the original is not replaced.
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
@@ -452,7 +534,8 @@ void TestBatchRun::backupLinkIsNeverWritten()
     QVERIFY(QFile::link(target, site.filePath("~page.htm")));
     Recorder rec;
     QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Backup,
-                                                  rec.callbacks()),
+                                                  rec.callbacks())
+                 .processed(),
              0);
     QCOMPARE(QFileInfo::exists(target), !dangling);
     if (!dangling)
@@ -483,7 +566,7 @@ void TestBatchRun::oddNames()
     QTemporaryDir site;
     mft::writeFile(site.filePath(name), WarningDoc);
     Recorder rec;
-    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks());
+    const int processed = BatchRun(app.folders()).ProcessFileList({site.filePath(name)}, option, rec.callbacks()).processed();
     QVERIFY2(rec.skipped.isEmpty(), qPrintable(rec.skipped.join('\n')));
     QCOMPARE(processed, 1);
     QCOMPARE(mft::readFile(site.filePath(name)), bareTidy(WarningDoc));
@@ -508,6 +591,185 @@ void TestBatchRun::linkedFileWrittenThrough()
     QVERIFY(QFileInfo(site.filePath("link.htm")).isSymLink());
     QCOMPARE(mft::readFile(site.filePath("real/target.htm")), bareTidy(CleanDoc));
     QCOMPARE(mft::readFile(site.filePath("~link.htm")), CleanDoc);
+}
+
+void TestBatchRun::reportOfEveryKind_data()
+{
+    QTest::addColumn<BatchOutputOption>("option");
+    QTest::addColumn<int>("workers");
+    QTest::newRow("overwrite, one at a time") << BatchOutputOption::Overwrite << 1;
+    QTest::newRow("backup, two workers") << BatchOutputOption::Backup << 2;
+}
+
+void TestBatchRun::reportOfEveryKind()
+{
+    QFETCH(BatchOutputOption, option);
+    QFETCH(int, workers);
+    const bool backup = option == BatchOutputOption::Backup;
+    mft::TempAppDir app;
+    // The real tidy, except that it crashes on crash.htm.
+    app.installFakeTidy("#!/bin/sh\ncase \"$7\" in *crash.htm) head -c 10 \"$7\" > \"$4\"; kill -SEGV $$;; esac\nexec '"
+                        + QFile::encodeName(QStandardPaths::findExecutable("tidy")) + "' \"$@\"\n");
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("clean.htm"), CleanDoc);
+    mft::writeFile(site.filePath("crash.htm"), CleanDoc);
+    mft::writeFile(site.filePath("err.htm"), ErrorDoc);
+    mft::writeFile(site.filePath("readonly.htm"), WarningDoc);
+    QFile::setPermissions(site.filePath("readonly.htm"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    mft::writeFile(site.filePath("warn.htm"), WarningDoc);
+    // Found, then gone before the run reached it: it can't be read.
+    const QStringList files{site.filePath("clean.htm"), site.filePath("crash.htm"), site.filePath("err.htm"),
+                            site.filePath("gone.htm"), site.filePath("readonly.htm"), site.filePath("warn.htm")};
+    Recorder rec;
+    const mf::BatchReport report = BatchRun(app.folders()).ProcessFileList(files, option, rec.callbacks(), workers);
+
+    QCOMPARE(report.files.size(), files.size());
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(report.files[i].file, files[i]);
+    const auto tidied = backup ? mf::BatchOutcome::TidiedWithBackup : mf::BatchOutcome::Tidied;
+    const mf::BatchFileReport &clean = report.files[0], &crash = report.files[1], &err = report.files[2],
+                                &gone = report.files[3], &readonly = report.files[4], &warn = report.files[5];
+    QCOMPARE(clean.outcome, tidied);
+    QCOMPARE(clean.warnings, 0);
+    QCOMPARE(warn.outcome, tidied);
+    QVERIFY(warn.warnings > 0);
+    QCOMPARE(warn.warnings, bareWarnings(WarningDoc));
+    QCOMPARE(mft::readFile(site.filePath("warn.htm")), bareTidy(WarningDoc));
+    QCOMPARE(err.outcome, mf::BatchOutcome::UnchangedErrors);
+    QVERIFY2(err.detail.contains("Error: <foo> is not recognized!"), qPrintable(err.detail));
+    QVERIFY2(err.describe().startsWith("left unchanged, tidy found errors"), qPrintable(err.describe()));
+    QCOMPARE(mft::readFile(site.filePath("err.htm")), ErrorDoc);
+    QCOMPARE(crash.outcome, mf::BatchOutcome::Skipped);
+    QVERIFY2(crash.detail.contains("ended abnormally (ended by a signal)"), qPrintable(crash.detail));
+    QCOMPARE(mft::readFile(site.filePath("crash.htm")), CleanDoc);
+    QCOMPARE(gone.outcome, mf::BatchOutcome::Skipped);
+    QCOMPARE(gone.detail, QStringLiteral("it cannot be read: No such file or directory"));
+    QCOMPARE(readonly.outcome, mf::BatchOutcome::Skipped);
+    QCOMPARE(readonly.detail, QStringLiteral("it is read-only"));
+    QCOMPARE(mft::readFile(site.filePath("readonly.htm")), WarningDoc);
+    // A file skipped before tidy ran gets no backup either; a crashed tidy's does (as a failed start's).
+    QVERIFY(!QFileInfo::exists(site.filePath("~readonly.htm")));
+    QVERIFY(!QFileInfo::exists(site.filePath("~gone.htm")));
+    QCOMPARE(QFileInfo::exists(site.filePath("~clean.htm")), backup);
+
+    QCOMPARE(report.processed(), 3);
+    QCOMPARE(report.skipped(), 3);
+    QVERIFY(!report.allTidied());
+    QStringList order;
+    for (const mf::BatchFileReport &f : report.attentionFirst())
+        order << QFileInfo(f.file).fileName();
+    QCOMPARE(order, (QStringList{"crash.htm", "gone.htm", "readonly.htm", "err.htm", "warn.htm", "clean.htm"}));
+    QCOMPARE(report.summary(), QStringLiteral("6 files: 2 tidied, 1 left unchanged because of errors, 3 skipped; %1 warnings")
+                                   .arg(report.warnings()));
+    // The callbacks saw each skipped file once, and every file finish.
+    QCOMPARE(rec.skipped.size(), 3);
+    QCOMPARE(rec.done, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(leftovers(app), QStringList());
+}
+
+void TestBatchRun::parallelSameAsSequential_data()
+{
+    QTest::addColumn<BatchOutputOption>("option");
+    QTest::addColumn<int>("workers");
+    for (int workers : {1, 2, 4}) {
+        QTest::addRow("overwrite, %d workers", workers) << BatchOutputOption::Overwrite << workers;
+        QTest::addRow("backup, %d workers", workers) << BatchOutputOption::Backup << workers;
+    }
+}
+
+void TestBatchRun::parallelSameAsSequential()
+{
+    QFETCH(BatchOutputOption, option);
+    QFETCH(int, workers);
+    mft::TempAppDir app;
+    // The real tidy, slow on the files whose other names come later in the
+    // list, so that a run which did not wait for them would read or write
+    // those names too early.
+    app.installFakeTidy("#!/bin/sh\ncase \"$7\" in */page.htm|*/a.htm|*/b.htm) sleep 0.3;; esac\nexec '"
+                        + QFile::encodeName(QStandardPaths::findExecutable("tidy")) + "' \"$@\"\n");
+    QTemporaryDir one, many;
+    writeOrderedSite(one.path());
+    writeOrderedSite(many.path());
+    BatchRun run(app.folders());
+    // The reference: each file after the other, the way the window did it.
+    const QStringList sequentialFiles = searchTree(one.path());
+    const mf::BatchReport sequential = run.ProcessFileList(sequentialFiles, option);
+    const QStringList parallelFiles = searchTree(many.path());
+    const mf::BatchReport parallel = run.ProcessFileList(parallelFiles, option, {}, workers);
+
+    QCOMPARE(treeOf(many.path()), treeOf(one.path()));
+    QCOMPARE(parallel.files.size(), sequential.files.size());
+    for (int i = 0; i < sequential.files.size(); ++i) {
+        QCOMPARE(QDir(many.path()).relativeFilePath(parallel.files[i].file),
+                 QDir(one.path()).relativeFilePath(sequential.files[i].file));
+        QCOMPARE(parallel.files[i].outcome, sequential.files[i].outcome);
+        QCOMPARE(parallel.files[i].warnings, sequential.files[i].warnings);
+    }
+    // The run did what the tree is there for.
+    QCOMPARE(mft::readFile(one.filePath("c.htm")), ErrorDoc);
+    QVERIFY(mft::readFile(one.filePath("a.htm")) != CleanDoc);
+    // ~page.htm was handled after page.htm had put its backup there.
+    if (option == BatchOutputOption::Backup)
+        QCOMPARE(mft::readFile(one.filePath("~~page.htm")), WarningDoc);
+    QCOMPARE(leftovers(app), QStringList());
+}
+
+void TestBatchRun::stopInTheMiddle_data()
+{
+    parallelSameAsSequential_data();
+}
+
+void TestBatchRun::stopInTheMiddle()
+{
+    QFETCH(BatchOutputOption, option);
+    QFETCH(int, workers);
+    mft::TempAppDir app;
+    const QString pids = app.filePath("pids");
+    // Marks the pages it tidies; on the slow ones it writes part of its
+    // output, notes its process and hangs until it is killed.
+    app.installFakeTidy("#!/bin/sh\ncase \"$7\" in *slow*) head -c 20 \"$7\" > \"$4\"; echo $$ >> '" + pids.toUtf8()
+                        + "'; exec sleep 600;; esac\n{ cat \"$7\"; echo '<!-- tidied -->'; } > \"$4\"\n");
+    QTemporaryDir site;
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        files << site.filePath(QStringLiteral("p%1%2.htm").arg(i, 2, 10, QLatin1Char('0')).arg(i >= 4 && i % 3 == 1 ? "slow" : ""));
+        mft::writeFile(files.last(), CleanDoc);
+    }
+    std::atomic<bool> stop{false};
+    // Pressed once a tidy is half-way through a page.
+    std::thread stopper([&] {
+        while (mft::readFile(pids).isEmpty() || mft::readFile(pids) == "<missing>")
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+    });
+    Recorder rec;
+    BatchCallbacks callbacks = rec.callbacks();
+    callbacks.stop = &stop;
+    const mf::BatchReport report = BatchRun(app.folders()).ProcessFileList(files, option, callbacks, workers);
+    stopper.join();
+
+    // Every page is either untouched or completely tidied; its backup is
+    // there exactly when it was tidied, and complete.
+    int tidied = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QByteArray now = mft::readFile(files[i]);
+        const QString backup = QFileInfo(files[i]).dir().filePath("~" + QFileInfo(files[i]).fileName());
+        const bool done = now == CleanDoc + "<!-- tidied -->\n";
+        QVERIFY2(done || now == CleanDoc, qPrintable(files[i]));
+        QCOMPARE(report.files[i].outcome == mf::BatchOutcome::Stopped, !done);
+        if (option == BatchOutputOption::Backup)
+            QCOMPARE(mft::readFile(backup), done ? CleanDoc : QByteArray("<missing>"));
+        tidied += done;
+    }
+    QCOMPARE(mft::readFile(site.filePath("p04slow.htm")), CleanDoc);
+    // When p04slow started, at most workers - 1 of the four pages before it were still running.
+    QVERIFY(tidied >= 4 - (workers - 1));
+    QVERIFY(report.stopped());
+    // The hanging tidy processes were killed, and nothing is left of the run.
+    for (const QByteArray &pid : mft::readFile(pids).trimmed().split('\n'))
+        QVERIFY2(::kill(pid.toInt(), 0) != 0, pid.constData());
+    QCOMPARE(rec.finished, 1);
+    QCOMPARE(leftovers(app), QStringList{"pids"});
 }
 
 void TestBatchRun::clearTempFolder_data()

@@ -1,3 +1,4 @@
+#include "batch/BatchReportDialog.h"
 #include "batch/FolderEdit.h"
 #include "batch/TfrmBatch.h"
 #include "main/TfrMain.h"
@@ -21,8 +22,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdio>
+#include <signal.h>
 #include <filesystem>
 
 using mf::TfrmBatch;
@@ -64,6 +67,7 @@ private slots:
     void missingConfiguration();
     void skippedFilesAreReported();
     void browseChoosesFolder();
+    void runAndAbortEnabling_data();
     void runAndAbortEnabling();
     void tildeQuestion_data();
     void tildeQuestion();
@@ -209,15 +213,35 @@ void TestTfrmBatch::skippedFilesAreReported()
     TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     w.setOutputOption(1);
-    // Yes to the "~" question (b.htm's link was found), then the report after the run.
-    mft::ModalAnswer report(QMessageBox::Yes);
-    report.repeat();
+    QVERIFY(!w.lblShowReport->isVisible());
+    w.show();
     w.btRun->click();
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
-    QVERIFY(report.seen().seen);
-    QCOMPARE(report.seen().title, QStringLiteral("Marrowfane batch process"));
-    QCOMPARE(report.seen().icon, QMessageBox::Warning);
-    QVERIFY2(report.seen().text.contains("were left as they were"), qPrintable(report.seen().text));
+    // The label says that files were skipped; the report says which and why,
+    // those first, in the order found.
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (2 skipped)"));
+    QVERIFY(w.lblShowReport->isVisible());
+    const mf::BatchReport &report = w.lastReport();
+    QCOMPARE(report.files.size(), 3);
+    const QList<mf::BatchFileReport> first = report.attentionFirst();
+    QCOMPARE(first[0].file, site.filePath("b.htm"));
+    QVERIFY2(first[0].detail.contains("is a symbolic link"), qPrintable(first[0].detail));
+    QCOMPARE(first[1].outcome, mf::BatchOutcome::Skipped);
+    QCOMPARE(first[1].detail, mf::FileSearch::UndecodableReason);
+    QCOMPARE(first[2].file, site.filePath("a.htm"));
+    QCOMPARE(first[2].outcome, mf::BatchOutcome::TidiedWithBackup);
+    // The link opens the report window with the same order.
+    QString firstRow;
+    int rows = 0;
+    mft::onNextModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<mf::BatchReportDialog *>(modal)) {
+            rows = dialog->tvFiles->topLevelItemCount();
+            firstRow = dialog->tvFiles->topLevelItem(0)->text(0) + "|" + dialog->tvFiles->topLevelItem(0)->text(1);
+        }
+        modal->close();
+    });
+    emit w.lblShowReport->linkActivated("report");
+    QCOMPARE(rows, 3);
+    QCOMPARE(firstRow, "Skipped|" + site.filePath("b.htm"));
     QCOMPARE(mft::readFile(site.filePath("b.htm")), Doc);
     QVERIFY(!QFileInfo::exists(site.filePath("nowhere")));
     FILE *in = std::fopen(raw.constData(), "rb");
@@ -249,10 +273,23 @@ void TestTfrmBatch::browseChoosesFolder()
     QCOMPARE(QFileInfo(w.edRootFolder->text()).canonicalFilePath(), QFileInfo(site.path()).canonicalFilePath());
 }
 
+void TestTfrmBatch::runAndAbortEnabling_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two workers") << 2;
+    QTest::newRow("four workers") << 4;
+}
+
 void TestTfrmBatch::runAndAbortEnabling()
 {
+    QFETCH(int, workers);
     mft::TempAppDir app;
-    app.installFakeTidy(MarkingTidy);
+    const QString pids = app.filePath("pids");
+    // Tidies f0 to f2 at once; from f3 on it notes its process and hangs
+    // until it is killed.
+    app.installFakeTidy("#!/bin/sh\ncase \"$7\" in *f[0-2].htm) { cat \"$7\"; echo '<!-- tidied -->'; } > \"$4\"; "
+                        "exit 0;; esac\necho $$ >> '" + pids.toUtf8() + "'\nexec sleep 600\n");
     QTemporaryDir site;
     QStringList files;
     for (int i = 0; i < 10; ++i) {
@@ -260,13 +297,21 @@ void TestTfrmBatch::runAndAbortEnabling()
         mft::writeFile(files.last(), Doc);
     }
     TfrmBatch w(app.folders());
+    w.setWorkers(workers);
     w.edRootFolder->setText(site.path());
     bool runDuring = true, abortDuring = false;
     QStringList enabledDuring;
     const QList<QWidget *> others = {w.edRootFolder->lineEdit(), w.edRootFolder->browseButton(), w.rbOverwrite,
                                      w.rbBackup, w.cbIterate};
     int maximumDuring = 0;
-    atProgress(w, 3, [&] {
+    // The window keeps handling its events while tidy works on a file: this
+    // timer sees the hanging tidy, then presses Abort.
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &w, [&] {
+        if (w.ProgressBar->value() < 3 || mft::readFile(pids).count('\n') < 1)
+            return;
+        during.stop();
         for (QWidget *control : others)
             if (control->isEnabled())
                 enabledDuring << control->objectName() + control->metaObject()->className();
@@ -275,7 +320,9 @@ void TestTfrmBatch::runAndAbortEnabling()
         maximumDuring = w.ProgressBar->maximum();
         w.btAbort->click();
     });
+    during.start();
     w.btRun->click();
+    QVERIFY(!during.isActive());
     QVERIFY(!runDuring);
     QVERIFY(abortDuring);
     QCOMPARE(enabledDuring, QStringList()); // every control but Abort
@@ -287,8 +334,16 @@ void TestTfrmBatch::runAndAbortEnabling()
     QVERIFY(!w.btAbort->isEnabled());
     QCOMPARE(w.Label1->text(), QStringLiteral("3 Files processed"));
     QCOMPARE(w.ProgressBar->value(), 0);
+    // The files whose tidy was killed, and those never started, are untouched.
     for (int i = 0; i < 10; ++i)
         QCOMPARE(mft::readFile(files[i]), i < 3 ? marked(Doc) : Doc);
+    for (int i = 3; i < 10; ++i)
+        QCOMPARE(w.lastReport().files[i].outcome, mf::BatchOutcome::Stopped);
+    // No tidy is left running.
+    const QList<QByteArray> started = mft::readFile(pids).trimmed().split('\n');
+    QVERIFY(!started.isEmpty() && started.size() <= workers);
+    for (const QByteArray &pid : started)
+        QVERIFY2(::kill(pid.toInt(), 0) != 0, pid.constData());
     // The run's private folder is gone from the working folder.
     QCOMPARE(QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+
+namespace mf {
+
+// What the batch did with one file.
+enum class BatchOutcome {
+    Tidied,           // replaced by its tidied text
+    TidiedWithBackup, // its "~" copy written, then replaced by its tidied text
+    UnchangedErrors,  // left as it was: tidy found errors and wrote no output
+    Skipped,          // left alone (see reason): unreadable, read-only, a name that can't be passed on, tidy failed...
+    Stopped,          // left as it was because the run was stopped before or during it
+};
+
+// The report of one file.
+struct BatchFileReport
+{
+    QString file;
+    BatchOutcome outcome = BatchOutcome::Stopped;
+    // The first error line of tidy's report (UnchangedErrors), or why the file
+    // was skipped or stopped; empty for a tidied file.
+    QString detail;
+    int warnings = 0; // lines of tidy's report holding "Warning"
+
+    static BatchFileReport skipped(const QString &file, const QString &reason)
+    {
+        return {file, BatchOutcome::Skipped, reason, 0};
+    }
+
+    // Tidied in either mode, or kept because of its errors: tidy ran over it.
+    bool processed() const
+    {
+        return outcome == BatchOutcome::Tidied || outcome == BatchOutcome::TidiedWithBackup
+               || outcome == BatchOutcome::UnchangedErrors;
+    }
+    bool tidied() const { return outcome == BatchOutcome::Tidied || outcome == BatchOutcome::TidiedWithBackup; }
+    // How urgently a person should look at it: 0 first (skipped), 4 last (clean).
+    int attentionRank() const;
+    // "tidied, 2 warnings", "left unchanged, tidy found errors: line 3 ...", "skipped: it is read-only".
+    QString describe() const;
+};
+
+} // namespace mf

@@ -1,0 +1,77 @@
+#include "batch/BatchReport.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace mf {
+
+int BatchReport::count(BatchOutcome outcome) const
+{
+    return int(std::count_if(files.cbegin(), files.cend(),
+                             [outcome](const BatchFileReport &f) { return f.outcome == outcome; }));
+}
+
+int BatchReport::processed() const
+{
+    return int(std::count_if(files.cbegin(), files.cend(), [](const BatchFileReport &f) { return f.processed(); }));
+}
+
+int BatchReport::warnings() const
+{
+    int n = 0;
+    for (const BatchFileReport &f : files)
+        n += f.warnings;
+    return n;
+}
+
+bool BatchReport::allTidied() const
+{
+    return std::all_of(files.cbegin(), files.cend(), [](const BatchFileReport &f) { return f.tidied(); });
+}
+
+QList<BatchFileReport> BatchReport::attentionFirst() const
+{
+    QList<BatchFileReport> sorted = files;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const BatchFileReport &a, const BatchFileReport &b) {
+        return a.attentionRank() < b.attentionRank();
+    });
+    return sorted;
+}
+
+QString BatchReport::summary() const
+{
+    const int total = int(files.size());
+    QStringList parts;
+    parts << QStringLiteral("%1 tidied").arg(count(BatchOutcome::Tidied) + count(BatchOutcome::TidiedWithBackup));
+    if (const int n = count(BatchOutcome::UnchangedErrors))
+        parts << QStringLiteral("%1 left unchanged because of errors").arg(n);
+    if (const int n = skipped())
+        parts << QStringLiteral("%1 skipped").arg(n);
+    if (const int n = count(BatchOutcome::Stopped))
+        parts << QStringLiteral("%1 not done (stopped)").arg(n);
+    const int w = warnings();
+    return QStringLiteral("%1 %2: %3; %4 %5")
+        .arg(total)
+        .arg(total == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+        .arg(parts.join(QStringLiteral(", ")))
+        .arg(w)
+        .arg(w == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+}
+
+BatchReport BatchReport::withSearchSkips(const QList<BatchSearchSkip> &skips) const
+{
+    BatchReport merged;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i <= files.size(); ++i) {
+        for (; next < skips.size() && skips[next].foundBefore <= i; ++next)
+            merged.files << BatchFileReport::skipped(skips[next].path, skips[next].reason);
+        if (i < files.size())
+            merged.files << files[i];
+    }
+    for (; next < skips.size(); ++next)
+        merged.files << BatchFileReport::skipped(skips[next].path, skips[next].reason);
+    return merged;
+}
+
+} // namespace mf

@@ -1,0 +1,94 @@
+#include "batch/BatchReportDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mf {
+
+namespace {
+
+QString outcomeText(const BatchFileReport &file)
+{
+    switch (file.outcome) {
+    case BatchOutcome::Tidied:
+        return QStringLiteral("Tidied");
+    case BatchOutcome::TidiedWithBackup:
+        return QStringLiteral("Tidied, backup kept");
+    case BatchOutcome::UnchangedErrors:
+        return QStringLiteral("Errors, unchanged");
+    case BatchOutcome::Skipped:
+        return QStringLiteral("Skipped");
+    case BatchOutcome::Stopped:
+        return QStringLiteral("Stopped");
+    }
+    return QString();
+}
+
+QString detailText(const BatchFileReport &file)
+{
+    const QString warnings =
+        file.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(file.warnings);
+    if (file.tidied())
+        return warnings;
+    if (file.outcome == BatchOutcome::UnchangedErrors && file.warnings > 0)
+        return QStringLiteral("%1 (and %2)").arg(file.detail, warnings);
+    return file.detail;
+}
+
+QStyle::StandardPixmap outcomeIcon(const BatchFileReport &file)
+{
+    switch (file.attentionRank()) {
+    case 0:
+    case 1:
+        return QStyle::SP_MessageBoxCritical;
+    case 2:
+    case 3:
+        return QStyle::SP_MessageBoxWarning;
+    default:
+        return QStyle::SP_DialogApplyButton;
+    }
+}
+
+} // namespace
+
+BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BatchReportDialog"));
+    setWindowTitle(QStringLiteral("Batch report"));
+    resize(640, 360);
+
+    auto *layout = new QVBoxLayout(this);
+    lblSummary = new QLabel(report.summary(), this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    layout->addWidget(lblSummary);
+
+    tvFiles = new QTreeWidget(this);
+    tvFiles->setObjectName(QStringLiteral("tvFiles"));
+    tvFiles->setRootIsDecorated(false);
+    tvFiles->setUniformRowHeights(true);
+    tvFiles->setHeaderLabels({QStringLiteral("Result"), QStringLiteral("File"), QStringLiteral("Details")});
+    QList<QTreeWidgetItem *> items;
+    for (const BatchFileReport &file : report.attentionFirst()) {
+        auto *item = new QTreeWidgetItem({outcomeText(file), file.file, detailText(file)});
+        item->setIcon(0, style()->standardIcon(outcomeIcon(file)));
+        item->setToolTip(1, file.file);
+        item->setToolTip(2, detailText(file));
+        items << item;
+    }
+    tvFiles->addTopLevelItems(items);
+    tvFiles->header()->setSectionResizeMode(QHeaderView::Interactive);
+    tvFiles->resizeColumnToContents(0);
+    tvFiles->setColumnWidth(1, 300);
+    layout->addWidget(tvFiles);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+} // namespace mf
