@@ -143,15 +143,26 @@ void regionEdits(benchmark::State &state, QsciScintilla *editor)
     const bool closing = state.range(0) >= 3;
     const long pos = editor->SendScintilla(B::SCI_POSITIONFROMLINE, 3ul);
     const long openLength = long(qstrlen(c.open));
+    // The slowest step, and the first (the first edit after the load pays
+    // whatever Scintilla has to set up for edits).
+    double slowest = 0;
+    double first = -1;
     for (auto _ : state) {
+        QElapsedTimer step;
         if (closing) {
             state.PauseTiming();
             insertAt(editor, pos, c.open);
             state.ResumeTiming();
+            step.start();
             insertAt(editor, pos + openLength, c.close);
         } else {
+            step.start();
             insertAt(editor, pos, c.open);
         }
+        const double ms = double(step.nsecsElapsed()) / 1e6;
+        slowest = qMax(slowest, ms);
+        if (first < 0)
+            first = ms;
         state.PauseTiming();
         editor->SendScintilla(B::SCI_UNDO);
         if (closing)
@@ -159,6 +170,8 @@ void regionEdits(benchmark::State &state, QsciScintilla *editor)
         settle(editor);
         state.ResumeTiming();
     }
+    state.counters["first_ms"] = first;
+    state.counters["slowest_ms"] = slowest;
 }
 
 void regionArgs(benchmark::internal::Benchmark *b)

@@ -59,6 +59,17 @@ struct DocumentSettings
     }
 };
 
+// Bytes to reserve for a document of `size` bytes. Scintilla keeps the text
+// and its styles in two gap buffers; one loaded to the exact size has no gap
+// left, so the first edit after the load reallocated both (a copy of the
+// whole document twice, into fresh memory). A gap as large as the one
+// Scintilla would grow to (a sixth of the text) is left from the start.
+qint64 allocationFor(qint64 size)
+{
+    const qint64 text = qMax<qint64>(size, 0);
+    return text + qMax<qint64>(text / 6, 1 << 16);
+}
+
 } // namespace
 
 CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
@@ -233,7 +244,7 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
         setLexer(lex);
     beginBulkLoad();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
     TextFileInfo info;
     try {
         info = TextFile::read(path, [this](const char *data, qsizetype n) { appendBytes(data, n); });
