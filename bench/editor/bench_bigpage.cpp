@@ -23,7 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,13 +43,13 @@ void settle(QsciScintilla *editor)
 // A bare control: the file appended in 1 MiB pieces with undo collection
 // off, as a plain QScintilla program would load it; optionally with
 // QScintilla's own HTML lexer.
-std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer)
+std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer, int width = 800)
 {
     auto editor = std::make_unique<QsciScintilla>();
     editor->setUtf8(true);
     if (withLexer)
         editor->setLexer(new QsciLexerHTML(editor.get()));
-    editor->resize(800, 600);
+    editor->resize(width, 600);
     editor->show();
     QApplication::processEvents();
     QFile f(path);
@@ -69,9 +72,10 @@ struct Program
     QTemporaryDir appDir;
     std::unique_ptr<mf::TfrMain> window;
 
-    explicit Program(const QString &path) : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
+    explicit Program(const QString &path, int width = 1000)
+        : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
     {
-        window->resize(1000, 760);
+        window->resize(width, 760);
         window->show();
         QApplication::processEvents();
         window->LoadDocument(path);
@@ -200,27 +204,60 @@ void reportMemory(benchmark::State &state, qint64 before)
     state.counters["peak_x_file"] = double(mfb::peakResidentBytes() - before) / double(DocSize);
 }
 
-// Word wrap switched on with the caret at the top, then (not timed) the
-// rest of the wrapping that goes on while idle, up to 60 s.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void pressKey(QsciScintilla *editor, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(editor, &release);
+    settle(editor);
+}
+
+// Word wrap switched on with the caret at the top (timed). Then, each
+// reported in milliseconds of wall and main-thread CPU time: a key typed at
+// the top at once, Ctrl+End, and the wrapping that goes on while idle
+// afterwards (up to 60 s, until the display line count stays put).
 template<class Switch>
 void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, qint64 before)
 {
+    editor->setFocus();
+    editor->SendScintilla(B::SCI_GOTOPOS, 0ul);
+    settle(editor);
     for (auto _ : state) {
         switchOn();
         settle(editor);
         state.PauseTiming();
-        QElapsedTimer idle;
-        idle.start();
+        const auto timed = [&](const char *name, const std::function<void()> &step) {
+            QElapsedTimer wall;
+            wall.start();
+            const double cpu = threadCpuMs();
+            step();
+            state.counters[std::string(name) + "_ms"] = double(wall.nsecsElapsed()) / 1e6;
+            state.counters[std::string(name) + "_cpu_ms"] = threadCpuMs() - cpu;
+        };
+        timed("key", [&] { pressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
+        timed("ctrl_end", [&] { pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString()); });
         const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
         long shown = -1;
-        for (int still = 0; still < 5 && idle.elapsed() < 60000;) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            const long now = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, lastLine);
-            still = now == shown ? still + 1 : 0;
-            shown = now;
-        }
-        state.counters["display_lines"] = double(shown);
-        state.counters["idle_ms"] = double(idle.elapsed());
+        timed("idle", [&] {
+            QElapsedTimer idle;
+            idle.start();
+            for (int still = 0; still < 5 && idle.elapsed() < 60000;) {
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+                const long now = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, lastLine);
+                still = now == shown ? still + 1 : 0;
+                shown = now;
+            }
+        });
+        state.counters["display_lines"] = double(shown + 1);
+        state.counters["doc_lines"] = double(lastLine + 1);
         reportMemory(state, before);
         editor->setWrapMode(QsciScintilla::WrapNone);
         settle(editor);
@@ -228,11 +265,14 @@ void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, q
     }
 }
 
+// Narrow enough that the paragraph lines (about 115 characters) wrap.
+constexpr int WrapWidth = 700;
+
 void BM_WordWrapBare(benchmark::State &state)
 {
     const qint64 before = mfb::residentBytes();
     mfb::resetPeakResident();
-    auto editor = bareEditor(page(), true);
+    auto editor = bareEditor(page(), true, WrapWidth - 60);
     wordWrap(state, editor.get(), [&] { editor->setWrapMode(QsciScintilla::WrapWord); }, before);
 }
 BENCHMARK(BM_WordWrapBare)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -241,7 +281,7 @@ void BM_WordWrapProgram(benchmark::State &state)
 {
     const qint64 before = mfb::residentBytes();
     mfb::resetPeakResident();
-    Program program(page());
+    Program program(page(), WrapWidth);
     wordWrap(state, program.window->Editor, [&] { program.window->Wordwrap1Execute(); }, before);
 }
 BENCHMARK(BM_WordWrapProgram)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -165,6 +165,13 @@ void CodeEditor::setLexer(QsciLexer *lex)
     updateLineNumberMargin();
 }
 
+void CodeEditor::setWrapMode(WrapMode mode)
+{
+    QsciScintilla::setWrapMode(mode);
+    if (mode != WrapNone)
+        SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
 void CodeEditor::noteChangeComing()
 {
     if (m_changeComing)
