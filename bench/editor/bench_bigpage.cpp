@@ -8,6 +8,8 @@
 //   build/bench/editor/bench_bigpage --benchmark_filter=Region
 //   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapBare
 //   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapProgram
+//   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedBare
+//   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedProgram
 #include "BenchSupport.h"
 
 #include "editor/CodeEditor.h"
@@ -43,10 +45,12 @@ void settle(QsciScintilla *editor)
 // A bare control: the file appended in 1 MiB pieces with undo collection
 // off, as a plain QScintilla program would load it; optionally with
 // QScintilla's own HTML lexer.
-std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer, int width = 800)
+std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer, int width = 800, bool wrap = false)
 {
     auto editor = std::make_unique<QsciScintilla>();
     editor->setUtf8(true);
+    if (wrap)
+        editor->setWrapMode(QsciScintilla::WrapWord);
     if (withLexer)
         editor->setLexer(new QsciLexerHTML(editor.get()));
     editor->resize(width, 600);
@@ -72,12 +76,14 @@ struct Program
     QTemporaryDir appDir;
     std::unique_ptr<mf::TfrMain> window;
 
-    explicit Program(const QString &path, int width = 1000)
+    explicit Program(const QString &path, int width = 1000, bool wrap = false)
         : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
     {
         window->resize(width, 760);
         window->show();
         QApplication::processEvents();
+        if (wrap) // as the stored settings put it before the start-up file is opened
+            window->Editor->setWrapMode(QsciScintilla::WrapWord);
         window->LoadDocument(path);
         settle(window->Editor);
     }
@@ -101,8 +107,19 @@ void typeKeys(benchmark::State &state, QsciScintilla *editor, bool atEnd)
     const long pos = atEnd ? editor->SendScintilla(B::SCI_GETLENGTH) : 0;
     editor->SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     settle(editor);
-    // The first key after a caret jump moves Scintilla's gap: not timed.
+    // The first key after the load and the caret jump moves Scintilla's gap
+    // (and, with no room left after the load, reallocates the text and its
+    // styles): reported on its own, not timed.
+    QElapsedTimer wall;
+    wall.start();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     typeKey(editor);
+    timespec cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    state.counters["first_key_ms"] = double(wall.nsecsElapsed()) / 1e6;
+    state.counters["first_key_cpu_ms"] =
+        double(cpuAfter.tv_sec - cpu.tv_sec) * 1e3 + double(cpuAfter.tv_nsec - cpu.tv_nsec) / 1e6;
     for (auto _ : state)
         typeKey(editor);
 }
@@ -285,5 +302,50 @@ void BM_WordWrapProgram(benchmark::State &state)
     wordWrap(state, program.window->Editor, [&] { program.window->Wordwrap1Execute(); }, before);
 }
 BENCHMARK(BM_WordWrapProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening the page with word wrap already on, as when it is restored from
+// the settings at start-up (timed: the load and the first screen), then
+// Ctrl+End at once.
+template<class Open>
+void openWrapped(benchmark::State &state, Open open, qint64 before)
+{
+    for (auto _ : state) {
+        QsciScintilla *editor = open();
+        state.PauseTiming();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadCpuMs();
+        editor->setFocus();
+        pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString());
+        state.counters["ctrl_end_ms"] = double(wall.nsecsElapsed()) / 1e6;
+        state.counters["ctrl_end_cpu_ms"] = threadCpuMs() - cpu;
+        reportMemory(state, before);
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenWrappedBare(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    std::unique_ptr<QsciScintilla> editor;
+    openWrapped(state, [&] {
+        editor = bareEditor(page(), true, WrapWidth - 60, true);
+        return editor.get();
+    }, before);
+}
+BENCHMARK(BM_OpenWrappedBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenWrappedProgram(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    std::unique_ptr<Program> program;
+    openWrapped(state, [&] {
+        program = std::make_unique<Program>(page(), WrapWidth, true);
+        return program->window->Editor;
+    }, before);
+}
+BENCHMARK(BM_OpenWrappedProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
