@@ -97,6 +97,11 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
                     noteChangeComing();
             });
+    // No annotations are shown. With annotations on (QScintilla's default)
+    // and word wrap on, Scintilla lays out every line an insertion brings, at
+    // once: loading or replacing a 100 MB page with word wrap on took a
+    // minute. Off, the lines are wrapped when shown and the rest while idle.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });

@@ -71,8 +71,11 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.Editor;
-    if (wrapBeforeLoad)
+    if (wrapBeforeLoad) {
+        // As at a start-up: the window is shown, wrapped, before the file is opened.
         w.Wordwrap1Execute();
+        editor->repaint();
+    }
     w.LoadDocument(path);
     if (!wrapBeforeLoad)
         w.Wordwrap1Execute();
