@@ -8,6 +8,8 @@
 //   build/bench/editor/bench_bigpage --benchmark_filter=Region
 //   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapBare
 //   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapProgram
+//   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedBare
+//   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedProgram
 #include "BenchSupport.h"
 
 #include "editor/CodeEditor.h"
@@ -23,7 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,13 +45,15 @@ void settle(QsciScintilla *editor)
 // A bare control: the file appended in 1 MiB pieces with undo collection
 // off, as a plain QScintilla program would load it; optionally with
 // QScintilla's own HTML lexer.
-std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer)
+std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer, int width = 800, bool wrap = false)
 {
     auto editor = std::make_unique<QsciScintilla>();
     editor->setUtf8(true);
+    if (wrap)
+        editor->setWrapMode(QsciScintilla::WrapWord);
     if (withLexer)
         editor->setLexer(new QsciLexerHTML(editor.get()));
-    editor->resize(800, 600);
+    editor->resize(width, 600);
     editor->show();
     QApplication::processEvents();
     QFile f(path);
@@ -69,11 +76,14 @@ struct Program
     QTemporaryDir appDir;
     std::unique_ptr<mf::TfrMain> window;
 
-    explicit Program(const QString &path) : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
+    explicit Program(const QString &path, int width = 1000, bool wrap = false)
+        : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
     {
-        window->resize(1000, 760);
+        window->resize(width, 760);
         window->show();
         QApplication::processEvents();
+        if (wrap) // as the stored settings put it before the start-up file is opened
+            window->Editor->setWrapMode(QsciScintilla::WrapWord);
         window->LoadDocument(path);
         settle(window->Editor);
     }
@@ -97,8 +107,19 @@ void typeKeys(benchmark::State &state, QsciScintilla *editor, bool atEnd)
     const long pos = atEnd ? editor->SendScintilla(B::SCI_GETLENGTH) : 0;
     editor->SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     settle(editor);
-    // The first key after a caret jump moves Scintilla's gap: not timed.
+    // The first key after the load and the caret jump moves Scintilla's gap
+    // (and, with no room left after the load, reallocates the text and its
+    // styles): reported on its own, not timed.
+    QElapsedTimer wall;
+    wall.start();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     typeKey(editor);
+    timespec cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    state.counters["first_key_ms"] = double(wall.nsecsElapsed()) / 1e6;
+    state.counters["first_key_cpu_ms"] =
+        double(cpuAfter.tv_sec - cpu.tv_sec) * 1e3 + double(cpuAfter.tv_nsec - cpu.tv_nsec) / 1e6;
     for (auto _ : state)
         typeKey(editor);
 }
@@ -143,15 +164,26 @@ void regionEdits(benchmark::State &state, QsciScintilla *editor)
     const bool closing = state.range(0) >= 3;
     const long pos = editor->SendScintilla(B::SCI_POSITIONFROMLINE, 3ul);
     const long openLength = long(qstrlen(c.open));
+    // The slowest step, and the first (the first edit after the load pays
+    // whatever Scintilla has to set up for edits).
+    double slowest = 0;
+    double first = -1;
     for (auto _ : state) {
+        QElapsedTimer step;
         if (closing) {
             state.PauseTiming();
             insertAt(editor, pos, c.open);
             state.ResumeTiming();
+            step.start();
             insertAt(editor, pos + openLength, c.close);
         } else {
+            step.start();
             insertAt(editor, pos, c.open);
         }
+        const double ms = double(step.nsecsElapsed()) / 1e6;
+        slowest = qMax(slowest, ms);
+        if (first < 0)
+            first = ms;
         state.PauseTiming();
         editor->SendScintilla(B::SCI_UNDO);
         if (closing)
@@ -159,6 +191,8 @@ void regionEdits(benchmark::State &state, QsciScintilla *editor)
         settle(editor);
         state.ResumeTiming();
     }
+    state.counters["first_ms"] = first;
+    state.counters["slowest_ms"] = slowest;
 }
 
 void regionArgs(benchmark::internal::Benchmark *b)
@@ -187,27 +221,60 @@ void reportMemory(benchmark::State &state, qint64 before)
     state.counters["peak_x_file"] = double(mfb::peakResidentBytes() - before) / double(DocSize);
 }
 
-// Word wrap switched on with the caret at the top, then (not timed) the
-// rest of the wrapping that goes on while idle, up to 60 s.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void pressKey(QsciScintilla *editor, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(editor, &release);
+    settle(editor);
+}
+
+// Word wrap switched on with the caret at the top (timed). Then, each
+// reported in milliseconds of wall and main-thread CPU time: a key typed at
+// the top at once, Ctrl+End, and the wrapping that goes on while idle
+// afterwards (up to 60 s, until the display line count stays put).
 template<class Switch>
 void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, qint64 before)
 {
+    editor->setFocus();
+    editor->SendScintilla(B::SCI_GOTOPOS, 0ul);
+    settle(editor);
     for (auto _ : state) {
         switchOn();
         settle(editor);
         state.PauseTiming();
-        QElapsedTimer idle;
-        idle.start();
+        const auto timed = [&](const char *name, const std::function<void()> &step) {
+            QElapsedTimer wall;
+            wall.start();
+            const double cpu = threadCpuMs();
+            step();
+            state.counters[std::string(name) + "_ms"] = double(wall.nsecsElapsed()) / 1e6;
+            state.counters[std::string(name) + "_cpu_ms"] = threadCpuMs() - cpu;
+        };
+        timed("key", [&] { pressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
+        timed("ctrl_end", [&] { pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString()); });
         const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
         long shown = -1;
-        for (int still = 0; still < 5 && idle.elapsed() < 60000;) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            const long now = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, lastLine);
-            still = now == shown ? still + 1 : 0;
-            shown = now;
-        }
-        state.counters["display_lines"] = double(shown);
-        state.counters["idle_ms"] = double(idle.elapsed());
+        timed("idle", [&] {
+            QElapsedTimer idle;
+            idle.start();
+            for (int still = 0; still < 5 && idle.elapsed() < 60000;) {
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+                const long now = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, lastLine);
+                still = now == shown ? still + 1 : 0;
+                shown = now;
+            }
+        });
+        state.counters["display_lines"] = double(shown + 1);
+        state.counters["doc_lines"] = double(lastLine + 1);
         reportMemory(state, before);
         editor->setWrapMode(QsciScintilla::WrapNone);
         settle(editor);
@@ -215,11 +282,14 @@ void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, q
     }
 }
 
+// Narrow enough that the paragraph lines (about 115 characters) wrap.
+constexpr int WrapWidth = 700;
+
 void BM_WordWrapBare(benchmark::State &state)
 {
     const qint64 before = mfb::residentBytes();
     mfb::resetPeakResident();
-    auto editor = bareEditor(page(), true);
+    auto editor = bareEditor(page(), true, WrapWidth - 60);
     wordWrap(state, editor.get(), [&] { editor->setWrapMode(QsciScintilla::WrapWord); }, before);
 }
 BENCHMARK(BM_WordWrapBare)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -228,9 +298,54 @@ void BM_WordWrapProgram(benchmark::State &state)
 {
     const qint64 before = mfb::residentBytes();
     mfb::resetPeakResident();
-    Program program(page());
+    Program program(page(), WrapWidth);
     wordWrap(state, program.window->Editor, [&] { program.window->Wordwrap1Execute(); }, before);
 }
 BENCHMARK(BM_WordWrapProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening the page with word wrap already on, as when it is restored from
+// the settings at start-up (timed: the load and the first screen), then
+// Ctrl+End at once.
+template<class Open>
+void openWrapped(benchmark::State &state, Open open, qint64 before)
+{
+    for (auto _ : state) {
+        QsciScintilla *editor = open();
+        state.PauseTiming();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadCpuMs();
+        editor->setFocus();
+        pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString());
+        state.counters["ctrl_end_ms"] = double(wall.nsecsElapsed()) / 1e6;
+        state.counters["ctrl_end_cpu_ms"] = threadCpuMs() - cpu;
+        reportMemory(state, before);
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenWrappedBare(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    std::unique_ptr<QsciScintilla> editor;
+    openWrapped(state, [&] {
+        editor = bareEditor(page(), true, WrapWidth - 60, true);
+        return editor.get();
+    }, before);
+}
+BENCHMARK(BM_OpenWrappedBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenWrappedProgram(benchmark::State &state)
+{
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    std::unique_ptr<Program> program;
+    openWrapped(state, [&] {
+        program = std::make_unique<Program>(page(), WrapWidth, true);
+        return program->window->Editor;
+    }, before);
+}
+BENCHMARK(BM_OpenWrappedProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

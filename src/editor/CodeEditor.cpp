@@ -59,6 +59,17 @@ struct DocumentSettings
     }
 };
 
+// Bytes to reserve for a document of `size` bytes. Scintilla keeps the text
+// and its styles in two gap buffers; one loaded to the exact size has no gap
+// left, so the first edit after the load reallocated both (a copy of the
+// whole document twice, into fresh memory). A gap as large as the one
+// Scintilla would grow to (a sixth of the text) is left from the start.
+qint64 allocationFor(qint64 size)
+{
+    const qint64 text = qMax<qint64>(size, 0);
+    return text + qMax<qint64>(text / 6, 1 << 16);
+}
+
 } // namespace
 
 CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
@@ -86,6 +97,11 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
                     noteChangeComing();
             });
+    // No annotations are shown. With annotations on (QScintilla's default)
+    // and word wrap on, Scintilla lays out every line an insertion brings, at
+    // once: loading or replacing a 100 MB page with word wrap on took a
+    // minute. Off, the lines are wrapped when shown and the rest while idle.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
     // Scintilla's own undo grouping; the tidy run adds one undo step of its own.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
@@ -152,6 +168,13 @@ void CodeEditor::setLexer(QsciLexer *lex)
         QsciScintilla::setMarginsFont(m_marginsFont);
     m_lineNumberWidth = -1;
     updateLineNumberMargin();
+}
+
+void CodeEditor::setWrapMode(WrapMode mode)
+{
+    QsciScintilla::setWrapMode(mode);
+    if (mode != WrapNone)
+        SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
 void CodeEditor::noteChangeComing()
@@ -233,7 +256,7 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
         setLexer(lex);
     beginBulkLoad();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
     TextFileInfo info;
     try {
         info = TextFile::read(path, [this](const char *data, qsizetype n) { appendBytes(data, n); });

@@ -72,6 +72,10 @@ public:
     QString widestLineNumber() const;
 
     void setLexer(QsciLexer *lexer = nullptr) override;
+    // Word wrap keeps the layouts of the lines on screen only: QScintilla
+    // keeps one per line of the document, about 800 bytes per line of a
+    // page (twelve times a big page's size).
+    void setWrapMode(WrapMode mode) override;
     void setMarginsFont(const QFont &font) override;
     // False (the default): Tab and Shift+Tab move the focus to the next and
     // previous control instead of going into the text.

@@ -23,7 +23,8 @@ fail=0
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # tidy and the platform plugins are named by hand; the libraries come from dpkg-shlibdeps.
-for dep in tidy qt6-qpa-plugins libqt6widgets6 libqscintilla2-qt6 libc6; do
+# QScintilla is built into the program (third_party/qscintilla), so it is no dependency.
+for dep in tidy qt6-qpa-plugins libqt6widgets6 libc6; do
   case ", $depends" in
     *", $dep"*) ;;
     *) echo "missing dependency: $dep"; fail=1 ;;

@@ -14,6 +14,7 @@ private slots:
     void typedKeyIsAnnouncedAfterTheChange();
     void programChangesAreAnnouncedOnceAfterwards();
     void noInsertOrDeleteNotificationReachesTheControl();
+    void firstEditsAfterALoadKeepTheStorage();
 };
 
 namespace {
@@ -100,6 +101,34 @@ void TestEditingUi::noInsertOrDeleteNotificationReachesTheControl()
     QApplication::processEvents();
     QCOMPARE(counted, 0);
     QVERIFY(editor.isDocumentModified());
+}
+
+void TestEditingUi::firstEditsAfterALoadKeepTheStorage()
+{
+    // A document loaded to its exact size left Scintilla no room: the first
+    // edit copied the whole text and its styles into fresh memory (most of a
+    // second on a big page). The load leaves room for edits.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "<p>line " + QByteArray::number(i) + "</p>\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    CodeEditor editor;
+    editor.loadFile(path);
+    const auto storage = [&] { return editor.SendScintilla(B::SCI_GETRANGEPOINTER, 0ul, 1L); };
+    const long before = storage();
+    editor.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(editor.textLength()));
+    press(editor, Qt::Key_X, QStringLiteral("x"));
+    editor.SendScintilla(B::SCI_GOTOPOS, 0ul);
+    for (int i = 0; i < 100; ++i)
+        press(editor, Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(storage(), before);
+    QCOMPARE(editor.textLength(), qint64(text.size()) + 101);
+    QCOMPARE(QByteArray(editor.characterPointer() + 100, int(text.size())), text);
 }
 
 QTEST_MAIN(TestEditingUi)
