@@ -49,17 +49,16 @@ bool EditorKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_editor)
         return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // The second key of a sequence begun here is the editor's, even a window's key.
-        if (m_matcher.completes(ShortcutCode::fromQt(key->keyCombination()))) {
+        if (m_matcher.completes(ShortcutCode::fromQt(static_cast<QKeyEvent *>(event)->keyCombination()))) {
             event->accept();
             return true;
         }
         return false;
     case QEvent::KeyPress:
-        return keyPress(key);
+        return keyPress(static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut:
         m_matcher.reset();
         return false;

@@ -27,10 +27,10 @@ bool holdsFiles(const QMimeData *mime)
 
 } // namespace
 
-EditorSwitches::EditorSwitches(CodeEditor *editor) : QObject(editor), m_editor(editor)
+EditorSwitches::EditorSwitches(CodeEditor *editor) : QObject(editor), m_editor(editor), m_viewport(editor->viewport())
 {
     setObjectName(QStringLiteral("EditorSwitches"));
-    m_editor->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     // "No selection": whatever selects (keys, mouse, Select All) leaves only the caret.
     connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (has(EditorOption::eoNoSelection) && (updated & Sci::SC_UPDATE_SELECTION)
@@ -100,7 +100,7 @@ void EditorSwitches::showScrollHint()
 
 bool EditorSwitches::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_editor->viewport())
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace mf {
 
 class CodeEditor;
@@ -35,6 +37,8 @@ private:
     void showScrollHint();
 
     CodeEditor *m_editor;
+    // Kept apart from the editor: events reach the filter while the editor is torn down.
+    QWidget *m_viewport;
     EditorOptions m_options = EditorProperties::defaultOptions();
 };
 
