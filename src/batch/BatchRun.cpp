@@ -145,9 +145,9 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
     QString firstError;
     try {
         for (const QString &line : TidyRun::readReportLines(reportFile)) {
-            if (line.contains(QLatin1String("Warning")))
+            if (TidyRun::isWarningLine(line))
                 ++report.warnings;
-            if (firstError.isEmpty() && line.contains(QLatin1String("Error")))
+            if (firstError.isEmpty() && TidyRun::isErrorLine(line))
                 firstError = line;
         }
     } catch (const Error &) {

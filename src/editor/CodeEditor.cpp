@@ -289,8 +289,8 @@ TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
             if (!cleared) {
                 SendScintilla(SCI_CLEARALL);
                 // Clearing gives the buffer's memory back: reserve the new
-                // text's room at once instead of growing it chunk by chunk.
-                SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(qMax<qint64>(size, 0) + 1));
+                // text's room at once, with the same room for edits a load leaves.
+                SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
                 cleared = true;
             }
             appendBytes(data, n);

@@ -167,7 +167,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 
         TMsgList errors;
         for (const QString &line : std::as_const(lines))
-            if (line.contains(QLatin1String("Error")))
+            if (isErrorLine(line))
                 errors.append({line, mkError});
         if (!errors.isEmpty()) {
             m_status = QString::number(errors.size()) + QStringLiteral(" errors");
@@ -185,8 +185,8 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         TMsgList collected;
         int warnings = 0;
         for (const QString &line : std::as_const(lines)) {
-            const bool isWarning = line.contains(QLatin1String("Warning"));
-            const bool isError = line.contains(QLatin1String("Error"));
+            const bool isWarning = isWarningLine(line);
+            const bool isError = isErrorLine(line);
             if (isWarning)
                 ++warnings;
             if (isWarning || isError)

@@ -80,6 +80,9 @@ public:
 
     // A report's lines: breaks at CR, LF and CR LF; UTF-8 when valid, else one character per byte.
     static QStringList readReportLines(const QString &path);
+    // How a report line is read: tidy's own words mark warnings and errors.
+    static bool isWarningLine(const QString &line) { return line.contains(QLatin1String("Warning")); }
+    static bool isErrorLine(const QString &line) { return line.contains(QLatin1String("Error")); }
 
     // The working file that holds the editor's text for a run that checks it.
     static QString textInputPath(const TidyWorkFiles &files) { return files.output + QStringLiteral("editor"); }

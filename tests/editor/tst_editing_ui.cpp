@@ -14,6 +14,7 @@ private slots:
     void typedKeyIsAnnouncedAfterTheChange();
     void programChangesAreAnnouncedOnceAfterwards();
     void noInsertOrDeleteNotificationReachesTheControl();
+    void firstEditsAfterALoadKeepTheStorage_data();
     void firstEditsAfterALoadKeepTheStorage();
 };
 
@@ -103,11 +104,20 @@ void TestEditingUi::noInsertOrDeleteNotificationReachesTheControl()
     QVERIFY(editor.isDocumentModified());
 }
 
+void TestEditingUi::firstEditsAfterALoadKeepTheStorage_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("loaded") << false;
+    QTest::newRow("replaced by tidied text") << true;
+}
+
 void TestEditingUi::firstEditsAfterALoadKeepTheStorage()
 {
     // A document loaded to its exact size left Scintilla no room: the first
     // edit copied the whole text and its styles into fresh memory (most of a
-    // second on a big page). The load leaves room for edits.
+    // second on a big page). The load, and the tidied text replacing the
+    // old, leave room for edits.
+    QFETCH(bool, replaced);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
     QByteArray text;
@@ -118,7 +128,10 @@ void TestEditingUi::firstEditsAfterALoadKeepTheStorage()
     file.write(text);
     file.close();
     CodeEditor editor;
-    editor.loadFile(path);
+    if (replaced)
+        editor.replaceTextFromFile(path);
+    else
+        editor.loadFile(path);
     const auto storage = [&] { return editor.SendScintilla(B::SCI_GETRANGEPOINTER, 0ul, 1L); };
     const long before = storage();
     editor.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(editor.textLength()));
