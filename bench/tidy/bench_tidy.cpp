@@ -107,10 +107,31 @@ void BM_RunTidyInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_RunTidyInWindow)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Notes how long each asked-for repaint of a widget takes to come.
+struct PaintWatch : QObject
+{
+    QElapsedTimer clock;
+    qint64 askedAt = -1;
+    QList<qint64> delays; // ms from update() to the paint
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && askedAt >= 0) {
+            delays << clock.elapsed() - askedAt;
+            askedAt = -1;
+        }
+        return false;
+    }
+};
+
+double worst(const QList<qint64> &values)
+{
+    return values.isEmpty() ? 0 : double(*std::max_element(values.begin(), values.end()));
+}
+
 // While a 26 MB run goes on, a timer asks the editor to repaint every 10 ms
-// and notes how long each repaint takes to come. The delays while tidy's
-// passes run are reported apart from the last one, which holds the tidied
-// text going into the editor at the end.
+// and notes how long each repaint takes to come, and how late each tick is.
+// The figures while tidy's passes run are reported apart from those while the
+// tidied text goes into the editor (from the first change of the text to the end).
 void BM_RepaintDelayDuringRun(benchmark::State &state)
 {
     const QString doc = tidyDocument(BigDoc);
@@ -120,29 +141,19 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
     QWidget *viewport = window.Editor->viewport();
-
-    struct PaintWatch : QObject
-    {
-        QElapsedTimer clock;
-        qint64 askedAt = -1;
-        QList<qint64> delays; // ms from update() to the paint
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint && askedAt >= 0) {
-                delays << clock.elapsed() - askedAt;
-                askedAt = -1;
-            }
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     viewport->installEventFilter(&watch);
 
-    double worstDuringPasses = 0, worstTimerLate = 0, lateP99 = 0, applyMs = 0, endStep = 0, repaints = 0;
+    double passesRepaint = 0, passesLate = 0, textRepaint = 0, textLate = 0, textStep = 0, lateP99 = 0;
+    double repaints = 0;
     for (auto _ : state) {
         watch.delays.clear();
         watch.clock.start();
-        qint64 lastTick = -1;
-        QList<qint64> lateness; // per tick, ms past its time
+        const qint64 originalLength = window.Editor->textLength();
+        qint64 lastTick = -1, textFrom = -1;
+        int repaintsBeforeText = 0;
+        QList<qint64> lateness;  // per tick, ms past its time
+        int ticksBeforeText = 0;
         QTimer ticker;
         ticker.setInterval(10);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -150,6 +161,11 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
             if (lastTick >= 0)
                 lateness << now - lastTick - 10;
             lastTick = now;
+            if (textFrom < 0 && window.Editor->textLength() != originalLength) {
+                textFrom = now;
+                repaintsBeforeText = int(watch.delays.size());
+                ticksBeforeText = int(lateness.size());
+            }
             if (watch.askedAt < 0) {
                 watch.askedAt = now;
                 viewport->update();
@@ -157,25 +173,24 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         });
         ticker.start();
         runAndWait(window);
-        // The tick before the end waited for the text to go in.
         const qint64 end = watch.clock.elapsed();
         ticker.stop();
-        applyMs = double(end - lastTick);
         if (watch.askedAt >= 0)
             watch.delays << end - watch.askedAt;
+        lateness << end - lastTick - 10; // the wait from the last tick to the end
         state.PauseTiming();
         if (hadErrors(window, state))
             break;
-        // The last delay spans the end of the run; the others lie within the passes.
-        QList<qint64> passes = watch.delays;
-        if (!passes.isEmpty())
-            passes.removeLast();
-        worstDuringPasses = passes.isEmpty() ? 0 : double(*std::max_element(passes.begin(), passes.end()));
-        // A tick held up by the text going in may come last, before the loop ends.
-        endStep = applyMs;
-        if (!lateness.isEmpty() && applyMs < 10)
-            endStep = double(lateness.takeLast() + 10);
-        worstTimerLate = lateness.isEmpty() ? 0 : double(*std::max_element(lateness.begin(), lateness.end()));
+        if (textFrom < 0) { // the text went in between two ticks
+            textFrom = end;
+            repaintsBeforeText = int(watch.delays.size());
+            ticksBeforeText = int(lateness.size()) - 1;
+        }
+        passesRepaint = worst(watch.delays.mid(0, repaintsBeforeText));
+        textRepaint = worst(watch.delays.mid(repaintsBeforeText));
+        passesLate = worst(lateness.mid(0, ticksBeforeText));
+        textLate = worst(lateness.mid(ticksBeforeText));
+        textStep = double(end - textFrom);
         std::sort(lateness.begin(), lateness.end());
         lateP99 = lateness.isEmpty() ? 0 : double(lateness.at(lateness.size() * 99 / 100));
         repaints = double(watch.delays.size());
@@ -184,12 +199,59 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["repaints"] = repaints;
-    state.counters["worst_repaint_during_passes_ms"] = worstDuringPasses;
-    state.counters["worst_timer_late_during_passes_ms"] = worstTimerLate;
-    state.counters["end_step_ms"] = endStep;
-    state.counters["timer_late_p99_ms"] = lateP99;
+    state.counters["passes_worst_repaint_ms"] = passesRepaint;
+    state.counters["passes_worst_tick_late_ms"] = passesLate;
+    state.counters["text_step_ms"] = textStep;
+    state.counters["text_worst_repaint_ms"] = textRepaint;
+    state.counters["text_worst_tick_late_ms"] = textLate;
+    state.counters["tick_late_p99_ms"] = lateP99;
     window.Editor->setDocumentModified(false);
 }
 BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Stop pressed while the tidied 26 MB text goes in (200 ms into it): how long
+// putting the old text back holds the window.
+void BM_StopWhileTextGoesIn(benchmark::State &state)
+{
+    const QString doc = tidyDocument(BigDoc);
+    QTemporaryDir appDir;
+    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
+    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
+    window.show();
+    QCoreApplication::processEvents();
+    double stopMs = 0;
+    bool restored = false;
+    for (auto _ : state) {
+        const QByteArray before(window.Editor->characterPointer(), window.Editor->textLength());
+        QElapsedTimer clock;
+        qint64 textFrom = -1;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (textFrom < 0 && window.Editor->textLength() != before.size())
+                textFrom = clock.elapsed();
+            if (textFrom >= 0 && clock.elapsed() - textFrom >= 200 && window.tidy()->isRunning()) {
+                QElapsedTimer stopClock;
+                stopClock.start();
+                window.tidy()->stop();
+                stopMs = double(stopClock.nsecsElapsed()) / 1e6;
+                ticker.stop();
+            }
+        });
+        clock.start();
+        ticker.start();
+        runAndWait(window);
+        ticker.stop();
+        state.PauseTiming();
+        restored = QByteArray(window.Editor->characterPointer(), window.Editor->textLength()) == before;
+        window.Editor->setDocumentModified(false);
+        window.LoadDocument(doc);
+        state.ResumeTiming();
+    }
+    if (!restored)
+        state.SkipWithError("the text did not come back as it was");
+    state.counters["stop_ms"] = stopMs;
+}
+BENCHMARK(BM_StopWhileTextGoesIn)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/CodeEditor.h"
 
 #include "common/Error.h"
+#include "editor/TextReplacement.h"
 
 #include <Qsci/qscidocument.h>
 #include <QAccessibleWidget>
@@ -256,7 +257,7 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
         setLexer(lex);
     beginBulkLoad();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
+    reserveRoomFor(size);
     TextFileInfo info;
     try {
         info = TextFile::read(path, [this](const char *data, qsizetype n) { appendBytes(data, n); });
@@ -278,39 +279,16 @@ TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
 
 TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
 {
-    TextFileInfo info;
-    const qint64 size = QFileInfo(path).size();
-    setUpdatesEnabled(false);
-    beginBulkLoad();
-    SendScintilla(SCI_BEGINUNDOACTION);
-    bool cleared = false;
-    try {
-        info = TextFile::read(path, [&](const char *data, qsizetype n) {
-            if (!cleared) {
-                SendScintilla(SCI_CLEARALL);
-                // Clearing gives the buffer's memory back: reserve the new
-                // text's room at once, with the same room for edits a load leaves.
-                SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
-                cleared = true;
-            }
-            appendBytes(data, n);
-        });
-        if (!cleared)
-            SendScintilla(SCI_CLEARALL);
-    } catch (...) {
-        SendScintilla(SCI_ENDUNDOACTION);
-        if (cleared)
-            SendScintilla(SCI_UNDO);
-        endBulkLoad();
-        setUpdatesEnabled(true);
-        throw;
-    }
-    SendScintilla(SCI_ENDUNDOACTION);
-    endBulkLoad();
-    applyLoadInfo(info);
-    setUpdatesEnabled(true);
-    emit textChanged();
-    return info;
+    TextReplacement replacement(*this, path);
+    replacement.finishNow();
+    if (replacement.end() == TextReplacement::End::Failed)
+        throw Error(replacement.failure());
+    return replacement.info();
+}
+
+void CodeEditor::reserveRoomFor(qint64 size)
+{
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
 }
 
 void CodeEditor::saveTo(const QString &path) const

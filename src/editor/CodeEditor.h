@@ -22,7 +22,8 @@ public:
     // also when the load fails. It is attached to the new document while that
     // is still empty, so the old text is never restyled for nothing.
     TextFileInfo loadFile(const QString &path, QsciLexer *lexer);
-    // Replaces the text with the file's as one undoable step; otherwise as loadFile.
+    // Replaces the text with the file's as one undoable step; otherwise as
+    // loadFile. TextReplacement does the same in slices between events.
     TextFileInfo replaceTextFromFile(const QString &path);
     // Writes the text to path with the noted line-break style.
     void saveTo(const QString &path) const;
@@ -104,10 +105,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class TextReplacement;
     void beginBulkLoad();
     void endBulkLoad();
     void applyLoadInfo(const TextFileInfo &info);
     void appendBytes(const char *data, qsizetype size);
+    // Room for a text of `size` bytes and the first edits after it.
+    void reserveRoomFor(qint64 size);
     void onSavePointChange();
     // A change is about to be made: textChanged() (and linesChanged() when
     // the line count moved) follow it, once.

@@ -1,6 +1,5 @@
 #include "editor/TextFile.h"
 
-#include "editor/TextAnalyzer.h"
 #include "common/Error.h"
 #include "common/FileReplacer.h"
 
@@ -36,23 +35,34 @@ void TextFile::checkReadable(const QString &path)
 
 TextFileInfo TextFile::read(const QString &path, const Sink &sink)
 {
-    QFile file(path);
-    openForReading(file);
-    TextAnalyzer analyzer;
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    TextFileReader reader(path);
+    for (QByteArrayView chunk = reader.next(); !chunk.isEmpty(); chunk = reader.next())
+        sink(chunk.constData(), chunk.size());
+    return reader.info();
+}
+
+TextFileReader::TextFileReader(const QString &path) : m_file(path), m_chunk(TextFile::ChunkSize, Qt::Uninitialized)
+{
+    openForReading(m_file);
+    m_size = m_file.size();
+}
+
+QByteArrayView TextFileReader::next()
+{
+    const qint64 n = m_file.read(m_chunk.data(), m_chunk.size());
+    if (n < 0)
+        throw fileError("Cannot read file", m_file.fileName(), m_file.errorString());
+    m_analyzer.feed(m_chunk.constData(), n);
+    m_read += n;
+    return QByteArrayView(m_chunk.constData(), n);
+}
+
+TextFileInfo TextFileReader::info() const
+{
     TextFileInfo info;
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
-            throw fileError("Cannot read file", path, file.errorString());
-        if (n == 0)
-            break;
-        analyzer.feed(chunk.constData(), n);
-        sink(chunk.constData(), n);
-        info.size += n;
-    }
-    info.utf8 = analyzer.isUtf8();
-    info.lineBreak = analyzer.lineBreak();
+    info.utf8 = m_analyzer.isUtf8();
+    info.lineBreak = m_analyzer.lineBreak();
+    info.size = m_read;
     return info;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "common/FileReplacer.h"
 #include "editor/LineBreak.h"
+#include "editor/TextAnalyzer.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <functional>
 
@@ -56,6 +59,31 @@ public:
     static void convertLineBreaks(const char *data, qsizetype size, LineBreak style, QByteArray &out);
     // True when every line break in data already is `style`.
     static bool hasOnlyLineBreak(const char *data, qsizetype size, LineBreak style);
+};
+
+// Reads a document's bytes a chunk at a time, for callers that take them in
+// steps, and finds out what TextFile::read reports. Failures throw mf::Error
+// naming the file and the reason.
+class TextFileReader
+{
+public:
+    // Opens the file.
+    explicit TextFileReader(const QString &path);
+
+    // The file's size when it was opened.
+    qint64 size() const { return m_size; }
+    // The next chunk (up to TextFile::ChunkSize bytes; valid until the next
+    // call); empty at the end of the file.
+    QByteArrayView next();
+    // What the chunks read so far were found to be.
+    TextFileInfo info() const;
+
+private:
+    QFile m_file;
+    qint64 m_size = 0;
+    qint64 m_read = 0;
+    TextAnalyzer m_analyzer;
+    QByteArray m_chunk;
 };
 
 } // namespace mf

@@ -1,6 +1,7 @@
 #include "main/TidyController.h"
 
 #include "editor/CodeEditor.h"
+#include "editor/TextReplacement.h"
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
 #include "tidy/BackgroundTidyRun.h"
@@ -26,11 +27,32 @@ public:
     void clearMessages() override { m_window.VTmsg->messages()->clear(); }
     void addMessages(const TMsgList &entries) override { m_window.VTmsg->messages()->append(entries); }
     void setTidyStatus(const QString &text) override { m_window.statusPanel(2)->setText(text); }
-    void replaceText(const QString &path) override
+    void replaceText(const QString &path, ReplaceDone done) override
     {
-        // The editor is read-only during the run; only the run's own result gets in.
-        m_window.Editor->setReadOnly(false);
-        m_window.Editor->replaceTextFromFile(path);
+        // In slices between events: the window goes on answering. The editor
+        // stays read-only meanwhile; only the run's own result gets in.
+        m_replacement = std::make_unique<TextReplacement>(*m_window.Editor, path);
+        TextReplacement *replacement = m_replacement.get();
+        QObject::connect(replacement, &TextReplacement::finished, replacement, [replacement, done] {
+            switch (replacement->end()) {
+            case TextReplacement::End::Replaced:
+            case TextReplacement::End::Running:
+                done(ReplaceEnd::Replaced, QString());
+                break;
+            case TextReplacement::End::Failed:
+                done(ReplaceEnd::Failed, replacement->failure());
+                break;
+            case TextReplacement::End::Aborted:
+                done(ReplaceEnd::Stopped, QString());
+                break;
+            }
+        });
+        replacement->start();
+    }
+    void stopReplacing() override
+    {
+        if (m_replacement)
+            m_replacement->abort();
     }
     void setModified() override { m_window.Editor->setDocumentModified(true); }
     void setBusy(bool busy) override
@@ -44,6 +66,7 @@ public:
 
 private:
     TfrMain &m_window;
+    std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
 };
 
 bool isInput(QEvent::Type type)

@@ -11,6 +11,8 @@ BackgroundTidyRun::BackgroundTidyRun(Folders folders, TidyView &view, QObject *p
 
 BackgroundTidyRun::~BackgroundTidyRun()
 {
+    if (m_finishing)
+        m_run.stopFinishing();
     if (m_thread) {
         m_stop = true;
         m_thread->wait();
@@ -37,8 +39,11 @@ void BackgroundTidyRun::start(TidySource source)
 
 void BackgroundTidyRun::stop()
 {
-    if (m_running)
-        m_stop = true;
+    if (!m_running)
+        return;
+    m_stop = true;
+    if (m_finishing)
+        m_run.stopFinishing();
 }
 
 void BackgroundTidyRun::stopAndWait()
@@ -46,7 +51,10 @@ void BackgroundTidyRun::stopAndWait()
     if (!m_running)
         return;
     m_stop = true;
-    complete();
+    if (m_finishing)
+        m_run.stopFinishing();
+    else
+        complete();
 }
 
 void BackgroundTidyRun::passesDone(quint64 run)
@@ -63,9 +71,15 @@ void BackgroundTidyRun::complete()
         delete m_thread;
         m_thread = nullptr;
     }
-    m_running = false;
-    m_run.finish();
-    emit finished();
+    m_finishing = true;
+    m_run.finish([this] {
+        m_finishing = false;
+        m_running = false;
+        emit finished();
+    });
+    // A stop asked for as the passes ended: the text goes back as it was.
+    if (m_finishing && m_stop.load())
+        m_run.stopFinishing();
 }
 
 } // namespace mf

@@ -12,12 +12,15 @@ namespace mf {
 // A tidy run whose passes wait on a thread of their own, so the thread that
 // started it (the window's) goes on handling events. The view is only ever
 // touched on the starting thread: when the run starts and when it finishes.
+// The run goes on until the tidied text is in the editor, which the view may
+// do over several turns of the event loop; a stop then gives the text up.
 class BackgroundTidyRun : public QObject
 {
     Q_OBJECT
 public:
     BackgroundTidyRun(Folders folders, TidyView &view, QObject *parent = nullptr);
-    // Stops a run that is going and waits for its thread; the view is not touched.
+    // Stops a run that is going and waits for its thread; the view is only
+    // touched to give up a text going in.
     ~BackgroundTidyRun() override;
 
     bool isRunning() const { return m_running; }
@@ -45,6 +48,7 @@ private:
     QThread *m_thread = nullptr;
     std::atomic<bool> m_stop{false};
     bool m_running = false;
+    bool m_finishing = false; // the passes are done; the outcome is being shown
     quint64 m_runNumber = 0;
 };
 

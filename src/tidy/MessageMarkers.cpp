@@ -37,8 +37,12 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
 
 void MessageMarkers::clear()
 {
-    for (int kind = 0; kind < KindCount; ++kind)
-        m_editor->SendScintilla(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(FirstMarker + kind));
+    // Deleting a marker number visits every line of the document: on a big
+    // page that is worth skipping when none was placed.
+    if (markerCount() > 0) {
+        for (int kind = 0; kind < KindCount; ++kind)
+            m_editor->SendScintilla(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(FirstMarker + kind));
+    }
     m_handles.clear();
     m_editor->setMarginWidth(Margin, 0);
 }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <utility>
+
 namespace mf {
 
 const QString TidyRun::SummaryText = QStringLiteral(
@@ -238,9 +240,8 @@ void TidyRun::finishOutcome()
         m_view.setTidyStatus(m_status);
         return;
     case Outcome::Tidied:
+        // The tidied text is in place by now.
         m_view.addMessages(m_messages);
-        if (QFileInfo::exists(m_files.output))
-            m_view.replaceText(m_files.output);
         m_view.setTidyStatus(m_status);
         removeWorkingFiles();
         m_view.setModified();
@@ -258,7 +259,52 @@ void TidyRun::abandon()
     m_busy = false;
 }
 
-void TidyRun::finish()
+void TidyRun::finish(std::function<void()> done)
+{
+    m_done = std::move(done);
+    if (m_outcome == Outcome::Tidied && QFileInfo::exists(m_files.output)) {
+        m_replacing = true;
+        try {
+            m_view.replaceText(m_files.output,
+                               [this](TidyView::ReplaceEnd end, const QString &failure) { textReplaced(end, failure); });
+        } catch (const Error &e) {
+            textReplaced(TidyView::ReplaceEnd::Failed, e.message());
+        } catch (const std::exception &e) {
+            textReplaced(TidyView::ReplaceEnd::Failed, QString::fromLocal8Bit(e.what()));
+        }
+        return;
+    }
+    showOutcome();
+}
+
+void TidyRun::stopFinishing()
+{
+    if (m_replacing)
+        m_view.stopReplacing();
+}
+
+void TidyRun::textReplaced(TidyView::ReplaceEnd end, const QString &failure)
+{
+    if (!m_replacing)
+        return;
+    m_replacing = false;
+    switch (end) {
+    case TidyView::ReplaceEnd::Replaced:
+        break;
+    case TidyView::ReplaceEnd::Stopped:
+        m_outcome = Outcome::Stopped;
+        break;
+    case TidyView::ReplaceEnd::Failed:
+        // The report is listed; the tidied output stays in the working folder.
+        m_view.addMessages(m_messages);
+        m_failure = failure;
+        m_outcome = Outcome::Failed;
+        break;
+    }
+    showOutcome();
+}
+
+void TidyRun::showOutcome()
 {
     try {
         finishOutcome();
@@ -275,6 +321,8 @@ void TidyRun::finish()
         m_busy = false;
         m_view.setBusy(false);
     }
+    if (const std::function<void()> done = std::exchange(m_done, {}))
+        done();
 }
 
 } // namespace mf

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +26,17 @@ public:
     // Adds entries in one batch update.
     virtual void addMessages(const TMsgList &entries) = 0;
     virtual void setTidyStatus(const QString &text) = 0;
-    // Replaces the editor's text with the file's, as one undoable step; throws mf::Error.
-    virtual void replaceText(const QString &tidiedPath) = 0;
+
+    enum class ReplaceEnd { Replaced, Failed, Stopped };
+    using ReplaceDone = std::function<void(ReplaceEnd end, const QString &failure)>;
+    // Puts the file's text in place of the editor's as one undoable step,
+    // which may take several turns of the event loop. `done` is called once
+    // the text is in, or once it was given up (the editor's text is as before
+    // then), with the failure's text when it failed; it may be called before
+    // this returns. A failure to start may also be thrown as mf::Error.
+    virtual void replaceText(const QString &tidiedPath, ReplaceDone done) = 0;
+    // Gives up a replacement going on; its `done` is called before this returns.
+    virtual void stopReplacing() {}
     virtual void setModified() = 0;
     virtual void setBusy(bool busy) = 0;
 };
@@ -51,9 +61,10 @@ struct TidySource
 // A run has three steps, so that the waiting can happen off the window's
 // thread: begin (the view's thread) clears the list and shows the busy state;
 // runPasses (any thread; touches no view) prepares the working files and runs
-// both passes, and can be stopped; finish (the view's thread) shows the
-// outcome, replaces the text and removes the working files. TidyDocument does
-// all three on the calling thread.
+// both passes, and can be stopped; finish (the view's thread) replaces the
+// text, shows the outcome and removes the working files, and can be stopped
+// while the text goes in. TidyDocument does all three on the calling thread,
+// for views that put the text in before replaceText returns.
 class TidyRun
 {
 public:
@@ -70,7 +81,14 @@ public:
     void begin(TidySource source);
     // When *stop becomes true, tidy is killed and the run ends as stopped.
     void runPasses(const std::atomic<bool> *stop = nullptr);
-    void finish();
+    // Puts the tidied text in and shows the outcome; `done` is called once
+    // all is shown and the run has ended (before this returns when the view
+    // puts the text in at once).
+    void finish(std::function<void()> done = {});
+    // While finish puts the text in: gives it up, so the editor's text stays
+    // as it was and the run is listed as stopped. finish's `done` is called
+    // before this returns.
+    void stopFinishing();
     // Ends a run without showing anything: its working files are removed.
     void abandon();
 
@@ -93,6 +111,8 @@ private:
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
     static void removeIfExists(const QString &path);
+    void textReplaced(TidyView::ReplaceEnd end, const QString &failure);
+    void showOutcome();
     void finishOutcome();
 
     Folders m_folders;
@@ -105,6 +125,8 @@ private:
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
     bool m_busy = false;
+    bool m_replacing = false;     // finish is putting the text in
+    std::function<void()> m_done; // finish's caller, told when all is shown
 };
 
 } // namespace mf

@@ -21,13 +21,14 @@ public:
     void clearMessages() override { messages.clear(); }
     void addMessages(const mf::TMsgList &entries) override { messages += entries; }
     void setTidyStatus(const QString &) override {}
-    void replaceText(const QString &path) override
+    void replaceText(const QString &path, ReplaceDone done) override
     {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             text = f.readAll();
             replaced = true;
         }
+        done(ReplaceEnd::Replaced, QString());
     }
     void setModified() override {}
     void setBusy(bool) override {}

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 using namespace mf;
 
@@ -41,10 +42,11 @@ public:
     void clearMessages() override { messages.clear(); }
     void addMessages(const TMsgList &entries) override { messages += entries; ++batches; }
     void setTidyStatus(const QString &text) override { status = text; }
-    void replaceText(const QString &path) override
+    void replaceText(const QString &path, ReplaceDone done) override
     {
         replaced = true;
         replacedWith = QString::fromLatin1(mft::readFile(path));
+        done(ReplaceEnd::Replaced, QString());
     }
     void setModified() override { modified = true; }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
@@ -685,13 +687,88 @@ private slots:
         QCOMPARE(workFiles(app), QStringList());
     }
 
+    // The view may take several turns of the event loop to put the tidied
+    // text in: the run goes on until it is in, and a stop (the button, or
+    // the window closing) meanwhile gives it up: the text stays as it was
+    // and the run is listed as stopped.
+    void textGoingInOverSeveralTurns_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("text in") << "replaced";
+        QTest::newRow("text failed to go in") << "failed";
+        QTest::newRow("Stop tidy") << "stop";
+        QTest::newRow("window closing") << "stopAndWait";
+    }
+
+    void textGoingInOverSeveralTurns()
+    {
+        QFETCH(QString, ending);
+        struct SlowView : RecordingView
+        {
+            ReplaceDone done;
+            bool stopAsked = false;
+            void replaceText(const QString &path, ReplaceDone d) override
+            {
+                replacedWith = QString::fromLatin1(mft::readFile(path));
+                done = std::move(d);
+            }
+            void stopReplacing() override
+            {
+                stopAsked = true;
+                std::exchange(done, {})(ReplaceEnd::Stopped, QString());
+            }
+        };
+        mft::TempAppDir app;
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n"));
+        SlowView view;
+        BackgroundTidyRun run(app.folders(), view);
+        QSignalSpy finished(&run, &BackgroundTidyRun::finished);
+        run.start(TidySource::file(document("<p>x</p>\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(bool(view.done), 20000);
+        QCoreApplication::processEvents();
+        QVERIFY(run.isRunning());
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(view.messages.isEmpty());
+        QCOMPARE(view.busyDepth, 1);
+
+        if (ending == "replaced")
+            std::exchange(view.done, {})(TidyView::ReplaceEnd::Replaced, QString());
+        else if (ending == "failed")
+            std::exchange(view.done, {})(TidyView::ReplaceEnd::Failed, QStringLiteral("Cannot read file: gone"));
+        else if (ending == "stop")
+            run.stop();
+        else
+            run.stopAndWait();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!run.isRunning());
+        QCOMPARE(view.busyDepth, 0);
+        QCOMPARE(view.stopAsked, ending.startsWith("stop"));
+        if (ending == "replaced") {
+            QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
+            QCOMPARE(view.status, QStringLiteral("1 warnings"));
+            QVERIFY(view.modified);
+            QCOMPARE(workFiles(app), QStringList());
+        } else if (ending == "failed") {
+            QCOMPARE(texts(view.messages), (QStringList{"line 1 - Warning: w", "Cannot read file: gone"}));
+            QCOMPARE(view.status, QStringLiteral("<untouched>"));
+            QVERIFY(!view.modified);
+        } else {
+            QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+            QCOMPARE(view.status, QStringLiteral("<untouched>"));
+            QVERIFY(!view.modified);
+            QCOMPARE(workFiles(app), QStringList());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+    }
+
     // A failure that is not one of the program's own (out of memory, say)
     // still ends the run: it is listed and the busy pointer goes.
     void foreignFailureEndsTheRun()
     {
         struct ThrowingView : RecordingView
         {
-            void replaceText(const QString &) override { throw std::runtime_error("no memory left"); }
+            void replaceText(const QString &, ReplaceDone) override { throw std::runtime_error("no memory left"); }
         };
         mft::TempAppDir app;
         app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n"));

@@ -1,0 +1,181 @@
+#include "editor/TextReplacement.h"
+
+#include "common/Error.h"
+#include "editor/CodeEditor.h"
+#include "editor/ScintillaExtensions.h"
+
+#include <QElapsedTimer>
+
+#include <limits>
+
+namespace mf {
+
+namespace {
+
+// Lets the replacement change a read-only document for the length of one slice.
+class WritableWhile
+{
+public:
+    explicit WritableWhile(CodeEditor &editor) : m_editor(editor)
+    {
+        m_readOnly = m_editor.SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
+        if (m_readOnly)
+            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0);
+    }
+    ~WritableWhile()
+    {
+        if (m_readOnly)
+            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
+    }
+    WritableWhile(const WritableWhile &) = delete;
+    WritableWhile &operator=(const WritableWhile &) = delete;
+
+private:
+    CodeEditor &m_editor;
+    bool m_readOnly = false;
+};
+
+} // namespace
+
+TextReplacement::TextReplacement(CodeEditor &editor, const QString &path, int sliceTime)
+    : m_editor(editor), m_sliceTime(sliceTime)
+{
+    m_reader.emplace(path);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, [this] { run(m_sliceTime); });
+}
+
+TextReplacement::~TextReplacement()
+{
+    if (m_end == End::Running && m_begun)
+        takeBack();
+}
+
+void TextReplacement::start()
+{
+    begin();
+    m_timer.start();
+}
+
+void TextReplacement::finishNow()
+{
+    if (m_end != End::Running)
+        return;
+    begin();
+    m_timer.stop();
+    run(std::numeric_limits<qint64>::max());
+}
+
+void TextReplacement::abort()
+{
+    if (m_end != End::Running)
+        return;
+    m_timer.stop();
+    if (m_begun)
+        takeBack();
+    finishWith(End::Aborted);
+}
+
+void TextReplacement::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    m_caret = m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    m_anchor = m_editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    m_firstLine = m_editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    m_xOffset = m_editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    m_editor.beginBulkLoad();
+    m_tentative = m_editor.SendScintilla(sci::BeginTentativeChange) == 1;
+    m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+bool TextReplacement::step()
+{
+    if (m_removing) {
+        // From the end, a chunk at a time: Scintilla keeps its buffers
+        // until the last chunk goes, so nothing is moved or copied.
+        const qint64 length = m_editor.textLength();
+        if (length > 0) {
+            const qint64 n = qMin<qint64>(length, TextFile::ChunkSize);
+            m_editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(length - n),
+                                   static_cast<long>(n));
+            m_changed = true;
+            return true;
+        }
+        m_removing = false;
+        m_editor.reserveRoomFor(m_reader->size());
+        return true;
+    }
+    const QByteArrayView chunk = m_reader->next();
+    if (chunk.isEmpty())
+        return false;
+    m_editor.appendBytes(chunk.constData(), chunk.size());
+    m_changed = true;
+    return true;
+}
+
+void TextReplacement::run(qint64 timeLimitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    try {
+        WritableWhile writable(m_editor);
+        do
+            more = step();
+        while (more && clock.elapsed() < timeLimitMs);
+    } catch (const Error &e) {
+        m_failure = e.message();
+    } catch (const std::exception &e) {
+        m_failure = QString::fromLocal8Bit(e.what());
+    }
+    if (!m_failure.isEmpty()) {
+        takeBack();
+        finishWith(End::Failed);
+    } else if (more) {
+        m_timer.start();
+    } else {
+        complete();
+    }
+}
+
+void TextReplacement::complete()
+{
+    m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    if (m_tentative)
+        m_editor.SendScintilla(sci::CommitTentativeChange);
+    m_editor.endBulkLoad();
+    m_info = m_reader->info();
+    m_editor.applyLoadInfo(m_info);
+    emit m_editor.textChanged();
+    finishWith(End::Replaced);
+}
+
+void TextReplacement::takeBack()
+{
+    WritableWhile writable(m_editor);
+    m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    if (m_tentative)
+        m_editor.SendScintilla(m_changed ? sci::UndoTentativeChange : sci::CommitTentativeChange);
+    else if (m_changed)
+        m_editor.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    m_editor.endBulkLoad();
+    if (m_changed) {
+        m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(m_anchor),
+                               static_cast<long>(m_caret));
+        m_editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstLine));
+        m_editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(m_xOffset));
+        emit m_editor.textChanged();
+    }
+}
+
+void TextReplacement::finishWith(End end)
+{
+    m_end = end;
+    m_reader.reset();
+    emit finished();
+}
+
+} // namespace mf
