@@ -123,8 +123,9 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
         editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(caretLine));
     QVERIFY(caretDisplayAfter >= firstAfter);
     QVERIFY(caretDisplayAfter < firstAfter + editor->SendScintilla(B::SCI_LINESONSCREEN));
-    const long displayLines = editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(Lines));
-    QCOMPARE(displayLines, Lines * perLine);
+    // The idle wrapping goes in slices: the last lines may come a slice after line Lines - 100.
+    QTRY_COMPARE_WITH_TIMEOUT(editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(Lines)),
+                              Lines * perLine, 60000);
     w.Editor->setDocumentModified(false);
 }
 
