@@ -1,6 +1,7 @@
 #include "editor/CodeEditor.h"
 
 #include "common/Error.h"
+#include "editor/ScintillaExtensions.h"
 #include "editor/TextReplacement.h"
 
 #include <Qsci/qscidocument.h>
@@ -286,9 +287,11 @@ TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)
     return replacement.info();
 }
 
-void CodeEditor::reserveRoomFor(qint64 size)
+void CodeEditor::reserveRoomFor(qint64 size, bool untouched)
 {
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocationFor(size)));
+    const auto bytes = static_cast<unsigned long>(allocationFor(size));
+    if (!untouched || SendScintilla(sci::AllocateUntouched, bytes) != 1)
+        SendScintilla(SCI_ALLOCATE, bytes);
 }
 
 void CodeEditor::saveTo(const QString &path) const

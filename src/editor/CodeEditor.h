@@ -110,8 +110,9 @@ private:
     void endBulkLoad();
     void applyLoadInfo(const TextFileInfo &info);
     void appendBytes(const char *data, qsizetype size);
-    // Room for a text of `size` bytes and the first edits after it.
-    void reserveRoomFor(qint64 size);
+    // Room for a text of `size` bytes and the first edits after it. Untouched:
+    // its memory is written as the text comes (then TouchGap; see ScintillaExtensions.h).
+    void reserveRoomFor(qint64 size, bool untouched = false);
     void onSavePointChange();
     // A change is about to be made: textChanged() (and linesChanged() when
     // the line count moved) follow it, once.

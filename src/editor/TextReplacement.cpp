@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <limits>
+#include <utility>
 
 namespace mf {
 
@@ -86,6 +87,9 @@ void TextReplacement::begin()
     m_anchor = m_editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
     m_firstLine = m_editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     m_xOffset = m_editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    for (long line = m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0ul, -1l); line >= 0;
+         line = m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1l))
+        m_markers.append({line, m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(line))});
     m_editor.beginBulkLoad();
     m_tentative = m_editor.SendScintilla(sci::BeginTentativeChange) == 1;
     m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
@@ -93,7 +97,8 @@ void TextReplacement::begin()
 
 bool TextReplacement::step()
 {
-    if (m_removing) {
+    switch (m_stage) {
+    case Stage::Removing: {
         // From the end, a chunk at a time: Scintilla keeps its buffers
         // until the last chunk goes, so nothing is moved or copied.
         const qint64 length = m_editor.textLength();
@@ -104,16 +109,27 @@ bool TextReplacement::step()
             m_changed = true;
             return true;
         }
-        m_removing = false;
-        m_editor.reserveRoomFor(m_reader->size());
+        // The new text's pages are mapped in as its chunks are written.
+        m_editor.reserveRoomFor(m_reader->size(), true);
+        m_stage = Stage::Adding;
         return true;
     }
-    const QByteArrayView chunk = m_reader->next();
-    if (chunk.isEmpty())
+    case Stage::Adding: {
+        const QByteArrayView chunk = m_reader->next();
+        if (chunk.isEmpty()) {
+            m_stage = Stage::Finishing;
+            return true;
+        }
+        m_editor.appendBytes(chunk.constData(), chunk.size());
+        m_changed = true;
+        return true;
+    }
+    case Stage::Finishing:
+        // The room left for edits, so the first key does not map it in.
+        m_editor.SendScintilla(sci::TouchGap);
         return false;
-    m_editor.appendBytes(chunk.constData(), chunk.size());
-    m_changed = true;
-    return true;
+    }
+    return false;
 }
 
 void TextReplacement::run(qint64 timeLimitMs)
@@ -167,6 +183,10 @@ void TextReplacement::takeBack()
                                static_cast<long>(m_caret));
         m_editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstLine));
         m_editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(m_xOffset));
+        m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, -1l);
+        for (const LineMarkers &m : std::as_const(m_markers))
+            m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERADDSET, static_cast<unsigned long>(m.line),
+                                   static_cast<long>(m.mask));
         emit m_editor.textChanged();
     }
 }

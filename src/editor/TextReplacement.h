@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/TextFile.h"
 
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -16,7 +17,8 @@ class CodeEditor;
 // from its end, then the new text is added a chunk at a time. Only the slices
 // change the text: between them the editor keeps its read-only state, and its
 // change signals wait for the end. A failure or an abort puts the old text,
-// caret and view back exactly, with nothing left to redo.
+// caret, view and line markers (bookmarks) back exactly, with nothing left to
+// redo.
 class TextReplacement : public QObject
 {
     Q_OBJECT
@@ -65,10 +67,17 @@ private:
     int m_sliceTime;
     End m_end = End::Running;
     bool m_begun = false;
-    bool m_removing = true;   // the old text is still being taken off
+    enum class Stage { Removing, Adding, Finishing };
+    Stage m_stage = Stage::Removing;
     bool m_changed = false;   // the document has been changed
     bool m_tentative = false; // the library takes the change back itself
     qint64 m_caret = 0, m_anchor = 0, m_firstLine = 0, m_xOffset = 0;
+    struct LineMarkers
+    {
+        qint64 line;
+        qint64 mask;
+    };
+    QList<LineMarkers> m_markers; // taking lines away moves or drops their markers
     TextFileInfo m_info;
     QString m_failure;
 };

@@ -151,6 +151,11 @@ private slots:
         QFETCH(bool, destroy);
         Fixture f(lines(3 * MiB + 10, "\r\n"));
         f.editor.setReadOnly(true);
+        // Bookmarks near the top and in the part taken off first.
+        const long lastLine = f.editor.lineCount() - 2;
+        f.editor.SendScintilla(B::SCI_MARKERADD, 2ul, 3l);
+        f.editor.SendScintilla(B::SCI_MARKERADD, static_cast<unsigned long>(lastLine), 7l);
+        f.editor.SendScintilla(B::SCI_MARKERADD, static_cast<unsigned long>(lastLine), 1l);
         f.editor.SendScintilla(B::SCI_SETSEL, 20ul, 30l);
         f.editor.SendScintilla(B::SCI_SETFIRSTVISIBLELINE, 50ul);
         const QByteArray newText = lines(3 * MiB, "\n", " new");
@@ -174,6 +179,9 @@ private slots:
         QCOMPARE(f.sci(B::SCI_GETANCHOR), 20l);
         QCOMPARE(f.sci(B::SCI_GETCURRENTPOS), 30l);
         QCOMPARE(f.sci(B::SCI_GETFIRSTVISIBLELINE), 50l);
+        QCOMPARE(f.editor.SendScintilla(B::SCI_MARKERGET, 2ul), 1l << 3);
+        QCOMPARE(f.editor.SendScintilla(B::SCI_MARKERGET, static_cast<unsigned long>(lastLine)), (1l << 7) | (1l << 1));
+        QCOMPARE(f.editor.SendScintilla(B::SCI_MARKERNEXT, 3ul, -1l), lastLine);
         QVERIFY(f.editor.isReadOnly());
         QVERIFY(f.editor.isDocumentModified());
         QCOMPARE(int(f.editor.lineBreak()), int(LineBreak::CRLF));
