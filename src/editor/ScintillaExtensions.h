@@ -13,10 +13,11 @@ constexpr unsigned BeginTentativeChange = 9001;
 constexpr unsigned CommitTentativeChange = 9002;
 constexpr unsigned UndoTentativeChange = 9003;
 
-// Room for a text that is then added a bit at a time (wParam: bytes): unlike
-// SCI_ALLOCATE, which writes all of the room at once, its memory is written
-// as the text comes. TouchGap then writes the room left over, which the first
-// edit moving it would otherwise have to map in. Both answer 1.
+// Room for a text that is then added a bit at a time (wParam: bytes; answers
+// 1): unlike SCI_ALLOCATE, which writes all of the room at once, its memory is
+// written as the text comes. TouchGap then writes bytes [wParam, wParam +
+// lParam) of the room left over, which the first edit moving it would
+// otherwise have to map in, and answers the room's length.
 constexpr unsigned AllocateUntouched = 9004;
 constexpr unsigned TouchGap = 9005;
 

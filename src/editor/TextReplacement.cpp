@@ -124,10 +124,13 @@ bool TextReplacement::step()
         m_changed = true;
         return true;
     }
-    case Stage::Finishing:
-        // The room left for edits, so the first key does not map it in.
-        m_editor.SendScintilla(sci::TouchGap);
-        return false;
+    case Stage::Finishing: {
+        // The room left for edits, a chunk at a time, so the first key does not map it in.
+        const qint64 room = m_editor.SendScintilla(sci::TouchGap, static_cast<unsigned long>(m_roomTouched),
+                                                   static_cast<long>(TextFile::ChunkSize));
+        m_roomTouched += TextFile::ChunkSize;
+        return m_roomTouched < room;
+    }
     }
     return false;
 }

@@ -69,6 +69,7 @@ private:
     bool m_begun = false;
     enum class Stage { Removing, Adding, Finishing };
     Stage m_stage = Stage::Removing;
+    qint64 m_roomTouched = 0; // bytes of the room left for edits written so far
     bool m_changed = false;   // the document has been changed
     bool m_tentative = false; // the library takes the change back itself
     qint64 m_caret = 0, m_anchor = 0, m_firstLine = 0, m_xOffset = 0;
