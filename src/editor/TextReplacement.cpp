@@ -140,17 +140,19 @@ void TextReplacement::run(qint64 timeLimitMs)
     QElapsedTimer clock;
     clock.start();
     bool more = true;
+    bool failed = true;
     try {
         WritableWhile writable(m_editor);
         do
             more = step();
         while (more && clock.elapsed() < timeLimitMs);
+        failed = false;
     } catch (const Error &e) {
         m_failure = e.message();
     } catch (const std::exception &e) {
         m_failure = QString::fromLocal8Bit(e.what());
     }
-    if (!m_failure.isEmpty()) {
+    if (failed) {
         takeBack();
         finishWith(End::Failed);
     } else if (more) {

@@ -266,6 +266,67 @@ private slots:
         QVERIFY(escapeSeen.seen);
     }
 
+    // The tidied text goes into the editor over many turns of the event loop
+    // (32 MiB here); a stop or a close meanwhile leaves text, Modified, undo
+    // history and files as before.
+    void stopWhileTheTextGoesIn_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("Stop tidy") << false;
+        QTest::newRow("closing the window, Cancel") << true;
+    }
+
+    void stopWhileTheTextGoesIn()
+    {
+        QFETCH(bool, closing);
+        mft::TempAppDir app;
+        app.installFakeTidy("#!/bin/sh\n"
+                            "case \"$6\" in\n"
+                            "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
+                            "  *) : > \"$6\"; yes '<p>a tidied line of text</p>' | head -c 33554432 > \"$4\" ;;\n"
+                            "esac\n");
+        const QByteArray onDisk = "<p>one</p>\r\n<p>two</p>\r\n";
+        const QString path = document("big.htm", onDisk);
+        auto w = std::make_unique<TfrMain>(app.folders(), QStringList{path});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
+        const QByteArray before = mft::editorBytes(w->Editor);
+
+        // Stopped from the event loop at the first turn after the text started to change.
+        bool stopped = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, [&] {
+            if (stopped || !w->tidy()->isRunning() || mft::editorBytes(w->Editor) == before)
+                return;
+            stopped = true;
+            mft::ModalAnswer answer(QMessageBox::Cancel);
+            if (closing)
+                QVERIFY(!w->close());
+            else
+                w->runCommand(CommandId::StopTidy1);
+            QVERIFY(!w->tidy()->isRunning());
+        });
+        watcher.start();
+        w->runCommand(CommandId::RunTidy1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->tidy()->isRunning(), 60000);
+        watcher.stop();
+        if (!stopped)
+            QSKIP("the text went in within one slice: nothing to stop");
+
+        QCOMPARE(mft::editorBytes(w->Editor), before);
+        QVERIFY(w->Editor->isDocumentModified());
+        QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(workFiles(app), QStringList());
+        QCOMPARE(mft::readFile(path), onDisk);
+        QVERIFY(!w->Editor->isReadOnly());
+        QVERIFY(!w->Editor->SendScintilla(QsciScintillaBase::SCI_CANREDO));
+        w->runCommand(CommandId::EditUndo1);
+        QCOMPARE(mft::editorBytes(w->Editor), onDisk);
+        w->Editor->setDocumentModified(false);
+    }
+
     // A tidy that would never end is killed when stopped.
     void endlessTidyCanBeStopped()
     {
