@@ -61,6 +61,26 @@ void BM_TwoBareTidyPasses(benchmark::State &state)
 }
 BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// A program folder with data/default.tidy as its tidy configuration.
+QString withDefaultTidy(const QTemporaryDir &dir)
+{
+    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(dir.path()).filePath(QStringLiteral("default.tidy")));
+    return dir.path();
+}
+
+// The main window, shown with `doc`, in a program folder of its own.
+struct ShownWindow
+{
+    QTemporaryDir appDir;
+    mf::TfrMain window;
+
+    explicit ShownWindow(const QString &doc) : window(mfb::foldersIn(withDefaultTidy(appDir)), {doc})
+    {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
 // Runs tidy in the window and returns once its outcome is shown.
 void runAndWait(mf::TfrMain &window)
 {
@@ -87,11 +107,8 @@ bool hadErrors(const mf::TfrMain &window, benchmark::State &state)
 void BM_RunTidyInWindow(benchmark::State &state)
 {
     const QString doc = tidyDocument(state.range(0));
-    QTemporaryDir appDir;
-    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
-    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
-    window.show();
-    QCoreApplication::processEvents();
+    ShownWindow shown(doc);
+    mf::TfrMain &window = shown.window;
     for (auto _ : state) {
         runAndWait(window);
         QCoreApplication::processEvents();
@@ -135,11 +152,8 @@ double worst(const QList<qint64> &values)
 void BM_RepaintDelayDuringRun(benchmark::State &state)
 {
     const QString doc = tidyDocument(BigDoc);
-    QTemporaryDir appDir;
-    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
-    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
-    window.show();
-    QCoreApplication::processEvents();
+    ShownWindow shown(doc);
+    mf::TfrMain &window = shown.window;
     QWidget *viewport = window.Editor->viewport();
     PaintWatch watch;
     viewport->installEventFilter(&watch);
@@ -214,11 +228,8 @@ BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_StopWhileTextGoesIn(benchmark::State &state)
 {
     const QString doc = tidyDocument(BigDoc);
-    QTemporaryDir appDir;
-    QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(appDir.path()).filePath(QStringLiteral("default.tidy")));
-    mf::TfrMain window(mfb::foldersIn(appDir.path()), {doc});
-    window.show();
-    QCoreApplication::processEvents();
+    ShownWindow shown(doc);
+    mf::TfrMain &window = shown.window;
     double stopMs = 0;
     bool restored = false;
     for (auto _ : state) {
