@@ -48,19 +48,16 @@ void BackgroundTidyRun::stop()
 
 void BackgroundTidyRun::stopAndWait()
 {
-    if (!m_running)
-        return;
-    m_stop = true;
-    if (m_finishing)
-        m_run.stopFinishing();
-    else
+    stop();
+    // A run still in its passes is finished here rather than from the event loop.
+    if (m_running && !m_finishing)
         complete();
 }
 
 void BackgroundTidyRun::passesDone(quint64 run)
 {
     // A run that stopAndWait finished has nothing left to do here.
-    if (m_running && run == m_runNumber)
+    if (m_running && !m_finishing && run == m_runNumber)
         complete();
 }
 
