@@ -54,9 +54,13 @@ void BM_TwoBareTidyPasses(benchmark::State &state)
     const QString config = QStringLiteral(MF_DEFAULT_TIDY);
     const QString out = dir.filePath(QStringLiteral("~doc.htm"));
     const QString tidy = mf::tidyProgram(dir.path());
+    // Bare tidy writes its output file itself.
+    const auto bare = [&](const QString &report, const QString &input) {
+        return QStringList{"-config", config, "-utf8", "-o", out, "-f", report, input};
+    };
     for (auto _ : state) {
-        mf::RunProcessAndWait(tidy, mf::tidyArguments({config, out, dir.filePath("r1"), doc}));
-        mf::RunProcessAndWait(tidy, mf::tidyArguments({config, out, dir.filePath("r2"), out}));
+        mf::RunProcessAndWait(tidy, bare(dir.filePath("r1"), doc));
+        mf::RunProcessAndWait(tidy, bare(dir.filePath("r2"), out));
     }
 }
 BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

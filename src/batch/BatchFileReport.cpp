@@ -31,9 +31,14 @@ QString BatchFileReport::describe() const
 {
     switch (outcome) {
     case BatchOutcome::Tidied:
-        return QStringLiteral("tidied, %1").arg(warningsText(warnings));
-    case BatchOutcome::TidiedWithBackup:
-        return QStringLiteral("tidied with a backup, %1").arg(warningsText(warnings));
+    case BatchOutcome::TidiedWithBackup: {
+        QString text = (outcome == BatchOutcome::Tidied ? QStringLiteral("tidied, %1")
+                                                        : QStringLiteral("tidied with a backup, %1"))
+                           .arg(warningsText(warnings));
+        if (!detail.isEmpty())
+            text += QStringLiteral(": ") + detail;
+        return text;
+    }
     case BatchOutcome::UnchangedErrors:
         if (warnings > 0)
             return QStringLiteral("left unchanged, tidy found errors and %1: %2").arg(warningsText(warnings), detail);

@@ -18,7 +18,8 @@ struct BatchFileReport
     QString file;
     BatchOutcome outcome = BatchOutcome::Stopped;
     // The first error line of tidy's report (UnchangedErrors), or why the file
-    // was skipped or stopped; empty for a tidied file.
+    // was skipped or stopped; for a tidied file, a warning of the program's
+    // own (a declared encoding the page is not in), else empty.
     QString detail;
     int warnings = 0; // lines of tidy's report holding "Warning"
 

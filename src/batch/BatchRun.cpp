@@ -6,8 +6,10 @@
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
+#include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyRun.h"
+#include "tidy/TidyRunConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -33,6 +36,32 @@ QString absolute(const QString &path)
 {
     return QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path;
 }
+
+// What a file was when it was read: a save by another program changes it.
+struct FileStamp
+{
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp stamp;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            stamp = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+        }
+        return stamp;
+    }
+    bool changedOnDisk(const QString &path) const
+    {
+        const FileStamp now = of(path);
+        return !known || !now.known || now.device != device || now.inode != inode || now.size != size
+               || now.modified.tv_sec != modified.tv_sec || now.modified.tv_nsec != modified.tv_nsec;
+    }
+};
 
 bool isSymLink(const QString &path)
 {
@@ -81,7 +110,7 @@ QStringList touchedBy(const QString &file, BatchOutputOption option)
 
 BatchRun::BatchRun(Folders folders) : m_folders(std::move(folders)) {}
 
-BatchFileReport BatchRun::processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConfigs &configs, BatchRunFolder &temp,
                                       const QString &file, BatchOutputOption option,
                                       const std::atomic<bool> *stop) const
 {
@@ -104,6 +133,16 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
         if (!in.open(QIODevice::ReadOnly))
             return skipped(QStringLiteral("it cannot be read: %1").arg(in.errorString()));
     }
+    // What the page was when it was read: a save by another program meanwhile is kept.
+    const FileStamp before = FileStamp::of(input);
+    // tidy reads and writes the page in the encoding it is in.
+    std::optional<PageEncoding> page;
+    try {
+        page = PageEncoding::ofFile(input);
+    } catch (const Error &e) {
+        return skipped(QStringLiteral("it cannot be read: %1").arg(e.message()));
+    }
+    const qint64 inputSize = QFileInfo(input).size();
     if (const QString why = unwritableReason(input); !why.isEmpty())
         return skipped(why);
     // The working names depend on the file name alone: what an earlier file of
@@ -115,10 +154,22 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
         if (!temp.claim(n))
             return skipped(QStringLiteral("the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
 
+    // The file's working files go as soon as it is done.
+    struct Discard
+    {
+        BatchRunFolder &temp;
+        const QStringList &names;
+        ~Discard()
+        {
+            for (const QString &n : names)
+                temp.discard(n);
+        }
+    } discard{temp, names};
+
     const QString output = temp.filePath(outputName);
     const QString reportFile = temp.filePath(reportName);
-    const ProcessResult result =
-        RunProcessAndWait(program, tidyArguments({config, output, reportFile, input}), temp.path(), stop);
+    const QString config = page->isUtf8() ? configs.utf8 : configs.latin1;
+    const ProcessResult result = runTidyPass(program, {config, output, reportFile, input}, temp.path(), stop);
     const bool normal = tidyEndedNormally(result);
     // Stopped by the caller (or killed along with it by Ctrl+C): nothing is
     // written for this file, not even its backup.
@@ -126,6 +177,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
         return {file, BatchOutcome::Stopped,
                 QStringLiteral("the run was stopped while tidy worked on it; it was left as it was"), 0};
 
+    if (before.changedOnDisk(input))
+        return skipped(QStringLiteral("changed during the run; it was left as it was"));
     if (option == BatchOutputOption::Backup) {
         const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
@@ -134,6 +187,10 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
             || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work))
             return skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
     }
+    // A tidied text cut short (a full disk) is never taken for the whole one.
+    if (!result.outputError.isEmpty())
+        return skipped(QStringLiteral("its tidied text could not be written to \"%1\": %2; it was left as it was")
+                           .arg(output, writeFailureReason(temp.path(), result.outputError)));
     if (!result.started)
         return skipped(QStringLiteral("the program tidy (%1) could not be started: %2").arg(program, result.errorText));
     // A crashed or killed tidy may have written part of its output: none of it is used.
@@ -143,22 +200,39 @@ BatchFileReport BatchRun::processFile(const QString &program, const QString &con
 
     BatchFileReport report{file, BatchOutcome::Tidied, QString(), 0};
     QString firstError;
+    QStringList lines;
     try {
-        for (const QString &line : TidyRun::readReportLines(reportFile)) {
-            if (TidyRun::isWarningLine(line))
-                ++report.warnings;
-            if (firstError.isEmpty() && TidyRun::isErrorLine(line))
-                firstError = line;
-        }
-    } catch (const Error &) {
-        // The report only adds detail; the file's own outcome does not depend on it.
+        lines = TidyRun::readReportLines(reportFile);
+    } catch (const Error &e) {
+        return skipped(QStringLiteral("tidy's report could not be read: %1; it was left as it was").arg(e.message()));
+    }
+    // A report cut short may lack the errors that forbid the output.
+    if (!tidyReportComplete(lines))
+        return skipped(QStringLiteral("tidy's report \"%1\" is incomplete (%2); it was left as it was")
+                           .arg(reportFile, writeFailureReason(temp.path(),
+                                                               QStringLiteral("it ends before tidy's summary line"))));
+    for (const QString &line : std::as_const(lines)) {
+        if (TidyRun::isWarningLine(line))
+            ++report.warnings;
+        if (firstError.isEmpty() && TidyRun::isErrorLine(line))
+            firstError = line;
+    }
+    if (const QString warning = page->mismatchWarning(); !warning.isEmpty()) {
+        ++report.warnings;
+        report.detail = warning;
     }
     // tidy writes no output for a document with errors: the file stays as it was.
-    if (!temp.holdsFile(outputName)) {
+    if (result.outputSize == 0 && (!firstError.isEmpty() || result.exitCode == 2)) {
         report.outcome = BatchOutcome::UnchangedErrors;
         report.detail = firstError.isEmpty() ? QStringLiteral("tidy wrote no output") : firstError;
         return report;
     }
+    // tidy always puts out something for a page with text in it.
+    if (result.outputSize == 0 && inputSize > 0)
+        return skipped(QStringLiteral("tidy put out no text for it; it was left as it was"));
+    // A page saved by another program meanwhile keeps that save.
+    if (before.changedOnDisk(input))
+        return skipped(QStringLiteral("changed during the run; it was left as it was"));
     if (!SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
         return skipped(QStringLiteral("the tidied text could not be written to it"));
     if (option == BatchOutputOption::Backup)
@@ -193,6 +267,16 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
 {
     const QString config = tidyConfig();
     BatchRunFolder runFolder(m_folders.ensureWorkingFolder());
+    // The user's configuration with the program's own settings, for each encoding.
+    BatchRunConfigs configs;
+    for (auto [file, encoding] : {std::pair{&configs.utf8, QStringLiteral("utf8")},
+                                  std::pair{&configs.latin1, QStringLiteral("latin1")}}) {
+        const QString name = QStringLiteral("config-%1.tidy").arg(encoding);
+        if (!runFolder.claim(name))
+            throw Error(QStringLiteral("Cannot write \"%1\".").arg(runFolder.filePath(name)));
+        *file = runFolder.filePath(name);
+        TidyRunConfig::write(config, *file, encoding);
+    }
     const QString program = tidyProgram(m_folders.programFolder());
     const int count = static_cast<int>(foundFiles.size());
     const int workerCount = qBound(1, workers, qMax(1, count));
@@ -220,7 +304,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
     };
     try {
         BatchWorkerPool pool(workerCount, [&](int worker, int index) {
-            return processFile(program, config, *temps[size_t(worker)], foundFiles[index], option, stop);
+            return processFile(program, configs, *temps[size_t(worker)], foundFiles[index], option, stop);
         });
         QHash<int, QStringList> running; // index -> what the file's handling touches
         QStringList nextKeys;

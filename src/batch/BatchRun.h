@@ -38,6 +38,14 @@ struct BatchCallbacks
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
 
+// The configurations a batch run gives tidy: the user's with the program's own
+// settings, one for each encoding a page can be in.
+struct BatchRunConfigs
+{
+    QString utf8;
+    QString latin1;
+};
+
 // Runs tidy over a list of files, up to a given number at a time, each
 // worker with its working files in a private folder inside the run's own
 // folder in the working folder, and copies each result over its file.
@@ -64,9 +72,10 @@ public:
     BatchReport ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                                 const BatchCallbacks &callbacks = {}, int workers = 1);
 
-    // Tidies one file with its working files in temp. A tidy killed because
-    // stop became true leaves the file (and its backup) as they were.
-    BatchFileReport processFile(const QString &program, const QString &config, BatchRunFolder &temp,
+    // Tidies one file with its working files in temp, which are removed when it
+    // is done. A tidy killed because stop became true leaves the file (and its
+    // backup) as they were; so does a tidied text or report not known to be whole.
+    BatchFileReport processFile(const QString &program, const BatchRunConfigs &configs, BatchRunFolder &temp,
                                 const QString &file, BatchOutputOption option,
                                 const std::atomic<bool> *stop = nullptr) const;
 

@@ -65,6 +65,17 @@ bool BatchRunFolder::claim(const QString &name)
     return true;
 }
 
+void BatchRunFolder::discard(const QString &name)
+{
+    const QByteArray raw = QFile::encodeName(name);
+    if (m_fd < 0 || !m_names.contains(raw))
+        return;
+    struct stat st;
+    if (::fstatat(m_fd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::unlinkat(m_fd, raw.constData(), 0);
+    m_names.remove(raw);
+}
+
 bool BatchRunFolder::holdsFile(const QString &name) const
 {
     struct stat st;

@@ -26,6 +26,9 @@ public:
     // left there earlier. False when something else is there (a symbolic link,
     // a folder, a file this run did not name), which is left alone.
     bool claim(const QString &name);
+    // Deletes the plain file under a name this run claimed, at once (a file's
+    // working files go as soon as it is done, not at the end of the run).
+    void discard(const QString &name);
     // True when name is a plain file in the folder (a link is not).
     bool holdsFile(const QString &name) const;
 

@@ -1,6 +1,13 @@
 #include "tidy/ProcessRunner.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mf {
 
@@ -19,9 +26,87 @@ QString ProcessResult::describe() const
     return QStringLiteral("exit status %1").arg(exitCode);
 }
 
-ProcessResult RunProcessAndWait(const QString &program, const QStringList &arguments,
-                                const QString &workingFolder, const std::atomic<bool> *stop)
+namespace {
+
+QString systemText(int error)
 {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file that receives a program's standard output, every write checked.
+class OutputFile
+{
+public:
+    explicit OutputFile(const QString &path)
+    {
+        if (path.isEmpty())
+            return;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (m_fd < 0)
+            m_error = systemText(errno);
+    }
+    ~OutputFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    bool used() const { return m_fd >= 0 || !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    qint64 size() const { return m_size; }
+
+    bool write(const QByteArray &bytes)
+    {
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0 && m_error.isEmpty()) {
+            const ssize_t n = ::write(m_fd, p, size_t(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_error = systemText(errno);
+                break;
+            }
+            p += n;
+            left -= n;
+            m_size += n;
+        }
+        return m_error.isEmpty();
+    }
+    bool close()
+    {
+        if (m_fd < 0)
+            return m_error.isEmpty();
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && m_error.isEmpty())
+            m_error = systemText(errno);
+        return m_error.isEmpty();
+    }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    QString m_error;
+};
+
+} // namespace
+
+ProcessResult RunProcessAndWait(const QString &program, const QStringList &arguments,
+                                const QString &workingFolder, const std::atomic<bool> *stop,
+                                const QString &outputFile)
+{
+    ProcessResult result;
+    OutputFile output(outputFile);
+    if (!output.error().isEmpty()) {
+        result.errorText = QStringLiteral("cannot create \"%1\": %2").arg(outputFile, output.error());
+        result.outputError = output.error();
+        return result;
+    }
+
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -33,31 +118,47 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
     env.remove(QStringLiteral("LANGUAGE"));
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!output.used())
+        process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
 
-    ProcessResult result;
     process.start();
     if (!process.waitForStarted(-1)) {
         result.errorText = process.errorString();
         return result;
     }
     result.started = true;
-    if (!stop) {
+    const auto drain = [&] {
+        if (output.used())
+            output.write(process.readAllStandardOutput());
+        return output.error().isEmpty();
+    };
+    if (!stop && !output.used()) {
         process.waitForFinished(-1);
     } else {
-        // Look at the flag often enough that a stop feels immediate.
+        // Look at the flag often enough that a stop feels immediate, and take
+        // the output as it comes so that it never piles up in memory.
         while (!process.waitForFinished(20)) {
             if (process.state() == QProcess::NotRunning)
                 break;
-            if (stop->load()) {
+            const bool written = drain();
+            if ((stop && stop->load()) || !written) {
                 process.kill();
                 process.waitForFinished(-1);
-                result.end = ProcessEnd::Stopped;
-                result.errorText = QStringLiteral("stopped");
-                return result;
+                if (written) {
+                    result.end = ProcessEnd::Stopped;
+                    result.errorText = QStringLiteral("stopped");
+                    return result;
+                }
+                break;
             }
         }
+    }
+    if (output.used()) {
+        drain();
+        output.close();
+        result.outputError = output.error();
+        result.outputSize = output.size();
     }
     if (process.exitStatus() == QProcess::CrashExit) {
         result.end = ProcessEnd::Signalled;

@@ -4,14 +4,44 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/statvfs.h>
 
 namespace mf {
 
+const QString TidyStandardOutput = QStringLiteral("/dev/stdout");
+
 QStringList tidyArguments(const TidyPaths &paths)
 {
-    return {QStringLiteral("-config"), paths.config, QStringLiteral("-o"), paths.output,
+    return {QStringLiteral("-config"), paths.config, QStringLiteral("-o"), TidyStandardOutput,
             QStringLiteral("-f"), paths.report, paths.input};
+}
+
+ProcessResult runTidyPass(const QString &program, const TidyPaths &paths, const QString &workingFolder,
+                          const std::atomic<bool> *stop)
+{
+    return RunProcessAndWait(program, tidyArguments(paths), workingFolder, stop, paths.output);
+}
+
+bool tidyReportComplete(const QStringList &lines)
+{
+    static const QRegularExpression found(
+        QStringLiteral("^Tidy found \\d+ warnings? and \\d+ errors?!"));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (*it == QLatin1String("No warnings or errors were found.") || found.match(*it).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+QString writeFailureReason(const QString &folder, const QString &systemText)
+{
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0)
+        return QStringLiteral("the disk is full (%1)").arg(systemText.isEmpty() ? QStringLiteral("no space left") : systemText);
+    return systemText;
 }
 
 bool tidyEndedNormally(const ProcessResult &result)
@@ -63,8 +93,12 @@ TidyWorkFiles TidyWorkFiles::forDocument(const QString &config, const QString &w
                                          const QString &fileName)
 {
     const QString output = QDir(workingFolder).filePath(tidyWorkingName(fileName));
-    return {config, output,
-            output + QStringLiteral("errsx1.txt"), output + QStringLiteral("errsx2.txt")};
+    return {config,
+            output,
+            output + QStringLiteral("errsx1.txt"),
+            output + QStringLiteral("errsx2.txt"),
+            output + QStringLiteral("config.tidy"),
+            output + QStringLiteral(".new")};
 }
 
 } // namespace mf

@@ -4,14 +4,19 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
+#include "tidy/TidyRunConfig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace mf {
@@ -57,14 +62,20 @@ void TidyRun::removeIfExists(const QString &path)
 
 TidyRun::~TidyRun() = default;
 
-bool TidyRun::runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder,
-                      const std::atomic<bool> *stop)
+std::optional<QStringList> TidyRun::runPass(const QString &program, const TidyPaths &paths,
+                                           const QString &workingFolder, const std::atomic<bool> *stop)
 {
     if (stop && stop->load())
-        return false;
-    const ProcessResult result = RunProcessAndWait(program, tidyArguments(paths), workingFolder, stop);
+        return std::nullopt;
+    const ProcessResult result = runTidyPass(program, paths, workingFolder, stop);
     if (result.end == ProcessEnd::Stopped)
-        return false;
+        return std::nullopt;
+    const QString document = m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path;
+    // A tidied text cut short (a full disk) is never taken for the whole one.
+    if (!result.outputError.isEmpty())
+        throw Error(QStringLiteral("The tidied text of \"%1\" could not be written to \"%2\": %3. "
+                                   "The document is as it was.")
+                        .arg(document, paths.output, writeFailureReason(workingFolder, result.outputError)));
     if (!result.started)
         throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
@@ -72,7 +83,13 @@ bool TidyRun::runPass(const QString &program, const TidyPaths &paths, const QStr
     if (!tidyEndedNormally(result))
         throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
-    return true;
+    QStringList lines = readReportLines(paths.report);
+    if (!tidyReportComplete(lines))
+        throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
+                                   "Its output is not used; the document is as it was.")
+                        .arg(document, paths.report,
+                             writeFailureReason(workingFolder, QStringLiteral("it ends before tidy's summary line"))));
+    return lines;
 }
 
 void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop)
@@ -147,9 +164,8 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
 
         // Nothing an earlier run left behind may be taken for this run's result.
-        removeIfExists(m_files.output);
-        removeIfExists(m_files.report1);
-        removeIfExists(m_files.report2);
+        for (const QString &file : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig, m_files.tidied})
+            removeIfExists(file);
 
         QString input = path;
         if (m_source.fromText) {
@@ -160,33 +176,49 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             m_source.text = QByteArray();
         }
 
+        // tidy reads and writes the page in the encoding it is in.
+        const PageEncoding page = PageEncoding::ofFile(input);
+        const qint64 inputSize = QFileInfo(input).size();
+        TidyRunConfig::write(m_files.config, m_files.runConfig, page.tidyName());
+        const QString encodingWarning = page.mismatchWarning();
+
         const QString program = tidyProgram(m_folders.programFolder());
-        if (!runPass(program, {m_files.config, m_files.output, m_files.report1, input}, working, stop)) {
+        std::optional<QStringList> lines =
+            runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
+        if (!lines) {
             m_outcome = Outcome::Stopped;
             return;
         }
-        QStringList lines = readReportLines(m_files.report1);
 
         TMsgList errors;
-        for (const QString &line : std::as_const(lines))
+        for (const QString &line : std::as_const(*lines))
             if (isErrorLine(line))
                 errors.append({line, mkError});
         if (!errors.isEmpty()) {
             m_status = QString::number(errors.size()) + QStringLiteral(" errors");
             errors.prepend({SummaryText, mkErrorSummary});
+            if (!encodingWarning.isEmpty())
+                errors.append({encodingWarning, mkWarning});
             m_messages = errors;
             m_outcome = Outcome::Errors;
             return;
         }
+        checkPlausible(m_files.output, inputSize);
 
-        if (!runPass(program, {m_files.config, m_files.output, m_files.report2, m_files.output}, working, stop)) {
+        lines = runPass(program, {m_files.runConfig, m_files.tidied, m_files.report2, m_files.output}, working, stop);
+        if (!lines) {
             m_outcome = Outcome::Stopped;
             return;
         }
-        lines = readReportLines(m_files.report2);
+        checkPlausible(m_files.tidied, inputSize);
+        replaceWorkingFile(m_files.tidied, m_files.output);
         TMsgList collected;
         int warnings = 0;
-        for (const QString &line : std::as_const(lines)) {
+        if (!encodingWarning.isEmpty()) {
+            collected.append({encodingWarning, mkWarning});
+            ++warnings;
+        }
+        for (const QString &line : std::as_const(*lines)) {
             const bool isWarning = isWarningLine(line);
             const bool isError = isErrorLine(line);
             if (isWarning)
@@ -216,9 +248,24 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 
 void TidyRun::removeWorkingFiles() const
 {
-    removeIfExists(m_files.output);
-    removeIfExists(m_files.report1);
-    removeIfExists(m_files.report2);
+    for (const QString &file : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig, m_files.tidied})
+        removeIfExists(file);
+}
+
+void TidyRun::checkPlausible(const QString &tidied, qint64 inputSize) const
+{
+    // tidy always puts out something for a page with text in it; nothing at
+    // all means its output was lost on the way.
+    if (inputSize > 0 && QFileInfo(tidied).size() == 0)
+        throw Error(QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.")
+                        .arg(m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path));
+}
+
+void TidyRun::replaceWorkingFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw Error(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+                        .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void TidyRun::finishOutcome()
@@ -236,6 +283,9 @@ void TidyRun::finishOutcome()
         return;
     case Outcome::Errors:
         // The pass-1 report (and any output) stay for the user to look at.
+        removeIfExists(m_files.runConfig);
+        if (QFileInfo(m_files.output).size() == 0)
+            removeIfExists(m_files.output);
         m_view.addMessages(m_messages);
         m_view.setTidyStatus(m_status);
         return;
@@ -252,7 +302,8 @@ void TidyRun::finishOutcome()
 void TidyRun::abandon()
 {
     if (m_lock) {
-        for (const QString &path : {m_files.output, m_files.report1, m_files.report2, textInputPath(m_files)})
+        for (const QString &path : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig,
+                                    m_files.tidied, textInputPath(m_files)})
             QFile::remove(path);
     }
     m_lock.reset();

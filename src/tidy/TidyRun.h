@@ -106,8 +106,12 @@ public:
     static QString textInputPath(const TidyWorkFiles &files) { return files.output + QStringLiteral("editor"); }
 
 private:
-    bool runPass(const QString &program, const TidyPaths &paths, const QString &workingFolder,
-                 const std::atomic<bool> *stop);
+    // The pass's report lines; nothing when it was stopped. Throws when tidy
+    // failed, or its output or report is not known to be whole.
+    std::optional<QStringList> runPass(const QString &program, const TidyPaths &paths,
+                                       const QString &workingFolder, const std::atomic<bool> *stop);
+    void checkPlausible(const QString &tidied, qint64 inputSize) const;
+    static void replaceWorkingFile(const QString &from, const QString &to);
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
     static void removeIfExists(const QString &path);

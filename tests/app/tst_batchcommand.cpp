@@ -50,7 +50,7 @@ public:
     void useFakeTidy(const QByteArray &script)
     {
         const QString tidy = bin.filePath("tidy");
-        mft::writeFile(tidy, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + script);
+        mft::writeFile(tidy, mft::withTidySummary("#!/bin/sh\nPATH=/usr/bin:/bin\n" + script));
         QFile::setPermissions(tidy, QFile::permissions(tidy) | QFile::ExeOwner);
         path = bin.path();
     }

@@ -423,9 +423,9 @@ void TestBatchRun::runFolderIsPrivateAndGone()
     QTemporaryDir work;
     mft::writeFile(work.filePath("someone else's.txt"), "x");
     const QString log = app.filePath("folders.log");
-    // Notes the folder of its output (a worker's folder inside the run's
+    // Notes the folder of its report (a worker's folder inside the run's
     // folder) and the modes of both, then tidies by copying.
-    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$4\")\necho \"$d $(stat -c %a \"$d\") $(stat -c %a \"$(dirname \"$d\")\")\" >> '"
+    app.installFakeTidy("#!/bin/sh\nd=$(dirname \"$6\")\necho \"$d $(stat -c %a \"$d\") $(stat -c %a \"$(dirname \"$d\")\")\" >> '"
                         + log.toUtf8() + "'\ncp \"$7\" \"$4\"\n");
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), CleanDoc);

@@ -47,10 +47,19 @@ mf::Folders TempAppDir::folders() const
     return mf::Folders(path(), path(), settingsFolder(), workingFolder());
 }
 
-void TempAppDir::installFakeTidy(const QByteArray &script)
+QByteArray withTidySummary(const QByteArray &script)
+{
+    // Like tidy, end the report with the summary line.
+    const qsizetype firstLine = script.startsWith("#!") ? script.indexOf('\n') + 1 : 0;
+    QByteArray out = script;
+    out.insert(firstLine, "trap 'printf \"\\nNo warnings or errors were found.\\n\" >> \"$6\"' EXIT\n");
+    return out;
+}
+
+void TempAppDir::installFakeTidy(const QByteArray &script, FakeReport report)
 {
     const QString path = m_dir.filePath(QStringLiteral("tidy"));
-    writeFile(path, script);
+    writeFile(path, report == FakeReport::WithSummary ? withTidySummary(script) : script);
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 

@@ -33,8 +33,11 @@ public:
     QString workingFolder() const { return m_dir.filePath(QStringLiteral("work")); }
     QString settingsFolder() const { return m_dir.filePath(QStringLiteral("settings")); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    // Puts an executable shell script named tidy into the folder.
-    void installFakeTidy(const QByteArray &script);
+    // Puts an executable shell script named tidy into the folder. Like tidy,
+    // it ends its report (the path after -f) with tidy's summary line when it
+    // ends by itself, unless told to leave the report as written.
+    enum class FakeReport { WithSummary, AsWritten };
+    void installFakeTidy(const QByteArray &script, FakeReport report = FakeReport::WithSummary);
     // The program's settings folder while this folder exists.
     QString settingsPath(const QString &name) const;
 
@@ -96,6 +99,10 @@ private:
 
 // The editor's bytes, as they would be saved (line breaks as held).
 QByteArray editorBytes(const mf::CodeEditor *editor);
+
+// A fake tidy script with a line that makes it end its report with tidy's
+// summary line when it ends by itself, as tidy does.
+QByteArray withTidySummary(const QByteArray &script);
 
 // True when the real tidy program is on PATH.
 bool haveTidy();

@@ -40,7 +40,7 @@ QByteArray slowTidy()
            "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n"
            "case \"$6\" in\n"
            "  *errsx1.txt) cp \"$7\" \"$0.input1\"; : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
-           "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; printf '<!-- tidied -->\\n' >> \"$4\" ;;\n"
+           "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; { cat \"$7\"; printf '<!-- tidied -->\\n'; } > \"$4\" ;;\n"
            "esac\n";
 }
 

@@ -40,7 +40,7 @@ const QByteArray WarningTidy =
     "#!/bin/sh\n"
     "case \"$6\" in\n"
     "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
-    "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; printf '<!-- tidied -->' >> \"$4\" ;;\n"
+    "  *) printf 'line 2 column 1 - Warning: something\\n' > \"$6\"; { cat \"$7\"; printf '<!-- tidied -->'; } > \"$4\" ;;\n"
     "esac\n";
 
 } // namespace

@@ -38,7 +38,7 @@ const QByteArray ReportingTidy =
     "case \"$6\" in\n"
     "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
     "  *) printf 'line 3 column 1 - Warning: three\\nline 7 column 2 - Warning: an Error on <seven>\\n"
-    "line 900 column 1 - Warning: past the end\\nInfo: Warning without a line\\n' > \"$6\" ;;\n"
+    "line 900 column 1 - Warning: past the end\\nInfo: Warning without a line\\n' > \"$6\"; cat \"$7\" > \"$4\" ;;\n"
     "esac\n";
 
 // The message markers on a line (from 1), as a bit mask of marker numbers.

@@ -61,8 +61,8 @@ QByteArray fakeTidy(const QByteArray &report1, const QByteArray &report2, bool w
            "case \"$rep\" in\n"
            "  *errsx1.txt) printf '%s' '" + report1 + "' > \"$rep\"; cp \"$in\" \"$out\" ;;\n"
            "  *) printf '%s' '" + report2 + "' > \"$rep\"; " +
-           (writeOutput2 ? QByteArray("[ \"$in\" = \"$out\" ] || cp \"$in\" \"$out\"; echo '<!-- tidied -->' >> \"$out\"")
-                         : QByteArray("rm -f \"$out\"")) +
+           (writeOutput2 ? QByteArray("{ cat \"$in\"; echo '<!-- tidied -->'; } > \"$out\"")
+                         : QByteArray(": no output")) +
            " ;;\n"
            "esac\n";
 }
@@ -107,13 +107,15 @@ private slots:
     void arguments()
     {
         QCOMPARE(tidyArguments({"/a/default.tidy", "/a/~p.htm", "/a/~p.htmerrsx1.txt", "/d/p q.htm"}),
-                 QStringList({"-config", "/a/default.tidy", "-o", "/a/~p.htm", "-f", "/a/~p.htmerrsx1.txt",
+                 QStringList({"-config", "/a/default.tidy", "-o", "/dev/stdout", "-f", "/a/~p.htmerrsx1.txt",
                               "/d/p q.htm"}));
         const TidyWorkFiles f = TidyWorkFiles::forDocument("/cfg/default.tidy", "/work", "page.htm");
         QCOMPARE(f.config, QStringLiteral("/cfg/default.tidy"));
         QCOMPARE(f.output, QStringLiteral("/work/~page.htm"));
         QCOMPARE(f.report1, QStringLiteral("/work/~page.htmerrsx1.txt"));
         QCOMPARE(f.report2, QStringLiteral("/work/~page.htmerrsx2.txt"));
+        QCOMPARE(f.runConfig, QStringLiteral("/work/~page.htmconfig.tidy"));
+        QCOMPARE(f.tidied, QStringLiteral("/work/~page.htm.new"));
     }
 
     void workingName_data()
@@ -216,8 +218,9 @@ private slots:
         QTemporaryDir ref;
         const QString cfg = app.filePath("default.tidy");
         const QString out = ref.filePath("out.htm");
-        RunProcessAndWait("tidy", tidyArguments({cfg, out, ref.filePath("r1"), doc}));
-        RunProcessAndWait("tidy", tidyArguments({cfg, out, ref.filePath("r2"), out}));
+        const QString mid = ref.filePath("mid.htm");
+        QProcess::execute("tidy", {"-config", cfg, "-utf8", "-o", mid, "-f", ref.filePath("r1"), doc});
+        QProcess::execute("tidy", {"-config", cfg, "-utf8", "-o", out, "-f", ref.filePath("r2"), mid});
         const QStringList report2 = TidyRun::readReportLines(ref.filePath("r2"));
 
         QStringList expected;
@@ -300,15 +303,17 @@ private slots:
 
     void noOutputInPass2KeepsText()
     {
+        // Nothing at all for a page with text in it means the output was lost:
+        // the text stays and is not marked as changed.
         mft::TempAppDir app;
         app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n", false));
         RecordingView view;
-        TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
-        QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
+        const QString doc = document("<p>x</p>\n");
+        TidyRun(app.folders(), view).TidyDocument(doc);
+        QCOMPARE(texts(view.messages),
+                 QStringList{QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.").arg(doc)});
         QVERIFY(!view.replaced);
-        QCOMPARE(view.status, QStringLiteral("1 warnings"));
-        QVERIFY(view.modified);
-        QCOMPARE(workFiles(app), QStringList());
+        QVERIFY(!view.modified);
     }
 
     void staleFilesAreNeverRead()
@@ -318,7 +323,7 @@ private slots:
         mft::writeFile(app.workingFolder() + "/~page.htmerrsx1.txt", "line 1 - Error: stale\n");
         mft::writeFile(app.workingFolder() + "/~page.htmerrsx2.txt", "line 1 - Warning: stale\n");
         mft::writeFile(app.workingFolder() + "/~page.htm", "stale output");
-        app.installFakeTidy("#!/bin/sh\nexit 0\n");
+        app.installFakeTidy("#!/bin/sh\nexit 0\n", mft::TempAppDir::FakeReport::AsWritten);
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
@@ -332,8 +337,9 @@ private slots:
     {
         // Pass 1 is clean, pass 2 writes no report: the run must fail, not list an old report.
         mft::TempAppDir app;
-        app.installFakeTidy("#!/bin/sh\ncase \"$6\" in *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\";; "
-                            "*) printf 'line 1 - Warning: stale\\n' > /dev/null;; esac\n");
+        app.installFakeTidy("#!/bin/sh\ncase \"$6\" in *errsx1.txt) echo 'No warnings or errors were found.' > \"$6\"; "
+                            "cp \"$7\" \"$4\";; *) printf 'line 1 - Warning: stale\\n' > /dev/null;; esac\n",
+                            mft::TempAppDir::FakeReport::AsWritten);
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages.size(), 1);
@@ -390,8 +396,7 @@ private slots:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("says");
         // Each writes a full report and a part of its output before it ends.
-        const QByteArray partial = "#!/bin/sh\nprintf 'line 1 - Warning: w\\n' > \"$6\"\nhead -c 5 \"$7\" > \"$4.part\"; "
-                                   "mv \"$4.part\" \"$4\"\n";
+        const QByteArray partial = "#!/bin/sh\nprintf 'line 1 - Warning: w\\n' > \"$6\"\nhead -c 5 \"$7\" > \"$4\"\n";
         QTest::newRow("crash in pass 1") << partial + "kill -SEGV $$\n" << "ended by a signal";
         QTest::newRow("killed in pass 2")
             << partial + "case \"$6\" in *errsx2.txt) kill -KILL $$;; esac\n" << "ended by a signal";
@@ -421,14 +426,14 @@ private slots:
     {
         mft::TempAppDir app;
         const QString log = app.filePath("config.log");
-        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n") + "echo \"$2\" >> '" + log.toUtf8() + "'\n");
+        // Each pass notes whose settings its configuration starts with.
+        app.installFakeTidy(fakeTidy("", "line 1 - Warning: w\n") + "head -c 20 \"$2\" | head -1 >> '"
+                            + log.toUtf8() + "'\n");
+        mft::writeFile(app.filePath("default.tidy"), "// shipped\nindent: yes\n");
         TidyRun(app.folders(), view()).TidyDocument(document("<p>x</p>\n"));
-        mft::writeFile(app.settingsFolder() + "/default.tidy", "indent: yes\n");
+        mft::writeFile(app.settingsFolder() + "/default.tidy", "// user's\nindent: no\n");
         TidyRun(app.folders(), view()).TidyDocument(document("<p>x</p>\n"));
-        const QString shipped = app.filePath("default.tidy");
-        const QString user = app.settingsFolder() + "/default.tidy";
-        QCOMPARE(QString::fromUtf8(mft::readFile(log)),
-                 QStringList({shipped, shipped, user, user}).join('\n') + '\n');
+        QCOMPARE(QString::fromUtf8(mft::readFile(log)), QStringLiteral("// shipped\n// shipped\n// user's\n// user's\n"));
     }
 
     void workingFolderCannotBeMade()
@@ -450,8 +455,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/bin/sh\nout=\"$4\"; rep=\"$6\"; in=\"$7\"\n"
                             "printf 'line 1 - Warning: w\\n' > \"$rep\"\n"
-                            "head -c 8 \"$in\" > \"$out.$$\"; sleep 0.2; tail -c +9 \"$in\" >> \"$out.$$\"\n"
-                            "mv \"$out.$$\" \"$out\"\n");
+                            "head -c 8 \"$in\" > \"$out\"; sleep 0.2; tail -c +9 \"$in\" >> \"$out\"\n");
         const QByteArray textA = "<p>the first site's page</p>\n";
         const QByteArray textB = "<p>the second site, another page altogether</p>\n";
         const QString a = document(textA, "a/page.htm");
