@@ -53,7 +53,8 @@ QSet<char32_t> meaning(const QByteArray &bytes, bool utf8)
 {
     static const QHash<QString, char32_t> named = {
         {"nbsp", 0xA0}, {"copy", 0xA9}, {"euro", 0x20AC}, {"mdash", 0x2014}, {"ndash", 0x2013},
-        {"eacute", 0xE9}, {"ouml", 0xF6}, {"hellip", 0x2026}, {"trade", 0x2122}};
+        {"eacute", 0xE9}, {"ouml", 0xF6}, {"hellip", 0x2026}, {"trade", 0x2122}, {"TRADE", 0x2122},
+        {"COPY", 0xA9}};
     const QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     QSet<char32_t> out;
     static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-zA-Z]+);"));
@@ -210,57 +211,62 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(bool, utf8);
         const QSet<char32_t> meant = meaning(page, utf8);
-        mft::TempAppDir app;
-        QTemporaryDir site;
-        const QString path = site.filePath("page.htm");
+        // With the shipped configuration, entities stay as written; with a
+        // user's that lets tidy resolve them, they become characters the
+        // page's encoding holds, or entities again.
+        for (const bool preserve : {true, false}) {
+            mft::TempAppDir app;
+            if (!preserve)
+                mft::writeFile(app.settingsFolder() + "/default.tidy",
+                               mft::readFile(app.filePath("default.tidy")) + "preserve-entities: no\n");
+            QTemporaryDir site;
+            const QString path = site.filePath("page.htm");
 
-        // Run tidy, twice: the document as it is in the editor each time.
-        QByteArray windowOutput;
-        mft::writeFile(path, page);
-        for (int round = 0; round < 2; ++round) {
-            RecordingView view;
-            TextAnalyzer a;
-            const QByteArray before = mft::readFile(path);
-            a.feed(before.constData(), before.size());
-            TidyRun(app.folders(), view).TidyDocument({path, false, {}, a.lineBreak()});
-            QVERIFY2(view.replaced, qPrintable(view.messages.isEmpty() ? QString() : view.messages.first().Text));
-            for (const TMsgData &m : std::as_const(view.messages))
-                QVERIFY2(!m.Text.contains("encoding"), qPrintable(m.Text));
-            if (round == 0)
-                windowOutput = view.replacedWith;
-            else
-                QCOMPARE(view.replacedWith, windowOutput); // a second run changes nothing
-            mft::writeFile(path, view.replacedWith);
-        }
-        if (utf8)
-            QVERIFY(isUtf8(windowOutput));
-        const QSet<char32_t> windowMeans = meaning(windowOutput, utf8);
-        for (char32_t c : meant)
-            QVERIFY2(windowMeans.contains(c), qPrintable(QString("U+%1 lost: %2").arg(uint(c), 4, 16, QChar('0'))
-                                                            .arg(QString::fromLatin1(windowOutput))));
+            // Run tidy, twice: the document as it is in the editor each time.
+            QByteArray windowOutput;
+            mft::writeFile(path, page);
+            for (int round = 0; round < 2; ++round) {
+                RecordingView view;
+                TextAnalyzer a;
+                const QByteArray before = mft::readFile(path);
+                a.feed(before.constData(), before.size());
+                TidyRun(app.folders(), view).TidyDocument({path, false, {}, a.lineBreak()});
+                QVERIFY2(view.replaced, qPrintable(view.messages.isEmpty() ? QString() : view.messages.first().Text));
+                for (const TMsgData &m : std::as_const(view.messages))
+                    QVERIFY2(!m.Text.contains("encoding"), qPrintable(m.Text));
+                if (round == 0)
+                    windowOutput = view.replacedWith;
+                else
+                    QCOMPARE(view.replacedWith, windowOutput); // a second run changes nothing
+                mft::writeFile(path, view.replacedWith);
+            }
 
-        // The batch, twice.
-        mft::writeFile(path, page);
-        BatchRun batch(app.folders());
-        QByteArray batchOutput;
-        for (int round = 0; round < 2; ++round) {
-            const BatchReport report = batch.ProcessFileList({path}, BatchOutputOption::Overwrite);
-            QVERIFY2(report.files.first().tidied(), qPrintable(report.files.first().describe()));
-            if (round == 0)
-                batchOutput = mft::readFile(path);
-            else
-                QCOMPARE(mft::readFile(path), batchOutput);
-        }
-        const QSet<char32_t> batchMeans = meaning(batchOutput, utf8);
-        for (char32_t c : meant)
-            QVERIFY2(batchMeans.contains(c), qPrintable(QString("U+%1 lost").arg(uint(c), 4, 16, QChar('0'))));
-        if (utf8)
-            QVERIFY(isUtf8(batchOutput));
-        // Entities the user wrote stay as written.
-        for (const QByteArray entity : {"&euro;", "&copy;", "&mdash;", "&nbsp;", "&trade;"}) {
-            if (page.contains(entity)) {
-                QVERIFY2(windowOutput.contains(entity), entity.constData());
-                QVERIFY2(batchOutput.contains(entity), entity.constData());
+            // The batch, twice.
+            mft::writeFile(path, page);
+            BatchRun batch(app.folders());
+            QByteArray batchOutput;
+            for (int round = 0; round < 2; ++round) {
+                const BatchReport report = batch.ProcessFileList({path}, BatchOutputOption::Overwrite);
+                QVERIFY2(report.files.first().tidied(), qPrintable(report.files.first().describe()));
+                if (round == 0)
+                    batchOutput = mft::readFile(path);
+                else
+                    QCOMPARE(mft::readFile(path), batchOutput);
+            }
+
+            for (const QByteArray &output : {windowOutput, batchOutput}) {
+                if (utf8)
+                    QVERIFY(isUtf8(output));
+                const QSet<char32_t> means = meaning(output, utf8);
+                for (char32_t c : meant)
+                    QVERIFY2(means.contains(c), qPrintable(QString("U+%1 lost (preserve-entities %2): %3")
+                                                               .arg(uint(c), 4, 16, QChar('0'))
+                                                               .arg(preserve)
+                                                               .arg(QString::fromLatin1(output))));
+                // Entities the user wrote stay as written.
+                for (const QByteArray entity : {"&euro;", "&copy;", "&mdash;", "&nbsp;", "&trade;"})
+                    if (preserve && page.contains(entity))
+                        QVERIFY2(output.contains(entity), entity.constData());
             }
         }
     }
