@@ -160,15 +160,16 @@ QString PageEncoding::mismatchWarning() const
     const Family family = familyOf(m_declared);
     QString how;
     if (m_utf8 && family != Family::Utf8)
-        how = QStringLiteral("but is UTF-8; it was tidied as UTF-8");
+        how = QStringLiteral("but is UTF-8; it was read and written as UTF-8");
     else if (!m_utf8 && family == Family::Utf8)
-        how = QStringLiteral("but is not valid UTF-8; it was tidied as Latin-1, one character per byte");
+        how = QStringLiteral("but is not valid UTF-8; it was read and written as Latin-1, one character per byte");
     else if (!m_utf8 && family == Family::Other)
-        how = QStringLiteral("which is not edited here; it was tidied as Latin-1, one character per byte");
+        how = QStringLiteral("which is not edited here; it was read and written as Latin-1, one character per "
+                             "byte");
     else
         return {};
-    return QStringLiteral("line %1 column %2 - Warning: the page declares the encoding \"%3\" %4, and nothing was "
-                          "converted to the declared encoding")
+    return QStringLiteral("line %1 column %2 - Warning: the page declares the encoding \"%3\" %4, its characters "
+                          "unchanged")
         .arg(m_line)
         .arg(m_column)
         .arg(QString::fromLatin1(m_declared), how);

@@ -101,7 +101,7 @@ private slots:
                                                                      "encoding \"iso-8859-1\" but is UTF-8");
         QTest::newRow("latin-1 page declaring utf-8")
             << QByteArray("<head>\r<meta charset='UTF-8' />\r<p>caf\xe9") << false << QByteArray("utf-8") << 2 << 1
-            << QString("but is not valid UTF-8; it was tidied as Latin-1");
+            << QString("but is not valid UTF-8; it was read and written as Latin-1");
         QTest::newRow("latin-1 as declared (windows-1252)")
             << QByteArray("<meta charset=windows-1252><p>caf\xe9 \x96") << false << QByteArray("windows-1252") << 1
             << 1 << QString();
