@@ -167,6 +167,36 @@ private slots:
         QVERIFY2(report.files[0].detail.contains(says), qPrintable(report.files[0].detail));
         QCOMPARE(mft::readFile(path), page);
     }
+
+    // Another program saves the page while tidy works on it: that save is
+    // kept, in either mode, and the report says why the page was left.
+    void pageSavedDuringTheBatch_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("overwrite") << int(BatchOutputOption::Overwrite);
+        QTest::newRow("backup") << int(BatchOutputOption::Backup);
+    }
+
+    void pageSavedDuringTheBatch()
+    {
+        QFETCH(int, mode);
+        mft::TempAppDir app;
+        // Tidies b.htm by copying; while it works on a.htm, a.htm is saved anew.
+        app.installFakeTidy("#!/bin/sh\ncase \"$7\" in *a.htm) printf '<p>saved by the user</p>\\n' > \"$7.tmp\"; "
+                            "mv \"$7.tmp\" \"$7\";; esac\n{ cat \"$7\"; echo '<!-- tidied -->'; } > \"$4\"\n");
+        QTemporaryDir site;
+        const QByteArray page = "<p>the page as it was</p>\n";
+        mft::writeFile(site.filePath("a.htm"), page);
+        mft::writeFile(site.filePath("b.htm"), page);
+        const BatchReport report = BatchRun(app.folders()).ProcessFileList(
+            {site.filePath("a.htm"), site.filePath("b.htm")}, BatchOutputOption(mode));
+        QCOMPARE(report.files[0].outcome, BatchOutcome::Skipped);
+        QVERIFY2(report.files[0].detail.contains("changed during the run"), qPrintable(report.files[0].detail));
+        QCOMPARE(mft::readFile(site.filePath("a.htm")), QByteArray("<p>saved by the user</p>\n"));
+        QVERIFY(!QFile::exists(site.filePath("~a.htm")));
+        QVERIFY(report.files[1].tidied());
+        QCOMPARE(mft::readFile(site.filePath("b.htm")), page + "<!-- tidied -->\n");
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTidyFaults)
