@@ -25,15 +25,21 @@ ProcessResult runTidyPass(const QString &program, const TidyPaths &paths, const 
     return RunProcessAndWait(program, tidyArguments(paths), workingFolder, stop, paths.output);
 }
 
+ReportSummary tidyReportSummary(const QStringList &lines)
+{
+    static const QRegularExpression found(QStringLiteral("^Tidy found \\d+ warnings? and (\\d+) errors?!"));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (*it == QLatin1String("No warnings or errors were found."))
+            return {*it, 0};
+        if (const QRegularExpressionMatch m = found.match(*it); m.hasMatch())
+            return {*it, m.captured(1).toInt()};
+    }
+    return {};
+}
+
 bool tidyReportComplete(const QStringList &lines)
 {
-    static const QRegularExpression found(
-        QStringLiteral("^Tidy found \\d+ warnings? and \\d+ errors?!"));
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (*it == QLatin1String("No warnings or errors were found.") || found.match(*it).hasMatch())
-            return true;
-    }
-    return false;
+    return !tidyReportSummary(lines).line.isEmpty();
 }
 
 QString writeFailureReason(const QString &folder, const QString &systemText)

@@ -34,6 +34,15 @@ ProcessResult runTidyPass(const QString &program, const TidyPaths &paths, const 
 // 2 warnings and 0 errors!"). A report cut short, by a full disk say, has none.
 bool tidyReportComplete(const QStringList &lines);
 
+// tidy's summary line of a report and the number of errors it counts
+// (empty and 0 when there is none).
+struct ReportSummary
+{
+    QString line;
+    int errors = 0;
+};
+ReportSummary tidyReportSummary(const QStringList &lines);
+
 // Why a file in folder could not be written whole: the system's text for
 // error, or "the disk is full" when the folder's file system has no room left.
 QString writeFailureReason(const QString &folder, const QString &systemText);

@@ -83,6 +83,7 @@ std::optional<QStringList> TidyRun::runPass(const QString &program, const TidyPa
     if (!tidyEndedNormally(result))
         throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
+    m_passFoundErrors = result.exitCode == 2;
     QStringList lines = readReportLines(paths.report);
     if (!tidyReportComplete(lines))
         throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
@@ -194,8 +195,16 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         for (const QString &line : std::as_const(*lines))
             if (isErrorLine(line))
                 errors.append({line, mkError});
+        int errorCount = int(errors.size());
+        // A configuration that hides tidy's error lines (show-errors: 0) still
+        // leaves its summary line and its exit status: the page has errors.
+        if (errors.isEmpty() && m_passFoundErrors) {
+            const ReportSummary summary = tidyReportSummary(*lines);
+            errors.append({summary.line, mkError});
+            errorCount = qMax(1, summary.errors);
+        }
         if (!errors.isEmpty()) {
-            m_status = QString::number(errors.size()) + QStringLiteral(" errors");
+            m_status = QString::number(errorCount) + QStringLiteral(" errors");
             errors.prepend({SummaryText, mkErrorSummary});
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});

@@ -129,6 +129,7 @@ private:
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
     bool m_busy = false;
+    bool m_passFoundErrors = false; // tidy's exit status said the last pass found errors
     bool m_replacing = false;     // finish is putting the text in
     std::function<void()> m_done; // finish's caller, told when all is shown
 };

@@ -340,6 +340,33 @@ private slots:
         QCOMPARE(mft::readFile(cleanPath), cleanView.replacedWith);
         QVERIFY(!QFile::exists(elsewhere));
     }
+
+    // A configuration that hides tidy's error lines: the page still counts as
+    // one with errors, by tidy's summary line and exit status.
+    void hiddenErrorLines()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsFolder() + "/default.tidy", "show-errors: 0\n");
+        QTemporaryDir site;
+        const QString path = site.filePath("broken.htm");
+        const QByteArray broken = "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>a<foo>b</foo></p></body></html>\n";
+        mft::writeFile(path, broken);
+        RecordingView view;
+        TidyRun(app.folders(), view).TidyDocument(path);
+        QVERIFY(!view.replaced);
+        QCOMPARE(view.messages.size(), 2);
+        QCOMPARE(view.messages[0].Kind, qint32(mkErrorSummary));
+        QCOMPARE(view.messages[1].Kind, qint32(mkError));
+        QVERIFY2(view.messages[1].Text.startsWith("Tidy found ") && view.messages[1].Text.contains(" 1 error!"),
+                 qPrintable(view.messages[1].Text));
+        QCOMPARE(view.status, QStringLiteral("1 errors"));
+
+        const BatchReport report = BatchRun(app.folders()).ProcessFileList({path}, BatchOutputOption::Overwrite);
+        QCOMPARE(report.files[0].outcome, BatchOutcome::UnchangedErrors);
+        QCOMPARE(mft::readFile(path), broken);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTidyEncoding)
