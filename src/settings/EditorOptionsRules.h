@@ -19,6 +19,8 @@ int fieldValue(const QString &text, int fallback, int min, int max);
 constexpr int MinTabWidth = 1, MaxTabWidth = 64;
 constexpr int MinRightEdge = 0, MaxRightEdge = 1000;
 constexpr int MinExtraLines = 0, MaxExtraLines = 20;
+// The largest font size, in points, that the font dialog takes (the smallest is 1).
+constexpr int MaxFontPoints = 512;
 
 // The command text of a key binding row: the command's identifier, "User
 // Command" for a command of the program's own, else the number in decimal.

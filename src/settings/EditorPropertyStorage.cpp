@@ -1,7 +1,11 @@
 #include "settings/EditorPropertyStorage.h"
 
+#include "settings/EditorOptionsRules.h"
 #include "settings/IniFileStorage.h"
 #include "settings/StorageValues.h"
+
+#include <QtMath>
+#include <algorithm>
 
 namespace mf {
 
@@ -73,22 +77,24 @@ public:
     const QString &section() const { return m_section; }
     bool failed() const { return m_failed; }
 
+    // True when the value was there and converted.
     template <typename T, typename Convert>
-    void read(const char *key, T &target, Convert convert)
+    bool read(const char *key, T &target, Convert convert)
     {
         if (m_failed)
-            return;
+            return false;
         const auto text = m_storage.readString(path(m_section, key));
         if (!text)
-            return;
+            return false;
         const auto value = convert(*text);
         if (!value) {
             m_failed = true;
-            return;
+            return false;
         }
         target = T(*value);
+        return true;
     }
-    void readInt(const char *key, int &target) { read(key, target, SV::toInt); }
+    bool readInt(const char *key, int &target) { return read(key, target, SV::toInt); }
     void readBool(const char *key, bool &target) { read(key, target, SV::toBool); }
     void readColour(const char *key, Colour &target) { read(key, target, SV::toColour); }
     template <typename E, size_t N>
@@ -129,23 +135,73 @@ std::optional<std::array<bool, N>> readSet(const IniFileStorage &storage, const 
     return on;
 }
 
-void readFont(const IniFileStorage &storage, const QString &section, EditorFont &font, int ppi)
+// Keeps values read from the file within the ranges the editor can show, and
+// notes each value it changes.
+class RangeKeeper
+{
+public:
+    explicit RangeKeeper(QStringList &notes) : m_notes(notes) {}
+
+    void keep(const QString &what, const QString &path, int &value, int min, int max)
+    {
+        if (value >= min && value <= max)
+            return;
+        const int used = std::clamp(value, min, max);
+        note(what, path, value, min, max, used);
+        value = used;
+    }
+
+    // A font height or size, whose sign tells what it measures (the
+    // character alone, or with the line's leading): its magnitude is kept
+    // within 1..max; 0 becomes zeroSign.
+    void keepMagnitude(const QString &what, const QString &path, int &value, int max, int zeroSign)
+    {
+        const qint64 magnitude = qAbs(qint64(value));
+        if (magnitude >= 1 && magnitude <= max)
+            return;
+        const int sign = value > 0 ? 1 : value < 0 ? -1 : zeroSign;
+        const int used = sign * int(std::clamp<qint64>(magnitude, 1, max));
+        note(what, path, value, sign > 0 ? 1 : -max, sign > 0 ? max : -1, used);
+        value = used;
+    }
+
+private:
+    void note(const QString &what, const QString &path, int value, int min, int max, int used)
+    {
+        m_notes << QStringLiteral("%1 (%2) is %3, outside %4 to %5: %6 is used.")
+                       .arg(what, path)
+                       .arg(value)
+                       .arg(min)
+                       .arg(max)
+                       .arg(used);
+    }
+
+    QStringList &m_notes;
+};
+
+// The largest character height, in pixels, of a font of MaxFontPoints.
+int maxFontPixels(int ppi)
+{
+    return qCeil(double(EditorOptionsRules::MaxFontPoints) * qMax(1, ppi) / 72.0);
+}
+
+void readFont(const IniFileStorage &storage, const QString &section, EditorFont &font, int ppi, const QString &what,
+              RangeKeeper &keeper)
 {
     Reader r(storage, section);
     r.read("Charset", font.charset, [](const QString &t) { return SV::toNamed(t, SV::charsetNames()); });
     r.readColour("Color", font.color);
-    r.readInt("Height", font.height);
+    if (r.readInt("Height", font.height))
+        keeper.keepMagnitude(what + QStringLiteral(" height"), path(section, "Height"), font.height,
+                             maxFontPixels(ppi), -1);
     r.read("Name", font.name, [](const QString &t) { return std::optional<QString>(t); });
     r.readEnum("Pitch", font.pitch, PitchNames);
     int points = 0;
-    bool hasSize = false;
-    r.read("Size", points, [&](const QString &t) {
-        const auto v = SV::toInt(t);
-        hasSize = v.has_value();
-        return v;
-    });
-    if (hasSize)
+    if (r.readInt("Size", points)) {
+        keeper.keepMagnitude(what + QStringLiteral(" size"), path(section, "Size"), points,
+                             EditorOptionsRules::MaxFontPoints, 1);
         font.setSize(points, ppi);
+    }
     r.readSection("Style", [&](const QString &styleSection) {
         if (const auto on = readSet(storage, styleSection, FontStyleNames)) {
             font.style = 0;
@@ -246,21 +302,27 @@ void EditorPropertyStorage::save(IniFileStorage &storage, const EditorProperties
             w.putInt("ShortCut2", k.shortCut2);
         }
         // Items of an earlier, longer list must not come back.
-        for (const QString &section : storage.sectionNames())
-            if (isItemSectionOf(section, collection, count))
-                storage.deleteSection(section);
+        storage.deleteSections([&](const QString &section) { return isItemSectionOf(section, collection, count); });
     }
     top.putBool(key("WantTabs"), p.wantTabs);
     top.putBool(key("WordWrap"), p.wordWrap);
 }
 
-void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorProperties &p, int ppi) const
+QStringList EditorPropertyStorage::restore(const IniFileStorage &storage, EditorProperties &p, int ppi) const
 {
+    using namespace EditorOptionsRules;
+    QStringList notes;
+    RangeKeeper keeper(notes);
     const QString form = IniFileStorage::normalizePath(m_formPath);
     // Plain properties are single values of the form's section.
     const auto readValue = [&](const char *property, auto &target, auto convert) {
-        Reader(storage, form).read((m_componentName + QLatin1Char('_') + QLatin1String(property)).toLatin1().constData(),
-                                   target, convert);
+        return Reader(storage, form)
+            .read((m_componentName + QLatin1Char('_') + QLatin1String(property)).toLatin1().constData(), target,
+                  convert);
+    };
+    const auto readRanged = [&](const char *property, const QString &what, int &target, int min, int max) {
+        if (readValue(property, target, SV::toInt))
+            keeper.keep(what, propertyPath(property), target, min, max);
     };
 
     if (const QString section = propertyPath("Gutter"); storage.sectionExists(section)) {
@@ -272,14 +334,17 @@ void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorPropert
         r.readColour("BorderColor", g.borderColor);
         r.read("Cursor", g.cursor, [](const QString &t) { return SV::toNamed(t, SV::cursorNames()); });
         r.readInt("DigitCount", g.digitCount);
-        r.readSection("Font", [&](const QString &fontSection) { readFont(storage, fontSection, g.font, ppi); });
+        r.readSection("Font", [&](const QString &fontSection) {
+            readFont(storage, fontSection, g.font, ppi, QStringLiteral("Gutter font"), keeper);
+        });
         r.readBool("LeadingZeros", g.leadingZeros);
         r.readInt("LeftOffset", g.leftOffset);
         r.readInt("RightOffset", g.rightOffset);
         r.readBool("ShowLineNumbers", g.showLineNumbers);
         r.readBool("UseFontStyle", g.useFontStyle);
         r.readBool("Visible", g.visible);
-        r.readInt("Width", g.width);
+        if (r.readInt("Width", g.width))
+            keeper.keep(QStringLiteral("Gutter width"), path(section, "Width"), g.width, 0, MaxGutterWidth);
         r.readBool("ZeroStart", g.zeroStart);
         r.readInt("LineNumberStart", g.lineNumberStart);
         r.readBool("Gradient", g.gradient);
@@ -287,10 +352,11 @@ void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorPropert
         r.readColour("GradientEndColor", g.gradientEndColor);
         r.readInt("GradientSteps", g.gradientSteps);
     }
-    readValue("RightEdge", p.rightEdge, SV::toInt);
+    readRanged("RightEdge", QStringLiteral("Right edge"), p.rightEdge, MinRightEdge, MaxRightEdge);
     readValue("RightEdgeColor", p.rightEdgeColor, SV::toColour);
-    readValue("TabWidth", p.tabWidth, SV::toInt);
-    readValue("ExtraLineSpacing", p.extraLineSpacing, SV::toInt);
+    readRanged("TabWidth", QStringLiteral("Tab width"), p.tabWidth, MinTabWidth, MaxTabWidth);
+    readRanged("ExtraLineSpacing", QStringLiteral("Extra line spacing"), p.extraLineSpacing, MinExtraLines,
+               MaxExtraLines);
     if (const QString section = propertyPath("BookMarkOptions"); storage.sectionExists(section)) {
         BookmarkOptions &b = p.bookMarkOptions;
         Reader r(storage, section);
@@ -301,7 +367,7 @@ void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorPropert
         r.readInt("Xoffset", b.xOffset);
     }
     if (const QString section = propertyPath("Font"); storage.sectionExists(section))
-        readFont(storage, section, p.font, ppi);
+        readFont(storage, section, p.font, ppi, QStringLiteral("Font"), keeper);
     if (const QString section = propertyPath("Options"); storage.sectionExists(section)) {
         if (const auto on = readSet(storage, section, EditorOptions::names())) {
             for (size_t i = 0; i < on->size(); ++i)
@@ -314,6 +380,12 @@ void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorPropert
     if (const QString collection = propertyPath("Keystrokes"); storage.sectionExists(collection)) {
         int count = -1;
         Reader(storage, collection).readInt("Count", count);
+        if (count > MaxKeystrokes)
+            notes << QStringLiteral("The number of key bindings (%1) is %2, more than %3: the stored key bindings "
+                                    "are not used.")
+                         .arg(path(collection, "Count"))
+                         .arg(count)
+                         .arg(MaxKeystrokes);
         if (count >= 0 && count <= MaxKeystrokes) {
             QList<KeyStroke> keys;
             keys.reserve(count);
@@ -333,6 +405,7 @@ void EditorPropertyStorage::restore(const IniFileStorage &storage, EditorPropert
     }
     readValue("WantTabs", p.wantTabs, SV::toBool);
     readValue("WordWrap", p.wordWrap, SV::toBool);
+    return notes;
 }
 
 } // namespace mf

@@ -32,8 +32,8 @@ int pixelsPerInch(const QScreen *screen)
 
 } // namespace
 
-FormStorage::FormStorage(const QString &filePath, const QString &formPath)
-    : m_storage(filePath), m_formPath(formPath)
+FormStorage::FormStorage(const QString &filePath, const QString &formPath, const QString &workFolder)
+    : m_storage(filePath, workFolder), m_formPath(formPath)
 {
 }
 
@@ -44,12 +44,18 @@ void FormStorage::load()
 
 QString FormStorage::restore(QWidget &window, CodeEditor &editor) const
 {
-    const QString error = restorePlacement(window);
+    QStringList told;
+    if (const QString error = restorePlacement(window); !error.isEmpty())
+        told << error;
     EditorProperties properties = EditorPropertyApplier::read(editor);
-    EditorPropertyStorage(m_formPath, editor.objectName())
-        .restore(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
+    const QStringList changed = EditorPropertyStorage(m_formPath, editor.objectName())
+                                    .restore(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
     EditorPropertyApplier::apply(editor, properties);
-    return error;
+    if (!changed.isEmpty())
+        told << QStringLiteral("These settings in %1 are outside the values the editor can show and were changed:")
+                    .arg(m_storage.filePath())
+             << changed;
+    return told.join(QLatin1Char('\n'));
 }
 
 QString FormStorage::restorePlacement(QWidget &window) const

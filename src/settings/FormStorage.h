@@ -18,24 +18,27 @@ class FormStorage
 public:
     static constexpr char FileName[] = "storage.ini";
 
-    // formPath: the window's section, "frMain".
-    FormStorage(const QString &filePath, const QString &formPath);
+    // formPath: the window's section, "frMain". workFolder: see IniFileStorage.
+    FormStorage(const QString &filePath, const QString &formPath, const QString &workFolder = defaultWorkFolder());
 
     // Reads the file when it exists; a file that cannot be read starts empty
     // and is not written back.
     void load();
 
     // Applies the placement to the window, then the editor properties.
-    // Returns the text of a placement value that is not an integer ("'x' is
-    // not a valid integer value"), empty when there is none; the rest of the
-    // placement is then left alone, but the editor properties are restored.
+    // Returns what the user should be told, empty when there is nothing: the
+    // text of a placement value that is not an integer ("'x' is not a valid
+    // integer value"; the rest of the placement is then left alone, but the
+    // editor properties are restored), then the editor properties that were
+    // kept within their ranges, one line each, under a line naming the file.
     QString restore(QWidget &window, CodeEditor &editor) const;
 
     // The placement and the editor properties into the memory copy.
     void store(const QWidget &window, const CodeEditor &editor);
 
     // The memory copy to disk through a temporary file and a rename. Throws
-    // mf::Error naming the file and the reason.
+    // mf::Error naming the file and the reason; the file on disk then keeps
+    // its old contents.
     void write() const;
 
     const IniFileStorage &storage() const { return m_storage; }

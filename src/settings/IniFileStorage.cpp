@@ -1,19 +1,16 @@
 #include "settings/IniFileStorage.h"
 
 #include "common/Error.h"
+#include "settings/SettingsFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace mf {
 
 namespace {
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
 bool hasLineBreak(const QString &text)
 {
@@ -22,16 +19,41 @@ bool hasLineBreak(const QString &text)
 
 [[noreturn]] void failWrite(const QString &path, const QString &reason)
 {
-    throw Error(QStringLiteral("Unable to write to %1: %2").arg(path, reason));
+    throw SettingsFileWriter::failure(path, reason);
 }
 
 } // namespace
 
-IniFileStorage::IniFileStorage(QString filePath) : m_filePath(std::move(filePath)) {}
+void IniFileStorage::Section::addEntry(Entry entry)
+{
+    if (entry.hasValue) {
+        const QString name = folded(entry.key);
+        if (!keyIndex.contains(name))
+            keyIndex.insert(name, entries.size());
+    }
+    entries.append(std::move(entry));
+}
+
+void IniFileStorage::Section::reindex()
+{
+    keyIndex.clear();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].hasValue)
+            continue;
+        const QString name = folded(entries[i].key);
+        if (!keyIndex.contains(name))
+            keyIndex.insert(name, i);
+    }
+}
+
+IniFileStorage::IniFileStorage(QString filePath, QString workFolder)
+    : m_filePath(std::move(filePath)), m_workFolder(std::move(workFolder))
+{
+}
 
 void IniFileStorage::load()
 {
-    m_sections.clear();
+    setContent(QByteArray());
     m_readOnly = false;
     const QFileInfo info(m_filePath);
     if (!info.exists())
@@ -54,9 +76,11 @@ void IniFileStorage::load()
 void IniFileStorage::setContent(const QByteArray &bytes)
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
+    m_byteOrderMark = rest.startsWith(ByteOrderMark);
+    if (m_byteOrderMark)
+        rest = rest.sliced(ByteOrderMark.size());
     Section *current = nullptr;
     while (!rest.isEmpty()) {
         qsizetype end = 0;
@@ -73,23 +97,24 @@ void IniFileStorage::setContent(const QByteArray &bytes)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            m_sections.append(Section{line.mid(1, line.size() - 2).trimmed(), {}});
-            current = &m_sections.last();
+            current = &addSection(line.mid(1, line.size() - 2).trimmed());
             continue;
         }
         if (!current)
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            current->entries.append(Entry{line, QString(), false});
+            current->addEntry(Entry{line, QString(), false});
         else
-            current->entries.append(Entry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
+            current->addEntry(Entry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
     }
 }
 
 QByteArray IniFileStorage::content() const
 {
     QByteArray bytes;
+    if (m_byteOrderMark)
+        bytes += ByteOrderMark;
     for (const Section &section : m_sections) {
         bytes += '[' + section.name.toUtf8() + "]\r\n";
         for (const Entry &e : section.entries) {
@@ -107,13 +132,7 @@ void IniFileStorage::save() const
 {
     if (m_readOnly)
         return;
-    const QByteArray bytes = content();
-    QSaveFile file(m_filePath);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        failWrite(m_filePath, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        failWrite(m_filePath, file.errorString());
+    SettingsFileWriter::replace(m_filePath, content(), m_workFolder);
 }
 
 QString IniFileStorage::normalizePath(const QString &path)
@@ -139,23 +158,38 @@ bool IniFileStorage::splitPath(const QString &path, QString *section, QString *k
 
 const IniFileStorage::Section *IniFileStorage::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto at = m_sectionIndex.constFind(folded(name));
+    return at == m_sectionIndex.cend() ? nullptr : &m_sections[at.value()];
 }
 
 IniFileStorage::Section *IniFileStorage::findSection(const QString &name)
 {
-    return const_cast<Section *>(std::as_const(*this).findSection(name));
+    const auto at = m_sectionIndex.constFind(folded(name));
+    return at == m_sectionIndex.cend() ? nullptr : &m_sections[at.value()];
+}
+
+IniFileStorage::Section &IniFileStorage::addSection(const QString &name)
+{
+    const QString key = folded(name);
+    if (!m_sectionIndex.contains(key))
+        m_sectionIndex.insert(key, m_sections.size());
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.last();
+}
+
+void IniFileStorage::reindex()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        const QString key = folded(m_sections[i].name);
+        if (!m_sectionIndex.contains(key))
+            m_sectionIndex.insert(key, i);
+    }
 }
 
 qsizetype IniFileStorage::findKey(const Section &section, const QString &key)
 {
-    for (qsizetype i = 0; i < section.entries.size(); ++i)
-        if (section.entries[i].hasValue && sameName(section.entries[i].key, key))
-            return i;
-    return -1;
+    return section.keyIndex.value(folded(key), -1);
 }
 
 bool IniFileStorage::valueExists(const QString &path) const
@@ -187,15 +221,13 @@ void IniFileStorage::writeString(const QString &path, const QString &value)
     if (m_readOnly)
         return;
     Section *s = findSection(section);
-    if (!s) {
-        m_sections.append(Section{section, {}});
-        s = &m_sections.last();
-    }
+    if (!s)
+        s = &addSection(section);
     const QString trimmed = value.trimmed();
     if (const qsizetype at = findKey(*s, key); at >= 0)
         s->entries[at].value = trimmed;
     else
-        s->entries.append(Entry{key, trimmed, true});
+        s->addEntry(Entry{key, trimmed, true});
 }
 
 void IniFileStorage::deleteValue(const QString &path)
@@ -204,8 +236,10 @@ void IniFileStorage::deleteValue(const QString &path)
     if (m_readOnly || !splitPath(path, &section, &key))
         return;
     if (Section *s = findSection(section)) {
-        if (const qsizetype at = findKey(*s, key); at >= 0)
+        if (const qsizetype at = findKey(*s, key); at >= 0) {
             s->entries.removeAt(at);
+            s->reindex();
+        }
     }
 }
 
@@ -216,15 +250,22 @@ bool IniFileStorage::sectionExists(const QString &path) const
 
 void IniFileStorage::deleteSection(const QString &path)
 {
+    const QString name = folded(normalizePath(path));
+    deleteSections([&](const QString &section) { return folded(section) == name; });
+}
+
+void IniFileStorage::deleteSections(const std::function<bool(const QString &name)> &doomed)
+{
     if (m_readOnly)
         return;
-    const QString name = normalizePath(path);
-    m_sections.removeIf([&](const Section &s) { return sameName(s.name, name); });
+    if (m_sections.removeIf([&](const Section &s) { return doomed(s.name); }) > 0)
+        reindex();
 }
 
 QStringList IniFileStorage::sectionNames() const
 {
     QStringList names;
+    names.reserve(m_sections.size());
     for (const Section &s : m_sections)
         names << s.name;
     return names;

@@ -51,11 +51,14 @@ bool LoadHighlighterSettings(Language &language, const QString &path)
 bool SaveHighlighterSettings(const Language &language, const QString &path)
 {
     ProfileFile file(path);
-    for (const LanguageElement &element : language.elements()) {
-        file.writeString(element.name, QStringLiteral("Background"), QString::number(element.background.toInt()));
-        file.writeString(element.name, QStringLiteral("Foreground"), QString::number(element.foreground.toInt()));
-        file.writeString(element.name, QStringLiteral("Style"), QString::number(element.style & 0xF));
-    }
+    // One write: a failure leaves the old colours, not some old and some new.
+    file.update([&] {
+        for (const LanguageElement &element : language.elements()) {
+            file.writeString(element.name, QStringLiteral("Background"), QString::number(element.background.toInt()));
+            file.writeString(element.name, QStringLiteral("Foreground"), QString::number(element.foreground.toInt()));
+            file.writeString(element.name, QStringLiteral("Style"), QString::number(element.style & 0xF));
+        }
+    });
     return true;
 }
 

@@ -14,7 +14,9 @@ bool LoadHighlighterSettings(Language &language, const QString &path);
 
 // Writes every element's Background, Foreground and Style, in element order,
 // as signed decimal integers, keeping whatever else the file holds. Throws
-// mf::Error "Unable to write to <path>" when the file cannot be written.
+// mf::Error "Unable to write to <path>: <reason>" when the file cannot be
+// written; all the colours are written in one go, so the file then keeps all
+// its old ones.
 bool SaveHighlighterSettings(const Language &language, const QString &path);
 
 // An integer as the settings files write it: decimal with an optional sign,

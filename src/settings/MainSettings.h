@@ -14,7 +14,7 @@ inline constexpr char FileName[] = "marrowfane.ini";
 // not an integer, means shown.
 bool ReadMainSettings(const QString &iniPath);
 
-// Writes the toolbar's visibility. Throws mf::Error "Unable to write to <path>".
+// Writes the toolbar's visibility. Throws mf::Error "Unable to write to <path>: <reason>".
 void WriteMainSettings(const QString &iniPath, bool toolbarVisible);
 
 } // namespace mf

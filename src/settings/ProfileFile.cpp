@@ -1,8 +1,10 @@
 #include "settings/ProfileFile.h"
 
 #include "common/Error.h"
+#include "settings/SettingsFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 #include <vector>
 
@@ -164,9 +166,32 @@ QByteArray storedValue(const QString &value)
 
 } // namespace
 
+QByteArray ProfileFile::current() const
+{
+    return m_pending ? *m_pending : readBytes(m_path);
+}
+
+// The bytes a change starts from: what could not be read must not be
+// replaced by what could.
+QByteArray ProfileFile::readForChange() const
+{
+    if (m_pending)
+        return *m_pending;
+    // Whatever is not a file is refused by the write, with its reason.
+    if (!QFileInfo(m_path).isFile())
+        return {};
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        failWrite(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        failWrite(file.errorString());
+    return bytes;
+}
+
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QByteArray bytes = readBytes(m_path);
+    const QByteArray bytes = current();
     const auto lines = parse(bytes);
     const qsizetype at = findKey(lines, sectionRange(lines, section), key);
     if (at < 0)
@@ -180,7 +205,7 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
 
 QStringList ProfileFile::sectionKeys(const QString &section) const
 {
-    const auto lines = parse(readBytes(m_path));
+    const auto lines = parse(current());
     const auto range = sectionRange(lines, section);
     QStringList keys;
     for (qsizetype i = range.first; i >= 0 && i < range.second; ++i)
@@ -192,38 +217,56 @@ QStringList ProfileFile::sectionKeys(const QString &section) const
 QStringList ProfileFile::sections() const
 {
     QStringList names;
-    for (const ParsedLine &pl : parse(readBytes(m_path)))
+    for (const ParsedLine &pl : parse(current()))
         if (pl.kind == Kind::Section)
             names << pl.name;
     return names;
 }
 
-void ProfileFile::failWrite() const
+void ProfileFile::failWrite(const QString &reason) const
 {
-    throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
+    throw SettingsFileWriter::failure(m_path, reason);
 }
 
-void ProfileFile::store(const QByteArray &bytes) const
+void ProfileFile::store(const QByteArray &bytes)
 {
-    std::optional<FileReplacer> file;
-    try {
-        file.emplace(m_path, m_workFolder);
-        file->write(bytes.constData(), bytes.size());
-        file->commit();
-    } catch (const Error &) {
-        if (file && !file->keptCopy().isEmpty())
-            throw Error(QStringLiteral("Unable to write to %1\nIts old contents are kept in %2")
-                            .arg(m_path, file->keptCopy()));
-        failWrite();
+    if (m_pending)
+        *m_pending = bytes;
+    else
+        SettingsFileWriter::replace(m_path, bytes, m_workFolder);
+}
+
+void ProfileFile::update(const std::function<void()> &changes)
+{
+    if (m_pending) {
+        changes();
+        return;
     }
+    const QByteArray before = readForChange();
+    m_pending = before;
+    QByteArray after;
+    try {
+        changes();
+        after = std::move(*m_pending);
+    } catch (...) {
+        m_pending.reset();
+        throw;
+    }
+    m_pending.reset();
+    if (after != before)
+        SettingsFileWriter::replace(m_path, after, m_workFolder);
 }
 
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (!storableSection(section) || !storableKey(key) || !storable(value))
-        failWrite();
+    if (!storableSection(section))
+        failWrite(QStringLiteral("\"%1\" cannot be stored as a section name").arg(section));
+    if (!storableKey(key))
+        failWrite(QStringLiteral("\"%1\" cannot be stored as a key name").arg(key));
+    if (!storable(value))
+        failWrite(QStringLiteral("the value of %1 holds a line break or a character that cannot be stored").arg(key));
 
-    QByteArray bytes = readBytes(m_path);
+    QByteArray bytes = readForChange();
     const auto lines = parse(bytes);
     const auto range = sectionRange(lines, section);
     const QByteArray stored = storedValue(value);
@@ -253,7 +296,7 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
 
 void ProfileFile::deleteKey(const QString &section, const QString &key)
 {
-    QByteArray bytes = readBytes(m_path);
+    QByteArray bytes = readForChange();
     const auto lines = parse(bytes);
     const qsizetype at = findKey(lines, sectionRange(lines, section), key);
     if (at < 0)

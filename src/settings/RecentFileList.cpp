@@ -66,12 +66,15 @@ void RecentFileList::SaveRecentFiles(ProfileFile &ini, const QString &section) c
     for (const QString &path : m_items)
         if (storable(path))
             stored.append(path);
-    for (int i = 1; i <= m_maxItems; ++i) {
-        if (i <= stored.size())
-            ini.writeString(section, keyOf(i), stored.at(i - 1));
-        else
-            ini.deleteKey(section, keyOf(i));
-    }
+    // One write: a failure leaves the whole old list, never half of each.
+    ini.update([&] {
+        for (int i = 1; i <= m_maxItems; ++i) {
+            if (i <= stored.size())
+                ini.writeString(section, keyOf(i), stored.at(i - 1));
+            else
+                ini.deleteKey(section, keyOf(i));
+        }
+    });
 }
 
 QString RecentFileList::menuCaption(int index) const

@@ -32,7 +32,8 @@ public:
     void LoadRecentFiles(const ProfileFile &ini, const QString &section);
     // Writes the entries to "MRU1", "MRU2", ... and deletes the keys after the
     // last one. An entry holding a line break cannot be stored and is left out
-    // (the later entries move up). Throws mf::Error "Unable to write to <file>".
+    // (the later entries move up). The file is written once; on failure it
+    // keeps the old list whole. Throws mf::Error "Unable to write to <file>: <reason>".
     void SaveRecentFiles(ProfileFile &ini, const QString &section) const;
 
     // The menu caption of the entry at index: "&<n> <path>" with every "&" of

@@ -113,6 +113,8 @@ private slots:
     void booleansByHand();
     void badValueStopsTheRestOfItsObject();
     void fontSizeFollowsPixelsPerInch();
+    void valuesKeptWithinRanges_data();
+    void valuesKeptWithinRanges();
     void missingFileKeepsEverything();
     void placementRestore_data();
     void placementRestore();
@@ -415,6 +417,88 @@ void TestEditorPropertyStorage::fontSizeFollowsPixelsPerInch()
     QCOMPARE(f.height, -12);
     f.height = 16; // a positive height includes the leading: a negative size
     QCOMPARE(f.size(96), -12);
+}
+
+// Numbers that would leave the editor blank or unusable are brought within the
+// options dialog's ranges as they are read, each with a line for the user.
+void TestEditorPropertyStorage::valuesKeptWithinRanges_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QStringList>("notes");
+
+    const auto form = [](const char *line) { return crlf({"[frMain]", line}); };
+    QTest::newRow("extra line spacing of 2147483647")
+        << form("Editor_ExtraLineSpacing=2147483647") << "extraLineSpacing" << 20
+        << QStringList{"Extra line spacing (frMain\\Editor_ExtraLineSpacing) is 2147483647, outside 0 to 20: "
+                       "20 is used."};
+    QTest::newRow("extra line spacing below 0")
+        << form("Editor_ExtraLineSpacing=-1") << "extraLineSpacing" << 0
+        << QStringList{"Extra line spacing (frMain\\Editor_ExtraLineSpacing) is -1, outside 0 to 20: 0 is used."};
+    QTest::newRow("tab width 0") << form("Editor_TabWidth=0") << "tabWidth" << 1
+                                 << QStringList{"Tab width (frMain\\Editor_TabWidth) is 0, outside 1 to 64: 1 is used."};
+    QTest::newRow("tab width in hexadecimal, too large")
+        << form("Editor_TabWidth=0x7FFFFFFF") << "tabWidth" << 64
+        << QStringList{"Tab width (frMain\\Editor_TabWidth) is 2147483647, outside 1 to 64: 64 is used."};
+    QTest::newRow("right edge -2147483648")
+        << form("Editor_RightEdge=-2147483648") << "rightEdge" << 0
+        << QStringList{"Right edge (frMain\\Editor_RightEdge) is -2147483648, outside 0 to 1000: 0 is used."};
+    QTest::newRow("values at the limits need no note")
+        << crlf({"[frMain]", "Editor_RightEdge=1000", "Editor_TabWidth=64", "Editor_ExtraLineSpacing=20"})
+        << "extraLineSpacing" << 20 << QStringList();
+    QTest::newRow("gutter width 2147483647")
+        << crlf({"[frMain\\Editor_Gutter]", "Width=2147483647"}) << "gutter.width" << 300
+        << QStringList{"Gutter width (frMain\\Editor_Gutter\\Width) is 2147483647, outside 0 to 300: 300 is used."};
+    // 512 points at 96 pixels per inch: 683 pixels.
+    QTest::newRow("font height -2147483648")
+        << crlf({"[frMain\\Editor_Font]", "Height=-2147483648"}) << "font.height" << -683
+        << QStringList{"Font height (frMain\\Editor_Font\\Height) is -2147483648, outside -683 to -1: -683 is used."};
+    QTest::newRow("font height 0") << crlf({"[frMain\\Editor_Font]", "Height=0"}) << "font.height" << -1
+                                   << QStringList{"Font height (frMain\\Editor_Font\\Height) is 0, outside -683 to -1: "
+                                                  "-1 is used."};
+    QTest::newRow("positive font height too large")
+        << crlf({"[frMain\\Editor_Font]", "Height=5000"}) << "font.height" << 683
+        << QStringList{"Font height (frMain\\Editor_Font\\Height) is 5000, outside 1 to 683: 683 is used."};
+    QTest::newRow("font size 100000 after a good height")
+        << crlf({"[frMain\\Editor_Font]", "Height=-20", "Size=100000"}) << "font.height" << -683
+        << QStringList{"Font size (frMain\\Editor_Font\\Size) is 100000, outside 1 to 512: 512 is used."};
+    QTest::newRow("gutter font size 0")
+        << crlf({"[frMain\\Editor_Gutter]", "Visible=TRUE", "[frMain\\Editor_Gutter\\Font]", "Size=0"})
+        << "gutter.font.height" << -1
+        << QStringList{"Gutter font size (frMain\\Editor_Gutter\\Font\\Size) is 0, outside 1 to 512: 1 is used."};
+    QTest::newRow("every value out of range noted in the stored order")
+        << crlf({"[frMain]", "Editor_TabWidth=100", "Editor_RightEdge=5000", "[frMain\\Editor_Font]", "Height=9999"})
+        << "tabWidth" << 64
+        << QStringList{"Right edge (frMain\\Editor_RightEdge) is 5000, outside 0 to 1000: 1000 is used.",
+                       "Tab width (frMain\\Editor_TabWidth) is 100, outside 1 to 64: 64 is used.",
+                       "Font height (frMain\\Editor_Font\\Height) is 9999, outside 1 to 683: 683 is used."};
+    QTest::newRow("too many key bindings")
+        << crlf({"[frMain\\Editor_Keystrokes]", "Count=10001", "[frMain\\Editor_Keystrokes\\Item0]",
+                 "Command=ecUp", "ShortCut=99"})
+        << "keystrokes.size" << 82
+        << QStringList{"The number of key bindings (frMain\\Editor_Keystrokes\\Count) is 10001, more than 10000: "
+                       "the stored key bindings are not used."};
+}
+
+void TestEditorPropertyStorage::valuesKeptWithinRanges()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, property);
+    QFETCH(int, expected);
+    QFETCH(QStringList, notes);
+    IniFileStorage s;
+    s.setContent(file);
+    EditorProperties p;
+    QCOMPARE(EditorPropertyStorage().restore(s, p, Ppi), notes);
+    const QHash<QString, int> values{
+        {"extraLineSpacing", p.extraLineSpacing}, {"tabWidth", p.tabWidth},
+        {"rightEdge", p.rightEdge},               {"gutter.width", p.gutter.width},
+        {"font.height", p.font.height},           {"gutter.font.height", p.gutter.font.height},
+        {"keystrokes.size", int(p.keystrokes.size())},
+    };
+    QVERIFY(values.contains(property));
+    QCOMPARE(values.value(property), expected);
 }
 
 void TestEditorPropertyStorage::missingFileKeepsEverything()

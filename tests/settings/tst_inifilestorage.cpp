@@ -1,9 +1,12 @@
 #include "common/Error.h"
 #include "settings/IniFileStorage.h"
 
+#include "DiskFaults.h"
 #include "TestSupport.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,11 @@ private slots:
     void unwritableFolderRaises();
     void unstorableValuesRaise_data();
     void unstorableValuesRaise();
+    void byteOrderMarkKept();
+    void firstOfSameNamesWinsAfterDeletes();
+    void deleteSectionsInOnePass();
+    void failedSaveKeepsFile_data();
+    void failedSaveKeepsFile();
 
 private:
     QTemporaryDir m_dir;
@@ -91,8 +99,8 @@ void TestIniFileStorage::handWrittenFile()
     QCOMPARE(s.readString(QStringLiteral("frMain\\Flags")), std::optional<QString>());
     QCOMPARE(s.readString(QStringLiteral("frMain\\Editor_Options\\eoautoindent")), std::optional<QString>("yes"));
     // Comments, blanks, empty lines and lines before the first section are gone;
-    // other lines are kept in their places.
-    QCOMPARE(s.content(), QByteArray("[frMain]\r\nShowCmd=3\r\na line without equals sign\r\nName=a = b\r\n\r\n"
+    // other lines are kept in their places, after the byte order mark.
+    QCOMPARE(s.content(), QByteArray("\xEF\xBB\xBF[frMain]\r\nShowCmd=3\r\na line without equals sign\r\nName=a = b\r\n\r\n"
                                      "[frMain\\Editor_Options]\r\neoAutoIndent=yes\r\nEOAUTOINDENT=no\r\n[half\r\n\r\n"
                                      "[Last]\r\n\r\n"));
 }
@@ -193,6 +201,7 @@ void TestIniFileStorage::unwritableFolderRaises()
         QVERIFY2(e.message().startsWith(QLatin1String("Unable to write to /proc/storage.ini: ")), qPrintable(e.message()));
         QVERIFY(e.message().size() > QStringLiteral("Unable to write to /proc/storage.ini: ").size());
     }
+    QVERIFY(!QFile::exists(QStringLiteral("/proc/storage.ini")));
 }
 
 void TestIniFileStorage::unstorableValuesRaise_data()
@@ -216,6 +225,128 @@ void TestIniFileStorage::unstorableValuesRaise()
     s.setContent("[S]\r\nk=old\r\n");
     QVERIFY_THROWS_EXCEPTION(Error, s.writeString(path, value));
     QCOMPARE(s.content(), QByteArray("[S]\r\nk=old\r\n\r\n"));
+}
+
+void TestIniFileStorage::byteOrderMarkKept()
+{
+    const QString path = m_dir.filePath(QStringLiteral("bom.ini"));
+    mft::writeFile(path, "\xEF\xBB\xBF[frMain]\r\nShowCmd=1\r\n");
+    IniFileStorage s(path);
+    s.load();
+    QCOMPARE(s.readString(QStringLiteral("frMain\\ShowCmd")), std::optional<QString>("1"));
+    s.writeString(QStringLiteral("frMain\\ShowCmd"), QStringLiteral("3"));
+    s.save();
+    QCOMPARE(mft::readFile(path), QByteArray("\xEF\xBB\xBF[frMain]\r\nShowCmd=3\r\n\r\n"));
+
+    // None is added to a file that had none, nor kept from an earlier content.
+    s.setContent("[frMain]\r\nShowCmd=1\r\n");
+    QCOMPARE(s.content(), QByteArray("[frMain]\r\nShowCmd=1\r\n\r\n"));
+    mft::writeFile(path, "[frMain]\r\n");
+    s.load();
+    s.save();
+    QCOMPARE(mft::readFile(path), QByteArray("[frMain]\r\n\r\n"));
+}
+
+// Sections and keys are found through an index: the first of a name (any
+// letter case) is the one read and written, also after others were deleted.
+void TestIniFileStorage::firstOfSameNamesWinsAfterDeletes()
+{
+    IniFileStorage s;
+    s.setContent("[A]\r\nk=1\r\nK=2\r\nline\r\n[B]\r\nx=1\r\n[a]\r\nk=3\r\n[C]\r\ny=1\r\n");
+    QCOMPARE(s.readString(QStringLiteral("a\\K")), std::optional<QString>("1"));
+    s.deleteValue(QStringLiteral("A\\k"));
+    QCOMPARE(s.readString(QStringLiteral("A\\k")), std::optional<QString>("2")); // the next of that name
+    s.writeString(QStringLiteral("A\\K"), QStringLiteral("20"));
+    s.deleteSection(QStringLiteral("b"));
+    QCOMPARE(s.readString(QStringLiteral("C\\y")), std::optional<QString>("1")); // moved up, still found
+    s.writeString(QStringLiteral("c\\z"), QStringLiteral("2"));
+    s.deleteSection(QStringLiteral("A")); // both sections of that name
+    QVERIFY(!s.sectionExists(QStringLiteral("a")));
+    s.writeString(QStringLiteral("a\\k"), QStringLiteral("4"));
+    QCOMPARE(s.content(), QByteArray("[C]\r\ny=1\r\nz=2\r\n\r\n[a]\r\nk=4\r\n\r\n"));
+}
+
+void TestIniFileStorage::deleteSectionsInOnePass()
+{
+    IniFileStorage s;
+    s.setContent("[K]\r\nCount=1\r\n[K\\Item0]\r\na=1\r\n[K\\Item1]\r\na=2\r\n[Other]\r\n[k\\item2]\r\na=3\r\n");
+    s.deleteSections([](const QString &name) { return name.startsWith(QLatin1String("k\\item"), Qt::CaseInsensitive)
+                                                      && name != QLatin1String("K\\Item0"); });
+    QCOMPARE(s.sectionNames(), QStringList({"K", "K\\Item0", "Other"}));
+    QCOMPARE(s.readString(QStringLiteral("other\\missing")), std::optional<QString>());
+    s.writeString(QStringLiteral("OTHER\\v"), QStringLiteral("1"));
+    QCOMPARE(s.keys(QStringLiteral("Other")), QStringList({"v"}));
+
+    s.setReadOnly(true);
+    s.deleteSections([](const QString &) { return true; });
+    QCOMPARE(s.sectionNames().size(), 3);
+}
+
+// A save that fails (a full disk, a file size limit) leaves storage.ini byte
+// for byte as it was and says why, with the system's reason.
+void TestIniFileStorage::failedSaveKeepsFile_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full disk") << "full";
+    QTest::newRow("full disk, hard-linked file written in place") << "full linked";
+    QTest::newRow("file size limit") << "limit";
+}
+
+void TestIniFileStorage::failedSaveKeepsFile()
+{
+    QFETCH(QString, cause);
+    QTemporaryDir plain, work;
+    mft::ScratchMount scratch(64 * 1024);
+    const bool fullDisk = cause.startsWith(QLatin1String("full"));
+    if (fullDisk && !scratch.isMounted())
+        QSKIP("needs root to mount a small tmpfs");
+    const QString path = (fullDisk ? scratch.path() : plain.path()) + QStringLiteral("/storage.ini");
+    // An old file of 10,000 bytes and more, with a byte order mark.
+    QByteArray before("\xEF\xBB\xBF[frMain]\r\nEditor_TabWidth=4\r\n");
+    for (int i = 0; before.size() < 10000; ++i)
+        before += "[frMain\\Editor_Keystrokes\\Item" + QByteArray::number(i) + "]\r\nCommand=ecUp\r\n\r\n";
+    mft::writeFile(path, before);
+    const bool inPlace = cause.endsWith(QLatin1String("linked"));
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".link").constData()), 0);
+    if (fullDisk) {
+        QFile filler(scratch.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    IniFileStorage s(path, work.path());
+    s.load();
+    QVERIFY(!s.isReadOnly());
+    // The new file needs more pages than the old one, and is smaller than a
+    // file buffer (16 KiB), so that a buffered write fails only when flushed.
+    for (int i = 0; s.content().size() < 14000; ++i)
+        s.writeString(QStringLiteral("frMain\\Editor_Keystrokes\\Item%1\\ShortCut").arg(i), QString::number(i));
+    QString message;
+    {
+        std::unique_ptr<mft::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit = std::make_unique<mft::FileSizeLimit>(8 * 1024);
+        try {
+            s.save();
+        } catch (const Error &e) {
+            message = e.message();
+        }
+    }
+    QCOMPARE(mft::readFile(path), before);
+    const QString reason = QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EFBIG));
+    QCOMPARE(message, QStringLiteral("Unable to write to %1: %2").arg(path, reason)
+                          + (inPlace ? QStringLiteral(". The file was put back as it was.")
+                                     : QStringLiteral("\nThe file keeps its old contents.")));
+    QStringList names{"storage.ini"};
+    if (inPlace)
+        names << "storage.ini.link";
+    if (fullDisk)
+        names.prepend("filler");
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    QVERIFY(QDir(work.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIniFileStorage)

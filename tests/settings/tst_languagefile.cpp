@@ -4,6 +4,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/ProfileFile.h"
 
+#include "DiskFaults.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
     void saveUpdatesAnExistingFileInPlace();
     void saveThenLoadGivesTheSameSettings();
     void saveToAReadOnlyFolderFails();
+    void failedSaveKeepsTheOldColours();
 
 private:
     QTemporaryDir m_dir;
@@ -201,8 +203,30 @@ void TestLanguageFile::saveToAReadOnlyFolderFails()
         SaveHighlighterSettings(*js, path);
         QFAIL("no error raised");
     } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to /proc/JavaScript.ini"));
+        // The system's reason follows the name.
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to /proc/JavaScript.ini: "))
+                     && e.message().size() > QStringLiteral("Unable to write to /proc/JavaScript.ini: ").size(),
+                 qPrintable(e.message()));
     }
+}
+
+// All the colours go in one write: a file that can't take them keeps its old
+// ones, not the first few new ones.
+void TestLanguageFile::failedSaveKeepsTheOldColours()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("JavaScript.ini"));
+    const QByteArray before("[Comment]\r\nStyle=0\r\n");
+    mft::writeFile(path, before);
+    std::unique_ptr<Language> js(createJavaScriptLanguage());
+    try {
+        mft::FileSizeLimit limit(256); // room for the first section, not for all nine
+        SaveHighlighterSettings(*js, path);
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1: ").arg(path)), qPrintable(e.message()));
+    }
+    QCOMPARE(mft::readFile(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestLanguageFile)

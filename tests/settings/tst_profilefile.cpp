@@ -4,6 +4,9 @@
 #include "DiskFaults.h"
 #include "TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -26,10 +29,30 @@ private slots:
     void unreadableNamesAreRefused_data();
     void unreadableNamesAreRefused();
     void failedWriteInPlaceKeepsFile();
+    void failedWriteKeepsFile_data();
+    void failedWriteKeepsFile();
+    void updateWritesOnce();
+    void updateWritesNothingOnFailure();
+    void unreadableFileIsNotReplaced();
 
 private:
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
 
 void TestProfileFile::readString_data()
 {
@@ -160,22 +183,31 @@ void TestProfileFile::unwritable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason"); // empty: any text the system gives
     // /proc takes no new files, not even from root.
-    QTest::newRow("read-only folder") << "/proc/marrowfane.ini" << "1";
-    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/folder/x.ini")) << "1";
-    QTest::newRow("path names a folder") << m_dir.path() << "1";
-    QTest::newRow("value with a line break") << m_dir.filePath(QStringLiteral("break.ini")) << "a\nb";
+    QTest::newRow("read-only folder") << "/proc/marrowfane.ini" << "1" << "";
+    QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("no/such/folder/x.ini")) << "1"
+                                    << systemText(ENOENT);
+    QTest::newRow("path names a folder") << m_dir.path() << "1" << systemText(EISDIR);
+    QTest::newRow("value with a line break") << m_dir.filePath(QStringLiteral("break.ini")) << "a\nb"
+                                             << "the value of K holds a line break or a character that cannot be stored";
 }
 
 void TestProfileFile::unwritable()
 {
     QFETCH(QString, path);
     QFETCH(QString, value);
+    QFETCH(QString, reason);
+    const QString prefix = QStringLiteral("Unable to write to %1: ").arg(path);
     try {
         ProfileFile(path).writeString(QStringLiteral("S"), QStringLiteral("K"), value);
         QFAIL("no error raised");
     } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+        if (reason.isEmpty()) {
+            QVERIFY2(e.message().startsWith(prefix) && e.message().size() > prefix.size(), qPrintable(e.message()));
+        } else {
+            QCOMPARE(e.message(), prefix + reason);
+        }
     }
     QVERIFY(!QFileInfo(path).isFile());
 }
@@ -212,7 +244,8 @@ void TestProfileFile::unreadableNamesAreRefused()
             ProfileFile(path).writeString(section, key, value);
             QFAIL("no error raised");
         } catch (const Error &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+            const QString prefix = QStringLiteral("Unable to write to %1: ").arg(path);
+            QVERIFY2(e.message().startsWith(prefix) && e.message().size() > prefix.size(), qPrintable(e.message()));
         }
     }
     QCOMPARE(mft::readFile(path), before);
@@ -233,12 +266,137 @@ void TestProfileFile::failedWriteInPlaceKeepsFile()
         file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QString(200, QLatin1Char('p')));
         QFAIL("no error raised");
     } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(path));
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: %2. The file was put back as it was.")
+                                  .arg(path, systemText(EFBIG)));
     }
     QCOMPARE(mft::readFile(path), before);
     QVERIFY(QDir(work.path()).isEmpty());
     file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QStringLiteral("/b.htm"));
     QCOMPARE(mft::readFile(path + ".2"), before + "MRU2=/b.htm\r\n");
+}
+
+// A full disk (root: a small tmpfs filled up) or a file size limit (anyone)
+// makes the write fail: the file stays byte for byte and the message gives the
+// system's reason.
+void TestProfileFile::failedWriteKeepsFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("full disk") << true;
+    QTest::newRow("file size limit") << false;
+}
+
+void TestProfileFile::failedWriteKeepsFile()
+{
+    QFETCH(bool, fullDisk);
+    QTemporaryDir plain, work;
+    mft::ScratchMount scratch(64 * 1024);
+    if (fullDisk && !scratch.isMounted())
+        QSKIP("needs root to mount a small tmpfs");
+    const QString path = (fullDisk ? scratch.path() : plain.path()) + QStringLiteral("/mf.ini");
+    const QByteArray before("\xef\xbb\xbf[MRUList]\r\nMRU1=/a.htm\r\n");
+    mft::writeFile(path, before);
+    if (fullDisk) {
+        QFile filler(scratch.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const QString value(fullDisk ? 100 : 5000, QLatin1Char('p'));
+    {
+        std::unique_ptr<mft::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit = std::make_unique<mft::FileSizeLimit>(4096);
+        try {
+            ProfileFile(path, work.path()).writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), value);
+            QFAIL("no error raised");
+        } catch (const Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: %2\nThe file keeps its old contents.")
+                                      .arg(path, systemText(fullDisk ? ENOSPC : EFBIG)));
+        }
+    }
+    QCOMPARE(mft::readFile(path), before);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+             fullDisk ? QStringList({"filler", "mf.ini"}) : QStringList({"mf.ini"}));
+}
+
+// The changes of one update reach the file in one replacement; reads inside
+// it see them; a file left as it was is not written at all.
+void TestProfileFile::updateWritesOnce()
+{
+    const QString path = m_dir.filePath(QStringLiteral("update.ini"));
+    mft::writeFile(path, "[S]\r\na=1\r\nb=2\r\n");
+    ProfileFile file(path);
+    const ino_t before = inodeOf(path);
+    file.update([&] {
+        file.writeString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("10"));
+        file.deleteKey(QStringLiteral("S"), QStringLiteral("b"));
+        file.writeString(QStringLiteral("T"), QStringLiteral("c"), QStringLiteral("3"));
+        QCOMPARE(file.readString(QStringLiteral("S"), QStringLiteral("a")), QStringLiteral("10"));
+        QCOMPARE(file.sections(), QStringList({"S", "T"}));
+        QCOMPARE(mft::readFile(path), QByteArray("[S]\r\na=1\r\nb=2\r\n")); // nothing on disk yet
+        QCOMPARE(inodeOf(path), before);
+    });
+    QCOMPARE(mft::readFile(path), QByteArray("[S]\r\na=10\r\n[T]\r\nc=3\r\n"));
+
+    const ino_t written = inodeOf(path);
+    QVERIFY(written != before); // replaced through a new file
+    file.update([&] {
+        file.writeString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("11"));
+        file.writeString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("10"));
+    });
+    QCOMPARE(inodeOf(path), written); // the same bytes: not written again
+
+    // A change refused half-way leaves the file and the object as they were.
+    QVERIFY_THROWS_EXCEPTION(Error, file.update([&] {
+        file.writeString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("12"));
+        file.writeString(QStringLiteral("S"), QStringLiteral("bad=key"), QStringLiteral("1"));
+    }));
+    QCOMPARE(mft::readFile(path), QByteArray("[S]\r\na=10\r\n[T]\r\nc=3\r\n"));
+    file.writeString(QStringLiteral("S"), QStringLiteral("d"), QStringLiteral("4")); // writes at once again
+    QCOMPARE(mft::readFile(path), QByteArray("[S]\r\na=10\r\nd=4\r\n[T]\r\nc=3\r\n"));
+}
+
+// Many values written one at a time would leave some new and some old where
+// the file grows past what the disk takes; in one update none is written.
+void TestProfileFile::updateWritesNothingOnFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("colours.ini"));
+    const QByteArray before("[Comment]\r\nForeground=1\r\n");
+    mft::writeFile(path, before);
+    ProfileFile file(path, dir.filePath(QStringLiteral("work")));
+    try {
+        mft::FileSizeLimit limit(1024);
+        file.update([&] {
+            for (int i = 0; i < 100; ++i)
+                file.writeString(QStringLiteral("Element%1").arg(i), QStringLiteral("Foreground"), QString::number(i));
+        });
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1: %2").arg(path, systemText(EFBIG))),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(mft::readFile(path), before);
+}
+
+// A file that exists but cannot be read is not replaced by the one value
+// being written.
+void TestProfileFile::unreadableFileIsNotReplaced()
+{
+    if (mft::isRoot())
+        QSKIP("the superuser reads any file");
+    const QString path = m_dir.filePath(QStringLiteral("unreadable.ini"));
+    mft::writeFile(path, "[MRUList]\r\nMRU1=/a.htm\r\n");
+    QFile::setPermissions(path, QFile::WriteOwner);
+    try {
+        ProfileFile(path).writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QStringLiteral("/b.htm"));
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1: ").arg(path)), qPrintable(e.message()));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(mft::readFile(path), QByteArray("[MRUList]\r\nMRU1=/a.htm\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)

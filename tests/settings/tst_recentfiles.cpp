@@ -3,6 +3,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/RecentFileList.h"
 
+#include "DiskFaults.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -17,6 +18,7 @@ private slots:
     void saveWritesExactlyTheList();
     void saveSkipsPathsWithLineBreaks();
     void saveToUnwritableFileRaises();
+    void failedSaveKeepsTheWholeOldList();
     void removeComparesLetterCase();
     void menuCaptionShowsAmpersands_data();
     void menuCaptionShowsAmpersands();
@@ -98,8 +100,34 @@ void TestRecentFiles::saveToUnwritableFileRaises()
         list.SaveRecentFiles(ini, QStringLiteral("MRUList"));
         QFAIL("no error raised");
     } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to /proc/mf.ini"));
+        // The system's reason follows the name.
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to /proc/mf.ini: "))
+                     && e.message().size() > QStringLiteral("Unable to write to /proc/mf.ini: ").size(),
+                 qPrintable(e.message()));
     }
+}
+
+// The list goes in one write: a file that can't take the new list keeps the
+// whole old one, not its first entries replaced.
+void TestRecentFiles::failedSaveKeepsTheWholeOldList()
+{
+    const QString path = freshPath(QStringLiteral("full.ini"));
+    const QByteArray before("[MRUList]\r\nMRU1=/a.htm\r\nMRU2=/b.htm\r\nMRU3=/c.htm\r\n");
+    mft::writeFile(path, before);
+    RecentFileList list;
+    QStringList paths;
+    for (int i = 0; i < 8; ++i)
+        paths << QStringLiteral("/long/") + QString(200, QLatin1Char('a' + i)) + QStringLiteral(".htm");
+    list.setItems(paths);
+    ProfileFile ini(path, m_dir.filePath(QStringLiteral("work")));
+    try {
+        mft::FileSizeLimit limit(1024); // room for four of the new paths, not for eight
+        list.SaveRecentFiles(ini, QStringLiteral("MRUList"));
+        QFAIL("no error raised");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to %1: ").arg(path)), qPrintable(e.message()));
+    }
+    QCOMPARE(mft::readFile(path), before);
 }
 
 void TestRecentFiles::removeComparesLetterCase()
@@ -174,7 +202,10 @@ void TestRecentFiles::writeMainSettings()
         WriteMainSettings(QStringLiteral("/proc/marrowfane.ini"), true);
         QFAIL("no error raised");
     } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to /proc/marrowfane.ini"));
+        // The system's reason follows the name.
+        QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to /proc/marrowfane.ini: "))
+                     && e.message().size() > QStringLiteral("Unable to write to /proc/marrowfane.ini: ").size(),
+                 qPrintable(e.message()));
     }
 }
 
