@@ -321,6 +321,10 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                                       const BatchCallbacks &callbacks, int workers)
 {
     const QString config = tidyConfig();
+    // Never more workers than files, nor than the limit of open files leaves
+    // room for (counted before the run opens anything, as its caller counts).
+    const int count = static_cast<int>(foundFiles.size());
+    const int workerCount = qBound(1, workers, qMax(1, qMin(count, DescriptorLimit::workersAllowed())));
     const QString workingFolder = m_folders.ensureWorkingFolder();
     // What killed runs left behind goes; a live run's folder is kept.
     BatchRunFolder::removeAbandoned(workingFolder);
@@ -336,9 +340,6 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
         TidyRunConfig::write(config, *file, encoding);
     }
     const QString program = tidyProgram(m_folders.programFolder());
-    const int count = static_cast<int>(foundFiles.size());
-    // Never more workers than files, nor than the limit of open files leaves room for.
-    const int workerCount = qBound(1, workers, qMax(1, qMin(count, DescriptorLimit::workersAllowed())));
     // Each worker has a folder of its own inside the run's folder, so no two
     // tidy processes ever share a working file.
     std::vector<std::unique_ptr<BatchRunFolder>> temps;
