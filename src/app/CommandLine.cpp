@@ -86,7 +86,8 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
 {
     m_batchRequested = parser.isSet(BatchOption);
     if (!m_batchRequested) {
-        for (const QString &option : {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption, FollowLinksOption})
+        for (const QString &option :
+             {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption, FollowLinksOption})
             if (parser.isSet(option)) {
                 m_batchOptionMisused = true;
                 fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));

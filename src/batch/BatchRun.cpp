@@ -55,7 +55,10 @@ struct FileStamp
     off_t size = 0;
     struct timespec modified = {};
 
-    static FileStamp of(const struct stat &st) { return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim}; }
+    static FileStamp of(const struct stat &st)
+    {
+        return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim};
+    }
     // The name itself: a link there is a link, not what it leads to.
     static FileStamp of(const QString &path)
     {
@@ -191,7 +194,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     try {
         page = PageEncoding::ofFile(opened.path(input));
     } catch (const Error &e) {
-        return skipped(QStringLiteral("it cannot be read: %1").arg(QString(e.message()).replace(opened.path(input), input)));
+        const QString why = QString(e.message()).replace(opened.path(input), input);
+        return skipped(QStringLiteral("it cannot be read: %1").arg(why));
     }
     const qint64 inputSize = qint64(opened.st.st_size);
     if (const QString why = unwritableReason(input); !why.isEmpty())

@@ -103,7 +103,8 @@ BatchTreeLock::BatchTreeLock(const QString &folder, const QString &lockFolder)
             throw fail(QStringLiteral(
                 "another batch is running over this folder, over a folder inside it or over a folder that holds it"));
         case Taken::Failed:
-            throw fail(QStringLiteral("its lock \"%1\" cannot be taken: %2").arg(QFile::decodeName(path), reason(error)));
+            throw fail(QStringLiteral("its lock \"%1\" cannot be taken: %2")
+                           .arg(QFile::decodeName(path), reason(error)));
         }
     }
 }

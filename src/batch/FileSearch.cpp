@@ -51,7 +51,8 @@ bool entryLess(const Entry &a, const Entry &b)
 int readFolder(const QString &folder, bool followLink, std::vector<Entry> &entries, struct stat &self)
 {
     // (Without its trailing "/", which would make even O_NOFOLLOW follow a link.)
-    const QByteArray encoded = QFile::encodeName(folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder);
+    const bool slash = folder.size() > 1 && folder.endsWith(QLatin1Char('/'));
+    const QByteArray encoded = QFile::encodeName(slash ? folder.chopped(1) : folder);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return errno;
@@ -262,7 +263,8 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
                 else if (error == ELOOP)
                     skip(path, QStringLiteral("it is a symbolic link that loops: %1").arg(reasonOf(error)));
                 else
-                    skip(path, QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(error)));
+                    skip(path,
+                         QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(error)));
                 continue;
             }
             const QByteArray target(resolved);
@@ -292,7 +294,8 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             } else if (!matches) {
                 continue;
             } else if (!S_ISREG(st.st_mode)) {
-                skip(path, QStringLiteral("it is a symbolic link to %1, not to a regular file").arg(kindOf(st.st_mode)));
+                skip(path,
+                     QStringLiteral("it is a symbolic link to %1, not to a regular file").arg(kindOf(st.st_mode)));
             } else if (inside) {
                 found(pathInTree(target), {st.st_dev, st.st_ino});
             } else if (m_followLinks) {
