@@ -18,6 +18,7 @@ const QString BackupOption = QStringLiteral("backup");
 const QString JobsOption = QStringLiteral("jobs");
 const QString ConfigOption = QStringLiteral("config");
 const QString YesOption = QStringLiteral("yes");
+const QString FollowLinksOption = QStringLiteral("follow-links");
 constexpr int MostJobs = 256;
 
 } // namespace
@@ -31,11 +32,14 @@ void CommandLine::addOptions(QCommandLineParser &parser)
         "needed), overwriting each file with its tidied text, or with --backup keeping the\n"
         "original beside it as ~NAME. A file tidy finds errors in is left as it is. It prints\n"
         "one line per file, in the order found, and a summary. Paths holding a ~ stop the run\n"
-        "before any file is changed unless --yes is given. Ctrl+C stops it: the files being\n"
+        "before any file is changed unless --yes is given. Symbolic links that lead out of the\n"
+        "folder are skipped unless --follow-links is given; a file with several names is tidied\n"
+        "once. One batch at a time runs over a folder tree. Ctrl+C stops it: the files being\n"
         "tidied are left as they were.\n"
         "Exit status: 0 every file was tidied; 1 some files had errors or were skipped;\n"
-        "2 the run could not start (no tidy, no configuration, no such folder, a bad option,\n"
-        "~ paths without --yes); 130 stopped by Ctrl+C."));
+        "2 the run could not start (no tidy, no configuration, no such folder or one that can't\n"
+        "be read, another batch over the folder, a bad option, ~ paths without --yes);\n"
+        "130 stopped by Ctrl+C."));
     parser.addOption({{QStringLiteral("h"), HelpOption}, QStringLiteral("Show this help and end.")});
     parser.addOption({{QStringLiteral("v"), VersionOption},
                       QStringLiteral("Show the program's version and the tidy it runs, and end.")});
@@ -51,6 +55,9 @@ void CommandLine::addOptions(QCommandLineParser &parser)
                       QStringLiteral("With --batch: run tidy with this configuration file instead of default.tidy."),
                       QStringLiteral("file")});
     parser.addOption({YesOption, QStringLiteral("With --batch: tidy files whose path holds a ~ as well.")});
+    parser.addOption({FollowLinksOption,
+                      QStringLiteral("With --batch: follow symbolic links that lead out of the folder (by default "
+                                     "they are skipped).")});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The HTML, CSS or JavaScript file to open."),
                                  QStringLiteral("[file]"));
@@ -79,7 +86,8 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
 {
     m_batchRequested = parser.isSet(BatchOption);
     if (!m_batchRequested) {
-        for (const QString &option : {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption})
+        for (const QString &option :
+             {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption, FollowLinksOption})
             if (parser.isSet(option)) {
                 m_batchOptionMisused = true;
                 fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
@@ -91,6 +99,7 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
     m_batch.subfolders = parser.isSet(SubfoldersOption);
     m_batch.backup = parser.isSet(BackupOption);
     m_batch.yes = parser.isSet(YesOption);
+    m_batch.followLinks = parser.isSet(FollowLinksOption);
     if (parser.isSet(ConfigOption))
         m_batch.config = parser.value(ConfigOption);
     if (parser.isSet(JobsOption)) {

@@ -1,12 +1,16 @@
 #include "batch/BatchCommand.h"
 
 #include "batch/BatchRun.h"
+#include "batch/BatchTreeLock.h"
+#include "batch/DescriptorLimit.h"
 #include "batch/FileSearch.h"
 #include "common/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+
+#include <memory>
 
 namespace mf {
 
@@ -56,12 +60,26 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
         return CannotStart;
     }
 
+    // Every tidy process needs files of its own open: take all the system allows.
+    DescriptorLimit::raiseToHard();
+    // The tree is locked before it is searched: a second run over it meanwhile
+    // would find the same pages without "~" backups and back up this run's
+    // tidied text over them.
+    std::unique_ptr<BatchTreeLock> lock;
+    try {
+        lock = std::make_unique<BatchTreeLock>(m_options.folder, m_folders.ensureWorkingFolder());
+    } catch (const Error &e) {
+        err(e.message());
+        return CannotStart;
+    }
+
     // The search, as the window does it.
     QStringList files;
     QList<BatchSearchSkip> skips;
     FileSearch search;
     search.setRootDirectory(root.absoluteFilePath());
     search.setIncludeSubfolders(m_options.subfolders);
+    search.setFollowLinks(m_options.followLinks);
     search.onProgress = [stop] { return stop && stop->load(); };
     search.onFindFile = [&files](const QString &path) { files << path; };
     search.onSkipFile = [&](const QString &path, const QString &reason) {
@@ -73,8 +91,7 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
         return Interrupted;
     }
     if (!searched) {
-        err(QStringLiteral("The search of \"%1\" ended early: a folder could not be listed. No file was changed.")
-                .arg(m_options.folder));
+        err(QStringLiteral("Cannot run the batch over \"%1\": %2").arg(m_options.folder, search.rootError()));
         return CannotStart;
     }
     // Where the window asks, the command line goes on only when told to.
@@ -108,7 +125,14 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
         ready[index] = true;
         flush(false);
     };
-    const int workers = m_options.jobs > 0 ? m_options.jobs : qMax(1, QThread::idealThreadCount());
+    const int asked = m_options.jobs > 0 ? m_options.jobs : qMax(1, QThread::idealThreadCount());
+    const int allowed = DescriptorLimit::workersAllowed();
+    const int workers = qMin(asked, allowed);
+    if (qMin(asked, int(files.size())) > allowed)
+        err(QStringLiteral("Running %1 at once instead of %2: the limit of %3 open files allows no more.")
+                .arg(allowed == 1 ? QStringLiteral("1 tidy process") : QStringLiteral("%1 tidy processes").arg(allowed))
+                .arg(asked)
+                .arg(DescriptorLimit::softLimit()));
     BatchReport report;
     try {
         report = run.ProcessFileList(files, m_options.backup ? BatchOutputOption::Backup : BatchOutputOption::Overwrite,

@@ -2,6 +2,8 @@
 
 #include "batch/BatchRunFolder.h"
 #include "batch/BatchWorkerPool.h"
+#include "batch/DescriptorLimit.h"
+#include "batch/FileSearch.h"
 #include "batch/SafeCopy.h"
 #include "common/Error.h"
 #include "common/Paths.h"
@@ -37,31 +39,84 @@ QString absolute(const QString &path)
     return QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path;
 }
 
-// What a file was when it was read: a save by another program changes it.
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a file was when it was read: a save by another program changes it, and
+// so does putting something else (a link, a FIFO) under its name.
 struct FileStamp
 {
     bool known = false;
     dev_t device = 0;
     ino_t inode = 0;
+    mode_t mode = 0;
     off_t size = 0;
     struct timespec modified = {};
 
+    static FileStamp of(const struct stat &st)
+    {
+        return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim};
+    }
+    // The name itself: a link there is a link, not what it leads to.
     static FileStamp of(const QString &path)
     {
-        FileStamp stamp;
         struct stat st;
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-            stamp = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-        }
-        return stamp;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? of(st) : FileStamp();
     }
     bool changedOnDisk(const QString &path) const
     {
         const FileStamp now = of(path);
-        return !known || !now.known || now.device != device || now.inode != inode || now.size != size
-               || now.modified.tv_sec != modified.tv_sec || now.modified.tv_nsec != modified.tv_nsec;
+        return !known || !now.known || now.device != device || now.inode != inode || now.mode != mode
+               || now.size != size || now.modified.tv_sec != modified.tv_sec
+               || now.modified.tv_nsec != modified.tv_nsec;
     }
 };
+
+// A page opened for reading; closed when it goes.
+struct OpenPage
+{
+    int fd = -1;
+    struct stat st = {};
+    OpenPage() = default;
+    OpenPage(const OpenPage &) = delete;
+    OpenPage &operator=(const OpenPage &) = delete;
+    ~OpenPage()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // A name for the opened file itself, which no later change of the page's
+    // name affects; the page's own name where the system has no such names.
+    QString path(const QString &name) const
+    {
+        const QString own = QStringLiteral("/proc/self/fd/%1").arg(fd);
+        return QFileInfo::exists(own) ? own : name;
+    }
+};
+
+// Opens the page when it is a regular file, or says why not. Nothing else
+// is opened: a FIFO put under a page's name would make an open for reading
+// wait for a writer, and a device may act on being opened. The open itself
+// does not wait, and does not follow a link (the search hands on the file a
+// link leads to, under its own name, so a link here was put there since).
+QString openRegularFile(const QString &path, OpenPage &page)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("it is %1, not a regular file").arg(FileSearch::kindOf(st.st_mode));
+    page.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (page.fd < 0)
+        return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
+    if (::fstat(page.fd, &page.st) != 0)
+        return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
+    // Swapped between the look and the open.
+    if (!S_ISREG(page.st.st_mode))
+        return QStringLiteral("it is %1, not a regular file").arg(FileSearch::kindOf(page.st.st_mode));
+    return QString();
+}
 
 bool isSymLink(const QString &path)
 {
@@ -128,21 +183,21 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return skipped(QStringLiteral("its backup \"%1\" is a symbolic link").arg(backup));
     // A file that can't be read or written is left alone before anything is
     // written for it (its backup included).
-    {
-        QFile in(input);
-        if (!in.open(QIODevice::ReadOnly))
-            return skipped(QStringLiteral("it cannot be read: %1").arg(in.errorString()));
-    }
+    OpenPage opened;
+    if (const QString why = openRegularFile(input, opened); !why.isEmpty())
+        return skipped(why);
     // What the page was when it was read: a save by another program meanwhile is kept.
-    const FileStamp before = FileStamp::of(input);
-    // tidy reads and writes the page in the encoding it is in.
+    const FileStamp before = FileStamp::of(opened.st);
+    // tidy reads and writes the page in the encoding it is in. The bytes are
+    // read from the file opened above, whatever is put under its name meanwhile.
     std::optional<PageEncoding> page;
     try {
-        page = PageEncoding::ofFile(input);
+        page = PageEncoding::ofFile(opened.path(input));
     } catch (const Error &e) {
-        return skipped(QStringLiteral("it cannot be read: %1").arg(e.message()));
+        const QString why = QString(e.message()).replace(opened.path(input), input);
+        return skipped(QStringLiteral("it cannot be read: %1").arg(why));
     }
-    const qint64 inputSize = QFileInfo(input).size();
+    const qint64 inputSize = qint64(opened.st.st_size);
     if (const QString why = unwritableReason(input); !why.isEmpty())
         return skipped(why);
     // The working names depend on the file name alone: what an earlier file of
@@ -169,6 +224,10 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     const QString output = temp.filePath(outputName);
     const QString reportFile = temp.filePath(reportName);
     const QString config = page->isUtf8() ? configs.utf8 : configs.latin1;
+    // tidy opens the page by its name: right before it starts, the name must
+    // still be the regular file read above, never a FIFO tidy would wait on.
+    if (before.changedOnDisk(input))
+        return skipped(QStringLiteral("changed during the run; it was left as it was"));
     const ProcessResult result = runTidyPass(program, {config, output, reportFile, input}, temp.path(), stop);
     const bool normal = tidyEndedNormally(result);
     // Stopped by the caller (or killed along with it by Ctrl+C): nothing is
@@ -266,7 +325,14 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                                       const BatchCallbacks &callbacks, int workers)
 {
     const QString config = tidyConfig();
-    BatchRunFolder runFolder(m_folders.ensureWorkingFolder());
+    // Never more workers than files, nor than the limit of open files leaves
+    // room for (counted before the run opens anything, as its caller counts).
+    const int count = static_cast<int>(foundFiles.size());
+    const int workerCount = qBound(1, workers, qMax(1, qMin(count, DescriptorLimit::workersAllowed())));
+    const QString workingFolder = m_folders.ensureWorkingFolder();
+    // What killed runs left behind goes; a live run's folder is kept.
+    BatchRunFolder::removeAbandoned(workingFolder);
+    BatchRunFolder runFolder(workingFolder, BatchRunFolder::Ownership::Marked);
     // The user's configuration with the program's own settings, for each encoding.
     BatchRunConfigs configs;
     for (auto [file, encoding] : {std::pair{&configs.utf8, QStringLiteral("utf8")},
@@ -278,8 +344,6 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
         TidyRunConfig::write(config, *file, encoding);
     }
     const QString program = tidyProgram(m_folders.programFolder());
-    const int count = static_cast<int>(foundFiles.size());
-    const int workerCount = qBound(1, workers, qMax(1, count));
     // Each worker has a folder of its own inside the run's folder, so no two
     // tidy processes ever share a working file.
     std::vector<std::unique_ptr<BatchRunFolder>> temps;

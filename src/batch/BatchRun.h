@@ -68,12 +68,18 @@ public:
     // same time, and the earlier in the list goes first. Stops starting files
     // when abortRequested says so or stop is set. Throws mf::Error, before the
     // first file, when the configuration is missing or the working folder
-    // cannot be made. The run's folder is removed at the end whatever happened.
+    // cannot be made. The run's folder is removed at the end whatever happened;
+    // the folders of earlier runs that were killed are removed at the start.
+    // There are never more workers than the limit of open files leaves room
+    // for (DescriptorLimit::workersAllowed).
     BatchReport ProcessFileList(const QStringList &foundFiles, BatchOutputOption option,
                                 const BatchCallbacks &callbacks = {}, int workers = 1);
 
     // Tidies one file with its working files in temp, which are removed when it
-    // is done. A tidy killed because stop became true leaves the file (and its
+    // is done. Only a regular file is opened (never through a link, never
+    // waiting on a FIFO); anything else is skipped with the reason, and so is
+    // a page whose name no longer holds the file read when tidy is to start.
+    // A tidy killed because stop became true leaves the file (and its
     // backup) as they were; so does a tidied text or report not known to be whole.
     BatchFileReport processFile(const QString &program, const BatchRunConfigs &configs, BatchRunFolder &temp,
                                 const QString &file, BatchOutputOption option,

@@ -7,8 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +26,16 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+const char *const FolderPrefix = "batch-";
+// The lock file is made under this name, locked and only then renamed to
+// OwnerLockName, so a cleaner never finds an owner's lock not yet locked.
+const char *const NewOwnerLockName = "owner.new";
+
 } // namespace
 
-BatchRunFolder::BatchRunFolder(const QString &parent)
+const char *const BatchRunFolder::OwnerLockName = "owner.lock";
+
+BatchRunFolder::BatchRunFolder(const QString &parent, Ownership ownership)
 {
     const QString absolute = QDir(parent).absolutePath();
     QByteArray templ = QFile::encodeName(QDir(absolute).filePath(QStringLiteral("batch-XXXXXX")));
@@ -36,6 +48,66 @@ BatchRunFolder::BatchRunFolder(const QString &parent)
         ::rmdir(templ.constData());
         throw Error(QStringLiteral("Cannot open the temporary folder \"%1\": %2").arg(m_path, reason(error)));
     }
+    if (ownership == Ownership::Marked)
+        markOwned();
+}
+
+void BatchRunFolder::markOwned()
+{
+    const int fd = ::openat(m_fd, NewOwnerLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0
+        || ::renameat(m_fd, NewOwnerLockName, m_fd, OwnerLockName) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlinkat(m_fd, NewOwnerLockName, 0);
+        remove();
+        throw Error(QStringLiteral("Cannot make a lock file in the temporary folder \"%1\": %2")
+                        .arg(m_path, reason(error)));
+    }
+    m_ownerFd = fd;
+}
+
+int BatchRunFolder::removeAbandoned(const QString &parent)
+{
+    const QByteArray encoded = QFile::encodeName(parent);
+    const int parentFd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (parentFd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(parentFd);
+    if (!dir) {
+        ::close(parentFd);
+        return 0;
+    }
+    QList<QByteArray> abandoned;
+    while (const dirent *d = ::readdir(dir)) {
+        if (std::strncmp(d->d_name, FolderPrefix, std::strlen(FolderPrefix)) != 0)
+            continue;
+        struct stat st;
+        if (::fstatat(parentFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        const int folderFd = ::openat(parentFd, d->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folderFd < 0)
+            continue;
+        // A lock that can be taken is held by no process: its run is gone.
+        const int lockFd = ::openat(folderFd, OwnerLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (lockFd >= 0) {
+            if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0)
+                abandoned << QByteArray(d->d_name);
+            ::close(lockFd);
+        }
+        ::close(folderFd);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray &name : std::as_const(abandoned)) {
+        std::error_code error;
+        // remove_all removes links as links, never what they lead to.
+        std::filesystem::remove_all(std::filesystem::path((encoded + '/' + name).toStdString()), error);
+        if (!error)
+            ++removed;
+    }
+    return removed;
 }
 
 BatchRunFolder::~BatchRunFolder()
@@ -94,10 +166,18 @@ bool BatchRunFolder::remove()
             ::unlinkat(m_fd, raw.constData(), 0);
     }
     m_names.clear();
+    if (m_ownerFd >= 0)
+        ::unlinkat(m_fd, OwnerLockName, 0);
     ::close(m_fd);
     m_fd = -1;
     // Fails, and deletes nothing, when anything the run did not make is inside.
-    return ::rmdir(QFile::encodeName(m_path).constData()) == 0;
+    const bool removed = ::rmdir(QFile::encodeName(m_path).constData()) == 0;
+    // The lock goes last: until the folder is gone it is never taken for abandoned.
+    if (m_ownerFd >= 0) {
+        ::close(m_ownerFd);
+        m_ownerFd = -1;
+    }
+    return removed;
 }
 
 } // namespace mf

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace mf {
@@ -21,63 +25,96 @@ bool sameCharIgnoringCase(QChar a, QChar b)
     return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 struct Entry
 {
     QString name;
-    bool isFolder = false;
-    bool isFile = false;
+    QByteArray raw;
     bool undecodable = false; // the name's bytes are not valid UTF-8: the name shown is not the file's
+    int statError = 0;        // why the entry could not be examined, or 0
+    struct stat st = {};      // the entry itself (a link as a link)
 };
 
 bool entryLess(const Entry &a, const Entry &b)
 {
     const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a.name < b.name;
+    return c != 0 ? c < 0 : a.raw < b.raw;
 }
 
-enum class ReadResult { Ok, AccessDenied, Failed };
-
-// Reads the names and kinds of a folder's entries ("." and ".." left out).
-ReadResult readFolder(const QString &folder, std::vector<Entry> &entries)
+// Reads the names and kinds of a folder's entries ("." and ".." left out),
+// with the folder's own device and inode. Returns 0 or the reason it failed.
+// A subfolder that was swapped for a link since it was seen is not followed.
+int readFolder(const QString &folder, bool followLink, std::vector<Entry> &entries, struct stat &self)
 {
-    const QByteArray encoded = QFile::encodeName(folder);
-    DIR *dir = ::opendir(encoded.constData());
-    if (!dir)
-        return (errno == EACCES || errno == EPERM) ? ReadResult::AccessDenied : ReadResult::Failed;
-    const int fd = ::dirfd(dir);
-    ReadResult result = ReadResult::Ok;
+    // (Without its trailing "/", which would make even O_NOFOLLOW follow a link.)
+    const bool slash = folder.size() > 1 && folder.endsWith(QLatin1Char('/'));
+    const QByteArray encoded = QFile::encodeName(slash ? folder.chopped(1) : folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return errno;
+    if (::fstat(fd, &self) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int result = 0;
     for (;;) {
         errno = 0;
         const dirent *d = ::readdir(dir);
         if (!d) {
-            if (errno != 0)
-                result = ReadResult::Failed;
+            result = errno;
             break;
         }
         const char *raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
             continue;
         Entry entry;
-        entry.name = QFile::decodeName(raw);
-        entry.undecodable = QFile::encodeName(entry.name) != QByteArrayView(raw);
-        struct stat st;
-        if (::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(st.st_mode)) {
-                entry.isFolder = true;
-            } else if (S_ISREG(st.st_mode)) {
-                entry.isFile = true;
-            } else if (S_ISLNK(st.st_mode)) {
-                // A link to a file is that file; a link to a folder is not followed.
-                struct stat target;
-                if (::fstatat(fd, raw, &target, 0) == 0 && S_ISREG(target.st_mode))
-                    entry.isFile = true;
-            }
-            // Devices, pipes and sockets are no documents.
-        }
+        entry.raw = QByteArray(raw);
+        entry.name = QFile::decodeName(entry.raw);
+        entry.undecodable = QFile::encodeName(entry.name) != entry.raw;
+        if (::fstatat(fd, raw, &entry.st, AT_SYMLINK_NOFOLLOW) != 0)
+            entry.statError = errno;
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
     return result;
+}
+
+} // namespace
+
+QString FileSearch::kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("a special file");
+}
+
+namespace {
+
+// The text a symbolic link holds.
+QString linkText(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, int(n)));
 }
 
 } // namespace
@@ -112,61 +149,167 @@ bool FileSearch::matchesMask(const QString &name, const QString &mask)
 
 const QString FileSearch::UndecodableReason = QStringLiteral("its name is not valid UTF-8");
 
-void FileSearch::skip(const QString &path)
+void FileSearch::skip(const QString &path, const QString &reason)
 {
     if (onSkipFile)
-        onSkipFile(path, UndecodableReason);
+        onSkipFile(path, reason);
+}
+
+void FileSearch::found(const QString &path, FileId id)
+{
+    // Two names of one file are never both handed on.
+    if (m_foundFiles.contains(id))
+        return;
+    m_foundFiles.insert(id);
+    if (onFindFile)
+        onFindFile(path);
+}
+
+bool FileSearch::insideTree(const QByteArray &realPath) const
+{
+    return realPath.startsWith(m_realRootPrefix) || realPath + '/' == m_realRootPrefix;
+}
+
+QString FileSearch::pathInTree(const QByteArray &realPath) const
+{
+    return m_rootWithSlash + QFile::decodeName(realPath.mid(m_realRootPrefix.size()));
 }
 
 bool FileSearch::search()
 {
     m_aborted = false;
+    m_rootError.clear();
+    m_foundFiles.clear();
+    m_searchedFolders.clear();
     QString root = m_root;
     if (QDir::isRelativePath(root))
         root = QDir::current().absoluteFilePath(root);
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    return searchFolder(root) == Listing::Done;
+    m_rootWithSlash = root;
+    // Links are judged by where they really lead, so the tree is its real path.
+    char *real = ::realpath(QFile::encodeName(root).constData(), nullptr);
+    if (!real) {
+        m_rootError = reasonOf(errno);
+        return false;
+    }
+    m_realRootPrefix = QByteArray(real);
+    std::free(real);
+    if (!m_realRootPrefix.endsWith('/'))
+        m_realRootPrefix += '/';
+    return searchFolder(root, true) == Listing::Done;
 }
 
-FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash)
+FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, bool isRoot)
 {
     std::vector<Entry> entries;
-    switch (readFolder(folderWithSlash, entries)) {
-    case ReadResult::AccessDenied:
+    struct stat self;
+    if (const int error = readFolder(folderWithSlash, isRoot, entries, self)) {
+        if (isRoot) {
+            m_rootError = reasonOf(error);
+            return Listing::Stop;
+        }
+        skip(folderWithSlash.chopped(1), QStringLiteral("it is a folder that cannot be read: %1").arg(reasonOf(error)));
         return Listing::Done;
-    case ReadResult::Failed:
-        return Listing::Stop;
-    case ReadResult::Ok:
-        break;
     }
+    // A folder reached a second time (through a followed link) is not searched again.
+    const FileId folderId{self.st_dev, self.st_ino};
+    if (m_searchedFolders.contains(folderId))
+        return Listing::Done;
+    m_searchedFolders.insert(folderId);
     std::sort(entries.begin(), entries.end(), entryLess);
 
+    const QByteArray encodedFolder = QFile::encodeName(folderWithSlash);
     std::vector<QString> subfolders;
     for (const Entry &entry : entries) {
         if (onProgress && onProgress()) {
             m_aborted = true;
             return Listing::Stop;
         }
-        if (entry.isFolder) {
+        const QString path = folderWithSlash + entry.name;
+        const bool matches = matchesMask(entry.name, m_mask);
+        if (entry.statError != 0) {
+            if (matches)
+                skip(path, QStringLiteral("it cannot be examined: %1").arg(reasonOf(entry.statError)));
+            continue;
+        }
+        const mode_t mode = entry.st.st_mode;
+        if (S_ISDIR(mode)) {
             if (!m_includeSubfolders)
                 continue;
             if (entry.undecodable)
-                skip(folderWithSlash + entry.name);
+                skip(path, UndecodableReason);
             else
-                subfolders.push_back(folderWithSlash + entry.name + QLatin1Char('/'));
-        } else if (entry.isFile && matchesMask(entry.name, m_mask)) {
+                subfolders.push_back(path + QLatin1Char('/'));
+        } else if (S_ISREG(mode)) {
+            if (!matches)
+                continue;
             // Such a path would name another file, or none: the file is left alone.
-            if (entry.undecodable) {
-                skip(folderWithSlash + entry.name);
+            if (entry.undecodable)
+                skip(path, UndecodableReason);
+            else
+                found(path, {entry.st.st_dev, entry.st.st_ino});
+        } else if (S_ISLNK(mode)) {
+            // A link of another name may lead to a folder; one matching the mask is a page.
+            if (!matches && !m_includeSubfolders)
+                continue;
+            const QByteArray linkPath = encodedFolder + entry.raw;
+            char *resolved = ::realpath(linkPath.constData(), nullptr);
+            if (!resolved) {
+                const int error = errno;
+                if (error == ENOENT)
+                    skip(path, QStringLiteral("it is a symbolic link to \"%1\", which does not exist")
+                                   .arg(linkText(linkPath)));
+                else if (error == ELOOP)
+                    skip(path, QStringLiteral("it is a symbolic link that loops: %1").arg(reasonOf(error)));
+                else
+                    skip(path,
+                         QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(error)));
                 continue;
             }
-            if (onFindFile)
-                onFindFile(folderWithSlash + entry.name);
+            const QByteArray target(resolved);
+            std::free(resolved);
+            struct stat st;
+            if (::stat(target.constData(), &st) != 0) {
+                skip(path, QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(errno)));
+                continue;
+            }
+            const bool inside = insideTree(target);
+            const QString targetName = QFile::decodeName(target);
+            if (QFile::encodeName(targetName) != target) {
+                if (matches || S_ISDIR(st.st_mode))
+                    skip(path, QStringLiteral("it is a symbolic link to a file whose name is not valid UTF-8"));
+                continue;
+            }
+            if (S_ISDIR(st.st_mode)) {
+                // A folder inside the tree is searched under its own name.
+                if (!m_includeSubfolders || inside)
+                    continue;
+                if (m_followLinks)
+                    subfolders.push_back(targetName + QLatin1Char('/'));
+                else
+                    skip(path, QStringLiteral("it is a symbolic link to the folder \"%1\", outside the folder "
+                                              "being processed")
+                                   .arg(targetName));
+            } else if (!matches) {
+                continue;
+            } else if (!S_ISREG(st.st_mode)) {
+                skip(path,
+                     QStringLiteral("it is a symbolic link to %1, not to a regular file").arg(kindOf(st.st_mode)));
+            } else if (inside) {
+                found(pathInTree(target), {st.st_dev, st.st_ino});
+            } else if (m_followLinks) {
+                found(targetName, {st.st_dev, st.st_ino});
+            } else {
+                skip(path, QStringLiteral("it is a symbolic link to \"%1\", outside the folder being processed")
+                               .arg(targetName));
+            }
+        } else if (matches) {
+            skip(path, QStringLiteral("it is %1, not a regular file").arg(kindOf(mode)));
         }
     }
     for (const QString &sub : subfolders) {
-        if (searchFolder(sub) == Listing::Stop)
+        if (searchFolder(sub, false) == Listing::Stop)
             return Listing::Stop;
     }
     return Listing::Done;

@@ -2,6 +2,7 @@
 
 #include "batch/BatchReportDialog.h"
 #include "batch/BatchThread.h"
+#include "batch/BatchTreeLock.h"
 #include "batch/FolderEdit.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace mf {
 
@@ -211,9 +213,15 @@ void TfrmBatch::btRunClick()
         SearchFiles.setIncludeSubfolders(cbIterate->isChecked());
         SearchFiles.setRootDirectory(edRootFolder->text());
         setRunning(true);
+        // No other batch runs over the tree (nor over a folder inside it or
+        // around it) from before the search until this run has ended.
+        std::unique_ptr<BatchTreeLock> lock;
         // Without a folder there is nothing to search; ProcessFileList says so.
         if (!edRootFolder->text().isEmpty()) {
-            SearchFiles.search();
+            lock = std::make_unique<BatchTreeLock>(edRootFolder->text(), m_folders.ensureWorkingFolder());
+            if (!SearchFiles.search() && !SearchFiles.rootError().isEmpty())
+                throw Error(QStringLiteral("Cannot run the batch over \"%1\": %2")
+                                .arg(edRootFolder->text(), SearchFiles.rootError()));
             const bool tilde = std::any_of(FoundFiles.cbegin(), FoundFiles.cend(), [](const QString &path) {
                 return path.contains(QLatin1Char('~'));
             });

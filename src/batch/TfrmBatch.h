@@ -27,7 +27,8 @@ class FolderEdit;
 // while the window stays responsive; Abort kills the running tidy processes
 // and leaves their files as they were. After a run, "Show report" lists what
 // happened to every file. A close request made during a run takes effect when
-// the run has ended.
+// the run has ended. The tree is locked against other batches during the
+// search and the run; links that lead out of it are skipped (and reported).
 class TfrmBatch : public QDialog
 {
     Q_OBJECT

@@ -48,6 +48,9 @@ private slots:
             << QString("--batch takes no file to open: 'a.htm'.");
         QTest::newRow("--yes without --batch") << QStringList{p, "--yes"} << Action::Fail << QStringList{}
                                                << QString("'--yes' is used with --batch only.");
+        QTest::newRow("--follow-links without --batch") << QStringList{p, "--follow-links"} << Action::Fail
+                                                        << QStringList{}
+                                                        << QString("'--follow-links' is used with --batch only.");
         QTest::newRow("--jobs not a number") << QStringList{p, "--batch", "site", "--jobs", "two"} << Action::Fail
                                              << QStringList{}
                                              << QString("The value of --jobs must be a whole number from 1 to 256: 'two'.");
@@ -68,11 +71,13 @@ private slots:
         QTest::addColumn<int>("jobs");
         QTest::addColumn<QString>("config");
         QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("followLinks");
         const QString p = QStringLiteral("marrowfane");
-        QTest::newRow("defaults") << QStringList{p, "--batch", "/srv/site"} << false << false << 0 << QString() << false;
+        QTest::newRow("defaults") << QStringList{p, "--batch", "/srv/site"} << false << false << 0 << QString() << false
+                                  << false;
         QTest::newRow("everything") << QStringList{p, "--subfolders", "--batch=/srv/site", "--backup", "--jobs", "3",
-                                                   "--config", "-odd name.tidy", "--yes"}
-                                    << true << true << 3 << "-odd name.tidy" << true;
+                                                   "--config", "-odd name.tidy", "--yes", "--follow-links"}
+                                    << true << true << 3 << "-odd name.tidy" << true << true;
     }
 
     void batchOptions()
@@ -83,6 +88,7 @@ private slots:
         QFETCH(int, jobs);
         QFETCH(QString, config);
         QFETCH(bool, yes);
+        QFETCH(bool, followLinks);
         const CommandLine commandLine = CommandLine::parse(arguments);
         QCOMPARE(commandLine.action(), Action::RunBatch);
         const mf::BatchCommandOptions &options = commandLine.batchOptions();
@@ -92,6 +98,7 @@ private slots:
         QCOMPARE(options.jobs, jobs);
         QCOMPARE(options.config, config);
         QCOMPARE(options.yes, yes);
+        QCOMPARE(options.followLinks, followLinks);
     }
 
     void parse()
@@ -113,7 +120,7 @@ private slots:
         const QString help = CommandLine::parse({"/opt/x/bin/marrowfane", "--help"}).helpText();
         QVERIFY2(help.startsWith("Usage: marrowfane [options] [file]\n"), qPrintable(help));
         for (const char *option : {"-h, --help", "-v, --version", "--batch <folder>", "--subfolders", "--backup",
-                                   "--jobs <n>", "--config <file>", "--yes", "Exit status: 0", "file "})
+                                   "--jobs <n>", "--config <file>", "--yes", "--follow-links", "Exit status: 0", "file "})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 

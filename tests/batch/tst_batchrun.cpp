@@ -1,4 +1,5 @@
 #include "batch/BatchRun.h"
+#include "batch/BatchRunFolder.h"
 #include "batch/FileSearch.h"
 #include "batch/SafeCopy.h"
 #include "common/Error.h"
@@ -11,14 +12,20 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <atomic>
+#include <cstring>
+#include <future>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using mf::BatchCallbacks;
@@ -180,7 +187,9 @@ private slots:
     void backupLinkIsNeverWritten();
     void oddNames_data();
     void oddNames();
-    void linkedFileWrittenThrough();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void abandonedRunFoldersAreRemoved();
     void reportOfEveryKind_data();
     void reportOfEveryKind();
     void parallelSameAsSequential_data();
@@ -581,16 +590,113 @@ void TestBatchRun::oddNames()
     QCOMPARE(leftovers(app), QStringList());
 }
 
-void TestBatchRun::linkedFileWrittenThrough()
+void TestBatchRun::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "it is a FIFO, not a regular file";
+    QTest::newRow("socket") << "socket" << "it is a socket, not a regular file";
+    // The search hands on the file a link leads to: a link in the list was put there since.
+    QTest::newRow("link to a page") << "link" << "it is a symbolic link, not a regular file";
+    QTest::newRow("link to a FIFO") << "fifo link" << "it is a symbolic link, not a regular file";
+    QTest::newRow("FIFO put in its place while tidy works") << "fifo later"
+                                                            << "changed during the run; it was left as it was";
+}
+
+void TestBatchRun::onlyRegularFilesAreOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    mft::TempAppDir app;
+    const QString log = app.filePath("tidied.log");
+    // Notes every page it is given; on page.htm it puts a FIFO in the page's place.
+    app.installFakeTidy("#!/bin/sh\necho \"$7\" >> '" + log.toUtf8()
+                        + "'\ncat \"$7\" > \"$4\"\ncase \"$7\" in */page.htm) rm \"$7\"; mkfifo \"$7\";; esac\n");
+    QTemporaryDir site, elsewhere;
+    const QString page = site.filePath("page.htm");
+    const QByteArray encoded = QFile::encodeName(page);
+    mft::writeFile(elsewhere.filePath("target.htm"), CleanDoc);
+    QCOMPARE(::mkfifo(QFile::encodeName(elsewhere.filePath("fifo")).constData(), 0644), 0);
+    int sock = -1;
+    const auto closeSocket = qScopeGuard([&sock] {
+        if (sock >= 0)
+            ::close(sock);
+    });
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+    } else if (kind == "socket") {
+        sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(encoded.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    } else if (kind == "link") {
+        QVERIFY(QFile::link(elsewhere.filePath("target.htm"), page));
+    } else if (kind == "fifo link") {
+        QVERIFY(QFile::link(elsewhere.filePath("fifo"), page));
+    } else {
+        mft::writeFile(page, CleanDoc);
+    }
+    mft::writeFile(site.filePath("next.htm"), CleanDoc);
+
+    // The run goes on a thread of its own: should it wait on a FIFO, a writer
+    // that opens the FIFO and closes it again ends the wait.
+    Recorder rec;
+    BatchRun run(app.folders());
+    auto future = std::async(std::launch::async, [&] {
+        return run.ProcessFileList({page, site.filePath("next.htm")}, BatchOutputOption::Backup, rec.callbacks());
+    });
+    const bool waited = future.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+    while (future.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        for (const QString &fifo : {page, elsewhere.filePath("fifo")}) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    const mf::BatchReport report = future.get();
+    QVERIFY2(!waited, "the run waited on a FIFO");
+
+    QCOMPARE(rec.skipped, QStringList{page + ": " + reason});
+    QCOMPARE(report.files[1].outcome, mf::BatchOutcome::TidiedWithBackup);
+    // tidy was never given what is not a regular file, nor the file a link leads to.
+    const QStringList tidied = QString::fromUtf8(mft::readFile(log)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(tidied, (kind == "fifo later" ? QStringList{page, site.filePath("next.htm")}
+                                           : QStringList{site.filePath("next.htm")}));
+    QCOMPARE(mft::readFile(elsewhere.filePath("target.htm")), CleanDoc);
+    QVERIFY(!QFileInfo::exists(site.filePath("~page.htm")));
+    QVERIFY(QFileInfo(page).isSymLink() == kind.contains("link"));
+    QCOMPARE(leftovers(app), QStringList{"tidied.log"});
+}
+
+void TestBatchRun::abandonedRunFoldersAreRemoved()
 {
     mft::TempAppDir app;
-    QTemporaryDir site;
-    mft::writeFile(site.filePath("real/target.htm"), CleanDoc);
-    QVERIFY(QFile::link(site.filePath("real/target.htm"), site.filePath("link.htm")));
-    BatchRun(app.folders()).ProcessFileList({site.filePath("link.htm")}, BatchOutputOption::Backup);
-    QVERIFY(QFileInfo(site.filePath("link.htm")).isSymLink());
-    QCOMPARE(mft::readFile(site.filePath("real/target.htm")), bareTidy(CleanDoc));
-    QCOMPARE(mft::readFile(site.filePath("~link.htm")), CleanDoc);
+    app.installFakeTidy("#!/bin/sh\ncat \"$7\" > \"$4\"\n");
+    QTemporaryDir site, elsewhere;
+    mft::writeFile(site.filePath("page.htm"), CleanDoc);
+    mft::writeFile(elsewhere.filePath("keep.htm"), "keep");
+    const QString work = app.workingFolder();
+    // A killed run's folder: its owner's lock is held by no process.
+    mft::writeFile(work + "/batch-killed/" + mf::BatchRunFolder::OwnerLockName, "");
+    mft::writeFile(work + "/batch-killed/config-utf8.tidy", "x");
+    mft::writeFile(work + "/batch-killed/batch-worker/~page.htm", "half a page");
+    QVERIFY(QFile::link(elsewhere.path(), work + "/batch-killed/batch-worker/folder-link"));
+    QVERIFY(QFile::link(elsewhere.filePath("keep.htm"), work + "/batch-killed/file-link"));
+    // A live run's folder; one without a lock (a run still making it); a link named like one.
+    mf::BatchRunFolder live(work, mf::BatchRunFolder::Ownership::Marked);
+    QVERIFY(QDir().mkpath(work + "/batch-unmarked"));
+    QVERIFY(QFile::link(elsewhere.path(), work + "/batch-link"));
+
+    QCOMPARE(BatchRun(app.folders()).ProcessFileList({site.filePath("page.htm")}, BatchOutputOption::Overwrite).processed(), 1);
+    QStringList expected{"batch-link", "batch-unmarked", QFileInfo(live.path()).fileName()};
+    expected.sort();
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+    QVERIFY(live.holdsFile(QLatin1String(mf::BatchRunFolder::OwnerLockName)));
+    // Nothing was removed through a link.
+    QCOMPARE(mft::readFile(elsewhere.filePath("keep.htm")), QByteArray("keep"));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.htm"});
 }
 
 void TestBatchRun::reportOfEveryKind_data()

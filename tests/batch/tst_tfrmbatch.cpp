@@ -1,4 +1,5 @@
 #include "batch/BatchReportDialog.h"
+#include "batch/BatchTreeLock.h"
 #include "batch/FolderEdit.h"
 #include "batch/TfrmBatch.h"
 #include "main/TfrMain.h"
@@ -25,8 +26,15 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <signal.h>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
+#include <linux/capability.h>
+#include <memory>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using mf::TfrmBatch;
 
@@ -54,6 +62,41 @@ void atProgress(TfrmBatch &w, int position, std::function<void()> fn)
     });
 }
 
+// While it lives, the calling thread gives up the rights that let the
+// superuser pass by permission bits, so a folder of mode 000 is closed to it.
+// (Capabilities belong to a thread: the window's thread only.)
+class ThreadWithoutFileRights
+{
+public:
+    ThreadWithoutFileRights()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        m_reduced = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ThreadWithoutFileRights()
+    {
+        if (m_reduced)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_reduced = false;
+};
+
+bool canList(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir)
+        ::closedir(dir);
+    return dir != nullptr;
+}
+
 } // namespace
 
 class TestTfrmBatch : public QObject
@@ -66,6 +109,9 @@ private slots:
     void tabOrder();
     void missingConfiguration();
     void skippedFilesAreReported();
+    void entriesThatAreNoPagesAreReported();
+    void folderCannotBeRun_data();
+    void folderCannotBeRun();
     void browseChoosesFolder();
     void runAndAbortEnabling_data();
     void runAndAbortEnabling();
@@ -217,18 +263,20 @@ void TestTfrmBatch::skippedFilesAreReported()
     w.show();
     w.btRun->click();
     // The label says that files were skipped; the report says which and why,
-    // those first, in the order found.
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (2 skipped)"));
+    // those first, in the order found. The dangling link is no page itself either.
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (3 skipped)"));
     QVERIFY(w.lblShowReport->isVisible());
     const mf::BatchReport &report = w.lastReport();
-    QCOMPARE(report.files.size(), 3);
+    QCOMPARE(report.files.size(), 4);
     const QList<mf::BatchFileReport> first = report.attentionFirst();
     QCOMPARE(first[0].file, site.filePath("b.htm"));
     QVERIFY2(first[0].detail.contains("is a symbolic link"), qPrintable(first[0].detail));
     QCOMPARE(first[1].outcome, mf::BatchOutcome::Skipped);
     QCOMPARE(first[1].detail, mf::FileSearch::UndecodableReason);
-    QCOMPARE(first[2].file, site.filePath("a.htm"));
-    QCOMPARE(first[2].outcome, mf::BatchOutcome::TidiedWithBackup);
+    QCOMPARE(first[2].file, site.filePath("~b.htm"));
+    QCOMPARE(first[2].detail, "it is a symbolic link to \"" + site.filePath("nowhere") + "\", which does not exist");
+    QCOMPARE(first[3].file, site.filePath("a.htm"));
+    QCOMPARE(first[3].outcome, mf::BatchOutcome::TidiedWithBackup);
     // The link opens the report window with the same order.
     QString firstRow;
     int rows = 0;
@@ -240,7 +288,7 @@ void TestTfrmBatch::skippedFilesAreReported()
         modal->close();
     });
     emit w.lblShowReport->linkActivated("report");
-    QCOMPARE(rows, 3);
+    QCOMPARE(rows, 4);
     QCOMPARE(firstRow, "Skipped|" + site.filePath("b.htm"));
     QCOMPARE(mft::readFile(site.filePath("b.htm")), Doc);
     QVERIFY(!QFileInfo::exists(site.filePath("nowhere")));
@@ -250,6 +298,87 @@ void TestTfrmBatch::skippedFilesAreReported()
     std::fread(buffer, 1, sizeof buffer - 1, in);
     std::fclose(in);
     QCOMPARE(QByteArray(buffer), QByteArray("original"));
+}
+
+void TestTfrmBatch::entriesThatAreNoPagesAreReported()
+{
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site, outside;
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    mft::writeFile(outside.filePath("b.htm"), Doc);
+    QCOMPARE(::mkfifo(QFile::encodeName(site.filePath("fifo.htm")).constData(), 0644), 0);
+    QVERIFY(QFile::link(outside.filePath("b.htm"), site.filePath("out.htm")));
+    TfrmBatch w(app.folders());
+    w.edRootFolder->setText(site.path());
+    w.btRun->click();
+    // The window keeps to links inside the folder.
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (2 skipped)"));
+    QStringList lines;
+    for (const mf::BatchFileReport &file : w.lastReport().files)
+        lines << QFileInfo(file.file).fileName() + ": " + file.describe();
+    QCOMPARE(lines, (QStringList{"a.htm: tidied, 0 warnings", "fifo.htm: skipped: it is a FIFO, not a regular file",
+                                 QStringLiteral("out.htm: skipped: it is a symbolic link to \"%1/b.htm\", outside the "
+                                                "folder being processed")
+                                     .arg(QFileInfo(outside.path()).canonicalFilePath())}));
+    QCOMPARE(mft::readFile(outside.filePath("b.htm")), Doc);
+}
+
+void TestTfrmBatch::folderCannotBeRun_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    const QString busy = QStringLiteral(
+        "another batch is running over this folder, over a folder inside it or over a folder that holds it");
+    QTest::newRow("another batch over it") << "lock" << busy;
+    QTest::newRow("another batch over the folder that holds it") << "lock above" << busy;
+    QTest::newRow("it cannot be read") << "closed" << "Permission denied";
+    QTest::newRow("it does not exist") << "missing" << "No such file or directory";
+}
+
+void TestTfrmBatch::folderCannotBeRun()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir top;
+    QString site = top.filePath("site");
+    mft::writeFile(site + "/a.htm", Doc);
+    std::unique_ptr<mf::BatchTreeLock> otherBatch;
+    std::unique_ptr<ThreadWithoutFileRights> closed;
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    if (obstacle == "lock")
+        otherBatch = std::make_unique<mf::BatchTreeLock>(site, app.folders().ensureWorkingFolder());
+    else if (obstacle == "lock above")
+        otherBatch = std::make_unique<mf::BatchTreeLock>(top.path(), app.folders().ensureWorkingFolder());
+    else if (obstacle == "missing")
+        site = top.filePath("nowhere");
+    if (obstacle == "closed") {
+        QVERIFY(QFile::setPermissions(site, {}));
+        closed = std::make_unique<ThreadWithoutFileRights>();
+        if (canList(site))
+            QSKIP("a folder of mode 000 cannot be closed to this process here");
+    }
+    TfrmBatch w(app.folders());
+    w.edRootFolder->setText(site);
+    mft::ModalAnswer box(QMessageBox::Ok);
+    w.btRun->click();
+    closed.reset();
+    QVERIFY(box.seen().seen);
+    QCOMPARE(box.seen().icon, QMessageBox::Critical);
+    QCOMPARE(box.seen().text, QStringLiteral("Cannot run the batch over \"%1\": %2").arg(site, reason));
+    QCOMPARE(mft::readFile(top.filePath("site/a.htm")), Doc);
+    QVERIFY(w.Label1->text().isEmpty());
+    QVERIFY(w.btRun->isEnabled());
+    QVERIFY(!w.btAbort->isEnabled());
+    // Once the other batch has ended, the folder can be run.
+    if (otherBatch) {
+        otherBatch.reset();
+        w.btRun->click();
+        QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+        QCOMPARE(mft::readFile(site + "/a.htm"), marked(Doc));
+    }
 }
 
 void TestTfrmBatch::browseChoosesFolder()
