@@ -7,8 +7,8 @@
 namespace mf {
 
 // The per-user working folder of the program ($XDG_CACHE_HOME/marrowfane),
-// where the old contents of files written in place are kept until the write
-// is complete.
+// where the old contents of files written in place are kept, with a note
+// naming the file, until the write is complete.
 QString defaultWorkFolder();
 
 // Replaces the contents of one file so that nothing is lost on any failure.
