@@ -3,6 +3,7 @@
 #include "batch/BatchCommand.h"
 #include "common/Folders.h"
 #include "main/MarrowfaneApplication.h"
+#include "main/StartupRecovery.h"
 #include "main/TfrMain.h"
 #include "tidy/TidyVersion.h"
 
@@ -94,7 +95,11 @@ int main(int argc, char **argv)
         return commandLine.failureStatus();
     }
     mf::applyApplicationIdentity(app);
-    mf::TfrMain window(mf::Folders::forApplication(), commandLine.documents());
+    const mf::Folders folders = mf::Folders::forApplication();
+    // Before any document is opened: a file whose save was interrupted may
+    // be put back first.
+    mf::StartupRecovery::run(folders.workingFolder());
+    mf::TfrMain window(folders, commandLine.documents());
     window.show();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "common/FileReplacer.h"
 
 #include "common/Error.h"
+#include "common/ExtendedAttributes.h"
+#include "common/ReadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,15 +98,16 @@ FileReplacer::FileReplacer(const QString &path, const QString &workFolder, Links
     struct stat st;
     if (links == Links::Replace) {
         if (::lstat(encoded(m_target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            throw Error(cannotWrite(m_path, QStringLiteral("Is a directory")));
+            throw Error(cannotWrite(m_path, systemReason(EISDIR)));
         m_replaceOnly = true;
         return;
     }
     if (::stat(encoded(m_target).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            throw Error(cannotWrite(m_path, QStringLiteral("Is a directory")));
+            throw Error(cannotWrite(m_path, systemReason(EISDIR)));
         if (!S_ISREG(st.st_mode))
-            throw Error(cannotWrite(m_path, QStringLiteral("Not a regular file")));
+            throw Error(cannotWrite(
+                m_path, QStringLiteral("it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode))));
         if (::access(encoded(m_target).constData(), W_OK) != 0)
             throw Error(cannotWrite(m_path, systemReason(errno)));
         m_exists = true;
@@ -131,6 +134,7 @@ void FileReplacer::takeAttributesFrom(const QString &file, bool withTimes)
     struct stat st;
     if (::stat(encoded(file).constData(), &st) != 0)
         return;
+    m_fromPath = file;
     m_from.known = true;
     m_from.times = withTimes;
     m_from.mode = st.st_mode & 07777;
@@ -184,17 +188,27 @@ void FileReplacer::openBeside()
     m_temp = temp;
     if (m_exists && !m_from.known) {
         // The new file must be the old one in all but its bytes: where its
-        // owner or group can't be kept, the old file is written in place.
-        if (::fchown(fd, m_old.uid, m_old.gid) != 0)
-            (void)::fchown(fd, uid_t(-1), m_old.gid);
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || st.st_uid != m_old.uid || st.st_gid != m_old.gid) {
+        // owner, group, ACL or user attributes can't be kept, the old file is
+        // written in place.
+        const auto inPlaceInstead = [this] {
             closeFd();
             ::unlink(encoded(m_temp).constData());
             m_temp.clear();
             openInPlace();
+        };
+        if (::fchown(fd, m_old.uid, m_old.gid) != 0)
+            (void)::fchown(fd, uid_t(-1), m_old.gid);
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_uid != m_old.uid || st.st_gid != m_old.gid) {
+            inPlaceInstead();
             return;
         }
+        if (ExtendedAttributes::copy(encoded(m_target), fd) != 0) {
+            inPlaceInstead();
+            return;
+        }
+        // The mode last: an ACL sets the group bits, and setting the owner
+        // clears the set-user-ID and set-group-ID bits.
         if (::fchmod(fd, m_old.mode) != 0)
             fail(systemReason(errno));
     }
@@ -207,8 +221,7 @@ void FileReplacer::openInPlace()
     m_fd = ::open(encoded(m_target).constData(), O_WRONLY | O_CLOEXEC);
     if (m_fd < 0) {
         const int err = errno;
-        ::unlink(encoded(m_copy).constData());
-        m_copy.clear();
+        dropOldCopy();
         m_done = true;
         throw Error(cannotWrite(m_path, systemReason(err)));
     }
@@ -217,6 +230,7 @@ void FileReplacer::openInPlace()
 void FileReplacer::keepOldCopy()
 {
     auto refuse = [this](int err) {
+        m_record.remove();
         m_done = true;
         throw Error(cannotWrite(m_path, QStringLiteral("no copy of its old contents could be kept in \"%1\": %2")
                                             .arg(m_workFolder, systemReason(err))));
@@ -226,21 +240,18 @@ void FileReplacer::keepOldCopy()
     QDir().mkpath(QFileInfo(m_workFolder).absolutePath());
     if (::mkdir(encoded(m_workFolder).constData(), 0700) != 0 && errno != EEXIST)
         refuse(errno);
+    if (const int err = m_record.create(m_workFolder))
+        refuse(err);
 
     const int in = ::open(encoded(m_target).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         refuse(errno);
-    int out = -1;
-    QString copy;
-    for (int attempt = 0; out < 0; ++attempt) {
-        copy = m_workFolder + QStringLiteral("/old-") + randomPart() + QLatin1Char('-')
-               + QFileInfo(m_target).fileName().left(60);
-        out = ::open(encoded(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 && (errno != EEXIST || attempt >= 100)) {
-            const int err = errno;
-            ::close(in);
-            refuse(err);
-        }
+    const QString copy = m_record.copyPathFor(QFileInfo(m_target).fileName());
+    const int out = ::open(encoded(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        refuse(err);
     }
     QByteArray buffer(CopyChunk, Qt::Uninitialized);
     qint64 size = 0;
@@ -260,6 +271,11 @@ void FileReplacer::keepOldCopy()
     if (::close(out) != 0 && err == 0)
         err = errno;
     ::close(in);
+    // The note says whose copy this is, and is on disk before the file is
+    // touched: should the program be killed during the write, the next start
+    // finds the copy and offers it back.
+    if (err == 0)
+        err = m_record.complete({QFileInfo(m_target).absoluteFilePath(), QFileInfo(copy).fileName(), size});
     if (err != 0) {
         ::unlink(encoded(copy).constData());
         refuse(err);
@@ -268,31 +284,60 @@ void FileReplacer::keepOldCopy()
     m_oldSize = size;
 }
 
-bool FileReplacer::putBack()
+void FileReplacer::dropOldCopy()
+{
+    if (!m_copy.isEmpty())
+        ::unlink(encoded(m_copy).constData());
+    m_copy.clear();
+    m_record.remove();
+}
+
+void FileReplacer::keepSetIdBits()
+{
+    // Any write but root's clears the set-user-ID and set-group-ID bits, in
+    // the file written in place and in the new file beside it alike. The
+    // owner saving the file keeps them; a write by anyone else loses them,
+    // as the system has it.
+    if (m_old.known && !m_from.known && (m_old.mode & (S_ISUID | S_ISGID)) && ::geteuid() == m_old.uid)
+        (void)::fchmod(m_fd, m_old.mode);
+}
+
+int FileReplacer::putBack()
 {
     if (m_fd < 0)
         m_fd = ::open(encoded(m_target).constData(), O_WRONLY | O_CLOEXEC);
+    int err = m_fd < 0 ? errno : 0;
     const int in = ::open(encoded(m_copy).constData(), O_RDONLY | O_CLOEXEC);
-    bool ok = m_fd >= 0 && in >= 0;
+    if (in < 0 && err == 0)
+        err = errno;
     QByteArray buffer(CopyChunk, Qt::Uninitialized);
     // The old bytes go back over blocks the file already has, so this works
     // on a full disk too.
-    for (qint64 offset = 0; ok;) {
+    for (qint64 offset = 0; err == 0;) {
         const qint64 n = readSome(in, buffer.data(), buffer.size());
-        if (n <= 0) {
-            ok = n == 0 && offset == m_oldSize;
+        if (n < 0) {
+            err = errno;
+        } else if (n == 0) {
+            if (offset != m_oldSize)
+                err = EIO; // the copy is not whole any more
             break;
+        } else if (!writeAll(m_fd, buffer.constData(), n, offset)) {
+            err = errno;
         }
-        ok = writeAll(m_fd, buffer.constData(), n, offset);
-        offset += n;
+        offset += qMax<qint64>(n, 0);
     }
-    ok = ok && ::ftruncate(m_fd, off_t(m_oldSize)) == 0 && ::fsync(m_fd) == 0;
+    if (err == 0 && ::ftruncate(m_fd, off_t(m_oldSize)) != 0)
+        err = errno;
+    if (err == 0)
+        keepSetIdBits();
+    if (err == 0 && ::fsync(m_fd) != 0)
+        err = errno;
     if (in >= 0)
         ::close(in);
-    if (m_fd >= 0 && ::close(m_fd) != 0)
-        ok = false;
+    if (m_fd >= 0 && ::close(m_fd) != 0 && err == 0)
+        err = errno;
     m_fd = -1;
-    return ok;
+    return err;
 }
 
 void FileReplacer::closeFd()
@@ -308,6 +353,9 @@ void FileReplacer::applyAttributes(bool timesToo)
         return;
     if (::fchown(m_fd, m_from.uid, m_from.gid) != 0)
         (void)::fchown(m_fd, uid_t(-1), m_from.gid);
+    // A new file takes the ACL and user attributes of the one it copies.
+    if (!m_inPlace)
+        (void)ExtendedAttributes::copy(encoded(m_fromPath), m_fd);
     (void)::fchmod(m_fd, m_from.mode);
     if (timesToo && m_from.times) {
         struct timespec times[2];
@@ -327,6 +375,7 @@ void FileReplacer::commit()
         m_inPlace ? openInPlace() : openBeside();
     if (m_inPlace && ::ftruncate(m_fd, off_t(m_written)) != 0)
         fail(systemReason(errno));
+    keepSetIdBits();
     applyAttributes(true);
     if (::fsync(m_fd) != 0)
         fail(systemReason(errno));
@@ -335,8 +384,7 @@ void FileReplacer::commit()
     if (::close(fd) != 0)
         fail(systemReason(errno));
     if (m_inPlace) {
-        ::unlink(encoded(m_copy).constData());
-        m_copy.clear();
+        dropOldCopy();
     } else {
         if (::rename(encoded(m_temp).constData(), encoded(m_target).constData()) != 0)
             fail(systemReason(errno));
@@ -350,6 +398,16 @@ void FileReplacer::commit()
     m_done = true;
 }
 
+QString FileReplacer::keptCopyText(int putBackError)
+{
+    // The note stays with the copy: the next start offers it back.
+    m_keptCopy = m_copy;
+    m_record.release();
+    return QStringLiteral("The file could not be put back as it was (%1); its old contents are kept in \"%2\", "
+                          "and the program offers them back when it next starts.")
+        .arg(systemReason(putBackError), m_keptCopy);
+}
+
 void FileReplacer::fail(const QString &reason)
 {
     m_done = true;
@@ -360,15 +418,12 @@ void FileReplacer::fail(const QString &reason)
         m_temp.clear();
         throw Error(cannotWrite(m_path, reason));
     }
-    if (putBack()) {
-        ::unlink(encoded(m_copy).constData());
-        m_copy.clear();
+    const int err = putBack();
+    if (err == 0) {
+        dropOldCopy();
         throw Error(cannotWrite(m_path, reason) + QStringLiteral(". The file was put back as it was."));
     }
-    m_keptCopy = m_copy;
-    throw Error(cannotWrite(m_path, reason)
-                + QStringLiteral(". The file could not be put back; its old contents are kept in \"%1\".")
-                      .arg(m_keptCopy));
+    throw Error(cannotWrite(m_path, reason) + QStringLiteral(". ") + keptCopyText(err));
 }
 
 void FileReplacer::cancel()
@@ -383,14 +438,12 @@ void FileReplacer::cancel()
         m_temp.clear();
         return;
     }
-    if (putBack()) {
-        ::unlink(encoded(m_copy).constData());
-        m_copy.clear();
+    const int err = putBack();
+    if (err == 0) {
+        dropOldCopy();
         return;
     }
-    m_keptCopy = m_copy;
-    throw Error(QStringLiteral("\"%1\" could not be put back as it was; its old contents are kept in \"%2\".")
-                    .arg(m_path, m_keptCopy));
+    throw Error(QStringLiteral("The write to \"%1\" was given up. ").arg(m_path) + keptCopyText(err));
 }
 
 } // namespace mf

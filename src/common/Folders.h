@@ -15,7 +15,9 @@ namespace mf {
 // - settings folder: $XDG_CONFIG_HOME/marrowfane, made when first written; the
 //   INI files, storage.ini, the language colour files, the user's default.tidy.
 // - working folder: $XDG_CACHE_HOME/marrowfane, made when first used; the tidy
-//   working files and a private folder per batch run.
+//   working files, a private folder per batch run, and while a file is
+//   written in place the copy of its old contents with its note
+//   ("old-ID-NAME", "old-ID.saving"), left there when the save is interrupted.
 class Folders
 {
 public:

@@ -2,35 +2,15 @@
 
 #include "common/Error.h"
 #include "common/FileReplacer.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "common/ReadableFile.h"
 
 #include <cstring>
 
 namespace mf {
 
-namespace {
-
-Error fileError(const char *what, const QString &path, const QString &reason)
-{
-    return Error(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), path, reason));
-}
-
-} // namespace
-
-static void openForReading(QFile &file)
-{
-    if (QFileInfo(file.fileName()).isDir())
-        throw fileError("Cannot open file", file.fileName(), QStringLiteral("Is a directory"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError("Cannot open file", file.fileName(), file.errorString());
-}
-
 void TextFile::checkReadable(const QString &path)
 {
-    QFile file(path);
-    openForReading(file);
+    ReadableFile::check(path);
 }
 
 TextFileInfo TextFile::read(const QString &path, const Sink &sink)
@@ -41,17 +21,14 @@ TextFileInfo TextFile::read(const QString &path, const Sink &sink)
     return reader.info();
 }
 
-TextFileReader::TextFileReader(const QString &path) : m_file(path), m_chunk(TextFile::ChunkSize, Qt::Uninitialized)
+TextFileReader::TextFileReader(const QString &path)
+    : m_file(path), m_size(m_file.size()), m_chunk(TextFile::ChunkSize, Qt::Uninitialized)
 {
-    openForReading(m_file);
-    m_size = m_file.size();
 }
 
 QByteArrayView TextFileReader::next()
 {
     const qint64 n = m_file.read(m_chunk.data(), m_chunk.size());
-    if (n < 0)
-        throw fileError("Cannot read file", m_file.fileName(), m_file.errorString());
     m_analyzer.feed(m_chunk.constData(), n);
     m_read += n;
     return QByteArrayView(m_chunk.constData(), n);
@@ -68,11 +45,12 @@ TextFileInfo TextFileReader::info() const
 
 QByteArray TextFile::readAll(const QString &path)
 {
-    QFile file(path);
-    openForReading(file);
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError("Cannot read file", path, file.errorString());
+    ReadableFile file(path);
+    QByteArray data;
+    data.reserve(file.size());
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    for (qint64 n = file.read(chunk.data(), chunk.size()); n > 0; n = file.read(chunk.data(), chunk.size()))
+        data.append(chunk.constData(), n);
     return data;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "common/FileReplacer.h"
+#include "common/ReadableFile.h"
 #include "editor/LineBreak.h"
 #include "editor/TextAnalyzer.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <functional>
 
@@ -31,7 +31,8 @@ public:
     static TextFileInfo read(const QString &path, const Sink &sink);
 
     // Throws the error a read of path would fail with at its start (missing,
-    // a folder, no permission), so callers can check before changing anything.
+    // a folder, no permission, not a regular file: a FIFO, a device), so
+    // callers can check before changing anything. Only regular files are read.
     static void checkReadable(const QString &path);
 
     // Reads a whole file into memory (small files only: reports, settings).
@@ -79,7 +80,7 @@ public:
     TextFileInfo info() const;
 
 private:
-    QFile m_file;
+    ReadableFile m_file;
     qint64 m_size = 0;
     qint64 m_read = 0;
     TextAnalyzer m_analyzer;

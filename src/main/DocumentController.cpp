@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "editor/CodeEditor.h"
 #include "editor/SchemeLexer.h"
+#include "editor/TextFile.h"
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
 #include "tidy/MessageList.h"
@@ -61,11 +62,12 @@ void DocumentController::setCurrentFileName(const QString &path)
     m_window.ApplicationEventsIdle();
 }
 
-void DocumentController::deletePreviewBeside(const QString &documentPath)
+void DocumentController::deletePreview()
 {
-    const QString preview = previewPathFor(documentPath);
-    if (QFileInfo::exists(preview))
-        QFile::remove(preview);
+    // Only the file this window wrote: a "~temp.htm" of the user's own, or
+    // one put in place of ours since, stays.
+    m_preview.remove();
+    dropPrivatePreview();
 }
 
 void DocumentController::LoadDocument(const QString &path)
@@ -82,9 +84,7 @@ void DocumentController::LoadDocument(const QString &path)
         BusyCursor busy;
         editor->loadFile(path, lexer);
     }
-    if (!m_window.CurrentFileName.isEmpty())
-        deletePreviewBeside(m_window.CurrentFileName);
-    dropPrivatePreview();
+    deletePreview();
     m_window.OpenDialog->setDirectory(folderOf(path));
     m_window.MRUList.add(path);
     refreshRecentMenu();
@@ -125,9 +125,7 @@ bool DocumentController::closeQuery()
 {
     if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
         return false;
-    if (!m_window.CurrentFileName.isEmpty())
-        deletePreviewBeside(m_window.CurrentFileName);
-    dropPrivatePreview();
+    deletePreview();
     return true;
 }
 
@@ -140,6 +138,8 @@ void DocumentController::FileOpenExecute()
 
 void DocumentController::FileOpenAccept(const QString &path)
 {
+    // What can't be read is refused before the save question.
+    TextFile::checkReadable(path);
     if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
         return;
     LoadDocument(path);
@@ -157,6 +157,7 @@ void DocumentController::EditorDropFiles(const QStringList &files)
 {
     if (files.isEmpty())
         return;
+    TextFile::checkReadable(files.first());
     // Unlike the file manager's view of it, a drop must not throw away unsaved work.
     if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
         return;
@@ -169,7 +170,10 @@ void DocumentController::MRUListClick(const QString &fileName)
     const int index = int(recent.items().indexOf(fileName));
     recent.moveToTop(index);
     refreshRecentMenu();
-    if (QFileInfo(fileName).isFile()) {
+    // A name that is there but is no regular file (a FIFO, a folder) is
+    // refused with the reason and stays in the list.
+    if (QFileInfo::exists(fileName)) {
+        TextFile::checkReadable(fileName);
         if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
             return;
         LoadDocument(fileName);
@@ -235,9 +239,7 @@ void DocumentController::Close1Execute()
     if (editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
         return;
     m_window.statusPanel(2)->clear();
-    if (!m_window.CurrentFileName.isEmpty())
-        deletePreviewBeside(m_window.CurrentFileName);
-    dropPrivatePreview();
+    deletePreview();
     editor->clear();
     editor->setLineBreak(LineBreak::LF); // what follows is a new document
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
@@ -255,8 +257,17 @@ void DocumentController::ViewInBrowser1Execute()
         // The preview replaces whatever its name is, never writing through a
         // link; a document without a name has its preview in a folder of
         // the program's own.
-        target = m_window.CurrentFileName.isEmpty() ? privatePreviewPath() : previewPathFor(m_window.CurrentFileName);
-        m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+        if (m_window.CurrentFileName.isEmpty()) {
+            target = privatePreviewPath();
+            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+        } else {
+            target = previewPathFor(m_window.CurrentFileName);
+            // A preview written beside another name of the document goes.
+            if (m_preview.path() != target)
+                m_preview.remove();
+            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+            m_preview.take(target);
+        }
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/FileReplacer.h"
+#include "common/OwnedFile.h"
 
 #include <QObject>
 #include <QString>
@@ -47,8 +48,8 @@ public:
 
     // Rebuilds the "Recent files" submenu from MRUList.
     void refreshRecentMenu();
-    // Deletes the preview copy beside a document, if there is one.
-    void deletePreviewBeside(const QString &documentPath);
+    // Deletes the preview copies this window wrote, if they are still there.
+    void deletePreview();
 
 private:
     void setCaptionFor(const QString &path);
@@ -60,6 +61,7 @@ private:
     TfrMain &m_window;
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
+    OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
 };
 
 } // namespace mf

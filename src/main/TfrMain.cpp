@@ -43,6 +43,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace mf {
 
 const QString TfrMain::VersionTextValue = QLatin1String(ProgramVersion);
@@ -60,8 +64,9 @@ QString writeFailureReason(const QString &path)
             return probe.errorString();
         return QString();
     }
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-        return QStringLiteral("the folder can't be written");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
 }
 
@@ -302,8 +307,10 @@ void TfrMain::FormCreate(const QStringList &arguments)
         ReadMainSettings();
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
+            // A missing file opens no document; one that can't be read as a
+            // document (a folder, a FIFO, a device) is refused with the reason.
             const QString path = absoluteCommandLinePath(arguments.first());
-            if (QFileInfo(path).isFile())
+            if (QFileInfo::exists(path))
                 LoadDocument(path);
         }
     });

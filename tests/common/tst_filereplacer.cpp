@@ -4,6 +4,7 @@
 // read-only mount (root ignores permission bits), a file size limit, a kill.
 #include "common/Error.h"
 #include "common/FileReplacer.h"
+#include "common/SaveRecord.h"
 
 #include "DiskFaults.h"
 #include "TestSupport.h"
@@ -12,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +37,39 @@ struct stat statOf(const QString &path)
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// An access ACL as the system stores it: a version, then (tag, permissions,
+// id) entries in tag order.
+QByteArray aclValue(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray value;
+    auto put = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.append(char((v >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const auto &e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return value;
+}
+
+constexpr quint32 NoId = 0xffffffff;
+enum : quint32 { UserObj = 1, User = 2, GroupObj = 4, Mask = 0x10, Other = 0x20 };
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), value.size());
+    return n < 0 ? QByteArray("<none>") : value.left(n);
+}
+
+bool setAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), value.size(), 0) == 0;
 }
 
 QByteArray bigText(qsizetype size)
@@ -113,6 +151,120 @@ private slots:
         QCOMPARE(statOf(path).st_uid, uid_t(0));
         QCOMPARE(statOf(path).st_ino, inode);
         QCOMPARE(entries(dir.path()), QStringList({"shared.htm"}));
+    }
+
+    // The replacement carries the file's access ACL and user attributes, and
+    // takes none of its own from the folder's default ACL.
+    void keepsAclAndUserAttributes_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("user attributes") << "user";
+        QTest::newRow("access ACL") << "acl";
+        QTest::newRow("no ACL in a folder with a default ACL") << "default acl";
+        QTest::newRow("backup takes the original's") << "backup";
+    }
+
+    void keepsAclAndUserAttributes()
+    {
+        QFETCH(QString, setup);
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath("page.htm");
+        const QString original = dir.filePath("original.htm");
+        mft::writeFile(path, "old");
+        mft::writeFile(original, "text");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        const QString carrier = setup == "backup" ? original : path;
+        if (!setAttribute(carrier, "user.origin", "camera 7"))
+            QSKIP("the file system here has no user attributes");
+        QVERIFY(setAttribute(carrier, "user.empty", QByteArray()));
+        const QByteArray acl = aclValue(
+            {{UserObj, 6, NoId}, {User, 6, 1234}, {GroupObj, 4, NoId}, {Mask, 6, NoId}, {Other, 0, NoId}});
+        if (setup == "acl" && !setAttribute(path, "system.posix_acl_access", acl))
+            QSKIP("the file system here has no ACLs");
+        if (setup == "default acl"
+            && !setAttribute(dir.path(), "system.posix_acl_default",
+                             aclValue({{UserObj, 7, NoId}, {User, 7, 1234}, {GroupObj, 5, NoId}, {Mask, 7, NoId},
+                                       {Other, 5, NoId}})))
+            QSKIP("the file system here has no ACLs");
+        const struct stat before = statOf(carrier);
+        const ino_t oldInode = statOf(path).st_ino;
+
+        FileReplacer out(path, work.path());
+        if (setup == "backup")
+            out.takeAttributesFrom(original);
+        out.write("new", 3);
+        out.commit();
+
+        QVERIFY(!out.writesInPlace());
+        QVERIFY(statOf(path).st_ino != oldInode); // a new file, renamed over the old one
+        QCOMPARE(mft::readFile(path), QByteArray("new"));
+        QCOMPARE(attribute(path, "user.origin"), QByteArray("camera 7"));
+        QCOMPARE(attribute(path, "user.empty"), QByteArray());
+        QCOMPARE(attribute(path, "system.posix_acl_access"), setup == "acl" ? acl : QByteArray("<none>"));
+        QCOMPARE(int(statOf(path).st_mode & 07777), int(before.st_mode & 07777));
+        QCOMPARE(entries(dir.path()), QStringList({"original.htm", "page.htm"}));
+    }
+
+    // Set-user-ID and set-group-ID bits stay when the owner saves, however
+    // the file is written; a save by anyone else leaves them as a plain
+    // write by that user does (the system clears them).
+    void setIdBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("ownerSaves");
+        QTest::addColumn<bool>("hardLinked");
+        QTest::newRow("owner, set-user-ID, new file") << 04755 << true << false;
+        QTest::newRow("owner, set-user-ID, in place") << 04755 << true << true;
+        QTest::newRow("owner, set-group-ID, in place") << 02775 << true << true;
+        QTest::newRow("group member, set-group-ID, in place") << 02775 << false << true;
+        QTest::newRow("group member, set-user-ID, in place") << 04775 << false << false;
+    }
+
+    void setIdBits()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, ownerSaves);
+        QFETCH(bool, hardLinked);
+        if (!mft::isRoot())
+            QSKIP("needs root to make files of another user and to become that user");
+        constexpr uid_t Saver = 65534;
+        constexpr gid_t Group = 65534;
+        QTemporaryDir dir, work;
+        for (const QString &folder : {dir.path(), work.path()})
+            QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+        const QString path = dir.filePath("page.htm");
+        const QString plain = dir.filePath("plain.htm"); // written with a plain write, for comparison
+        for (const QString &file : {path, plain}) {
+            mft::writeFile(file, "old text");
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), ownerSaves ? Saver : 1234, Group), 0);
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        }
+        if (hardLinked)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".link").constData()), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 1;
+            if (::setgroups(0, nullptr) == 0 && ::setgid(Group) == 0 && ::setuid(Saver) == 0) {
+                try {
+                    FileReplacer::replace(path, "new", work.path());
+                    const int fd = ::open(QFile::encodeName(plain).constData(), O_WRONLY | O_TRUNC);
+                    code = fd >= 0 && ::write(fd, "new", 3) == 3 && ::close(fd) == 0 ? 0 : 3;
+                } catch (...) {
+                    code = 2;
+                }
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(mft::readFile(path), QByteArray("new"));
+        const int expected = ownerSaves ? mode : int(statOf(plain).st_mode & 07777);
+        QCOMPARE(int(statOf(path).st_mode & 07777), expected);
+        if (!ownerSaves)
+            QVERIFY((expected & 06000) != (mode & 06000)); // the system did clear a bit
+        QCOMPARE(statOf(path).st_uid, uid_t(ownerSaves ? Saver : 1234));
     }
 
     void newFileFollowsTheUmask()
@@ -316,11 +468,18 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
         QVERIFY(mft::readFile(path).startsWith("torn"));
-        const QStringList copies = entries(work.path());
-        QCOMPARE(copies.size(), 1);
+        // The copy and the note that names the file it belongs to.
+        QStringList copies = entries(work.path());
+        QCOMPARE(copies.size(), 2);
+        const QString note = copies.first().endsWith(".saving") ? copies.takeFirst() : copies.takeLast();
         QVERIFY2(copies.first().endsWith("page.htm"), qPrintable(copies.first()));
         QCOMPARE(mft::readFile(work.filePath(copies.first())), old);
         QCOMPARE(int(statOf(work.filePath(copies.first())).st_mode & 0777), 0600);
+        const std::optional<SaveRecord::Contents> contents = SaveRecord::parse(mft::readFile(work.filePath(note)));
+        QVERIFY(contents);
+        QCOMPARE(contents->target, path);
+        QCOMPARE(contents->copyName, copies.first());
+        QCOMPARE(contents->size, old.size());
     }
 
     void symbolicLinkIsWrittenThrough()

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace mf;
@@ -128,6 +130,77 @@ private slots:
             QVERIFY2(e.message().contains("/nonexistent/dir/page.htm"), qPrintable(e.message()));
             QVERIFY2(e.message().contains("No such file"), qPrintable(e.message()));
         }
+    }
+
+    // Only regular files are read. A FIFO would block the open for ever and
+    // a link to /dev/zero would fill the memory: both are refused at once,
+    // naming the file and what it is, by every way a file is read. Each read
+    // runs in a child process with an alarm and a memory cap, so a
+    // regression fails the test instead of hanging it.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        for (const char *how : {"check", "read", "reader", "readAll"}) {
+            QTest::addRow("FIFO, %s", how) << "fifo" << how << "is not a regular file (a FIFO)";
+            QTest::addRow("link to /dev/zero, %s", how) << "zero" << how << "is not a regular file (a character device)";
+            QTest::addRow("folder, %s", how) << "folder" << how << "Is a directory";
+        }
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.htm");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QDir().mkdir(path));
+
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            ::alarm(10);
+            const struct rlimit memory = {rlim_t(1) << 31, rlim_t(1) << 31};
+            ::setrlimit(RLIMIT_AS, &memory);
+            QByteArray said = "no error";
+            try {
+                if (how == "check") {
+                    TextFile::checkReadable(path);
+                } else if (how == "read") {
+                    TextFile::read(path, [](const char *, qsizetype) {});
+                } else if (how == "reader") {
+                    TextFileReader reader(path);
+                    reader.next();
+                } else {
+                    TextFile::readAll(path);
+                }
+            } catch (const Error &e) {
+                said = e.message().toUtf8();
+            }
+            (void)!::write(pipeEnds[1], said.constData(), size_t(said.size()));
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(pipeEnds[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the read did not end by itself");
+        const QString message = QString::fromUtf8(said);
+        QVERIFY2(message.contains("\"" + path + "\""), qPrintable(message));
+        QVERIFY2(message.endsWith(reason), qPrintable(message));
     }
 
     void failedSaveKeepsOldBytes_data()

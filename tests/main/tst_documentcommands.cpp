@@ -1,6 +1,7 @@
 // The document commands never lose work: the save question can cancel the
 // command that asked, Save on a new document asks for a name, Close leaves
 // no way back to the closed text, and the preview writes only its own file.
+#include "common/Error.h"
 #include "common/FileReplacer.h"
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mf;
 
@@ -296,6 +298,120 @@ private slots:
         else
             QCOMPARE(mft::readFile(victim), QByteArray("precious"));
         w.Editor->setDocumentModified(false);
+    }
+
+    // Closing, loading another document and leaving the program remove the
+    // preview this window wrote beside the document, and only that: a
+    // "~temp.htm" of the user's own stays, even when it took the preview's place.
+    void previewRemovedOnlyWhenOurs_data()
+    {
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("ending");
+        for (const char *ending : {"close", "load another", "exit"}) {
+            QTest::addRow("our preview, %s", ending) << "ours" << ending;
+            QTest::addRow("the user's own, %s", ending) << "user's" << ending;
+            QTest::addRow("the user's in place of ours, %s", ending) << "replaced" << ending;
+        }
+    }
+
+    void previewRemovedOnlyWhenOurs()
+    {
+        QFETCH(QString, preview);
+        QFETCH(QString, ending);
+        mft::TempAppDir app;
+        mft::DocFolder docs;
+        const QString path = docs.document("page.htm", "<p>page</p>");
+        const QString other = docs.document("other.htm", "<p>other</p>");
+        const QString temp = docs.filePath("~temp.htm");
+        TfrMain w(app.folders(), {path});
+        w.show();
+        if (preview == "user's") {
+            mft::writeFile(temp, "mine");
+        } else {
+            w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+            PreviewCatcher catcher;
+            QDesktopServices::setUrlHandler("file", &catcher, "open");
+            w.runCommand(CommandId::ViewInBrowser1);
+            QDesktopServices::unsetUrlHandler("file");
+            QCOMPARE(mft::readFile(temp), QByteArray("<p>page</p>!"));
+            w.Editor->setDocumentModified(false);
+            if (preview == "replaced") {
+                // Written beside and renamed over ours, as editors save.
+                mft::writeFile(temp + ".new", "mine");
+                QVERIFY(::rename(QFile::encodeName(temp + ".new").constData(), QFile::encodeName(temp).constData()) == 0);
+            }
+        }
+        if (ending == "close")
+            w.documents()->Close1Execute();
+        else if (ending == "load another")
+            w.LoadDocument(other);
+        else
+            QVERIFY(w.close());
+        QCOMPARE(mft::readFile(temp), preview == "ours" ? QByteArray("<missing>") : QByteArray("mine"));
+    }
+
+    // Only a regular file is opened as a document: a FIFO (whose open would
+    // wait for ever) or a folder is refused by every way in, naming the file
+    // and what it is, before the save question and before anything changes.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : {"open", "drop", "recent file", "command line"}) {
+            QTest::addRow("%s, FIFO", command) << command << "fifo";
+            QTest::addRow("%s, folder", command) << command << "folder";
+        }
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        ::alarm(60); // should an open wait after all, the test fails instead of hanging
+        mft::TempAppDir app;
+        mft::DocFolder docs;
+        const QString path = docs.document("edited.htm", "on disk");
+        const QString odd = docs.filePath("odd.htm");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(odd));
+        const QString reason = kind == "fifo" ? "it is not a regular file (a FIFO)" : "Is a directory";
+
+        if (command == "command line") {
+            mft::ModalAnswer error(QMessageBox::Ok);
+            TfrMain w(app.folders(), {odd});
+            QVERIFY(error.seen().seen);
+            QCOMPARE(error.seen().icon, QMessageBox::Critical);
+            QVERIFY2(error.seen().text.contains("\"" + odd + "\": " + reason), qPrintable(error.seen().text));
+            QVERIFY(w.CurrentFileName.isEmpty());
+            QVERIFY(w.Editor->isTextEmpty());
+            QVERIFY(w.MRUList.items().isEmpty());
+            ::alarm(0);
+            return;
+        }
+        TfrMain w(app.folders(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+        w.MRUList.add(odd);
+        mft::ModalAnswer question(QMessageBox::Cancel, 1000);
+        try {
+            if (command == "open")
+                w.FileOpenAccept(odd);
+            else if (command == "drop")
+                w.EditorDropFiles({odd});
+            else
+                w.MRUListClick(odd);
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("\"" + odd + "\": " + reason), qPrintable(e.message()));
+        }
+        QVERIFY(!question.seen().seen);
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("on disk edit!"));
+        QCOMPARE(w.CurrentFileName, path);
+        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(w.MRUList.items().contains(odd)); // it is there, only not a document
+        w.Editor->setDocumentModified(false);
+        ::alarm(0);
     }
 
     // A document without a name has its preview in a private folder of the

@@ -11,12 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace mf;
 
@@ -45,6 +47,30 @@ const QByteArray WarningTidy =
 
 } // namespace
 
+// Takes the URL View in browser opens, so no browser starts.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &) {}
+};
+
+namespace {
+
+// Writes the window's preview beside its document, as View in browser does
+// for a modified document, and leaves the document unmodified.
+void writePreview(TfrMain &w)
+{
+    w.Editor->setDocumentModified(true);
+    UrlSink sink;
+    QDesktopServices::setUrlHandler("file", &sink, "open");
+    w.ViewInBrowser1Execute();
+    QDesktopServices::unsetUrlHandler("file");
+    w.Editor->setDocumentModified(false);
+}
+
+} // namespace
+
 class TstMainWindow : public QObject
 {
     Q_OBJECT
@@ -59,7 +85,6 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no arguments") << QStringList();
         QTest::newRow("missing file") << QStringList{"/nonexistent/page.htm"};
-        QTest::newRow("a folder") << QStringList{"/tmp"};
     }
 
     void startWithoutDocument()
@@ -160,7 +185,8 @@ private slots:
         QTemporaryDir other;
         const QString first = document("first.htm", "a");
         TfrMain w(app.folders(), {first});
-        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
+        writePreview(w);
+        QVERIFY(QFile::exists(m_docs.filePath("~temp.htm")));
         mft::writeFile(other.filePath("~temp.htm"), "elsewhere");
         mft::writeFile(other.filePath("second.htm"), "b");
         w.LoadDocument(other.filePath("second.htm"));
@@ -336,8 +362,8 @@ private slots:
         const QString path = document("close.htm", "old");
         TfrMain w(app.folders(), {path});
         w.show();
+        writePreview(w);
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
-        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
         mft::ModalAnswer answer(yes ? QMessageBox::Save : QMessageBox::Discard);
         QVERIFY(w.close());
         QVERIFY(answer.seen().seen);
@@ -371,7 +397,7 @@ private slots:
         mft::TempAppDir app;
         TfrMain w(app.folders(), {document("pv.htm", "x")});
         w.show();
-        mft::writeFile(m_docs.filePath("~temp.htm"), "preview");
+        writePreview(w);
         QVERIFY(w.close());
         QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
     }
