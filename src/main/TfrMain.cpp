@@ -55,21 +55,6 @@ const QString TfrMain::RecentFilesSection = QStringLiteral("MRUList");
 
 namespace {
 
-// Why a file can't be written, as far as the file system tells.
-QString writeFailureReason(const QString &path)
-{
-    QFile probe(path);
-    if (probe.exists()) {
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return probe.errorString();
-        return QString();
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
-}
-
 QString statusCaretText(int line, int column)
 {
     if (line <= 0 || column <= 0)
@@ -528,12 +513,8 @@ void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &cop
     language->assignFrom(copy);
     const QString path = m_folders.settingsFile(copy.name() + QLatin1String(".ini"));
     m_folders.ensureSettingsFolder();
-    try {
-        SaveHighlighterSettings(copy, path);
-    } catch (const Error &failure) {
-        const QString reason = writeFailureReason(path);
-        throw Error(reason.isEmpty() ? failure.message() : failure.message() + QLatin1String(": ") + reason);
-    }
+    // The failure names the file and the system's reason.
+    SaveHighlighterSettings(copy, path);
 }
 
 void TfrMain::VTmsgClick()

@@ -262,8 +262,9 @@ void TestProfileFile::failedWriteInPlaceKeepsFile()
     QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".2").constData()) == 0);
     ProfileFile file(path, work.path());
     try {
-        mft::FileSizeLimit limit(64);
-        file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QString(200, QLatin1Char('p')));
+        // Room for the copy of the old bytes and its note, not for the new value.
+        mft::FileSizeLimit limit(1024);
+        file.writeString(QStringLiteral("MRUList"), QStringLiteral("MRU2"), QString(4000, QLatin1Char('p')));
         QFAIL("no error raised");
     } catch (const Error &e) {
         QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: %2. The file was put back as it was.")
