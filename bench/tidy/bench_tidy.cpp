@@ -7,6 +7,7 @@
 #include "main/TfrMain.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
+#include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 
@@ -64,6 +65,35 @@ void BM_TwoBareTidyPasses(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What a run adds around tidy: reading the page's encoding, and one pass
+// whose output comes through a pipe and is written with every write checked
+// (runTidyPass) beside one pass where tidy writes its output file itself.
+void BM_PageEncoding(benchmark::State &state)
+{
+    const QString doc = tidyDocument(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mf::PageEncoding::ofFile(doc).isUtf8());
+}
+BENCHMARK(BM_PageEncoding)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OnePass(benchmark::State &state)
+{
+    const QString doc = tidyDocument(BigDoc);
+    QTemporaryDir dir;
+    const QString config = QStringLiteral(MF_DEFAULT_TIDY);
+    const QString out = dir.filePath(QStringLiteral("~doc.htm"));
+    const QString tidy = mf::tidyProgram(dir.path());
+    const bool piped = state.range(0) == 1;
+    for (auto _ : state) {
+        if (piped)
+            mf::runTidyPass(tidy, {config, out, dir.filePath("r"), doc}, dir.path());
+        else
+            mf::RunProcessAndWait(tidy, {"-config", config, "-utf8", "-o", out, "-f", dir.filePath("r"), doc});
+    }
+    state.SetLabel(piped ? "through the pipe, checked" : "bare, tidy writes the file");
+}
+BENCHMARK(BM_OnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A program folder with data/default.tidy as its tidy configuration.
 QString withDefaultTidy(const QTemporaryDir &dir)
