@@ -242,9 +242,10 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
         const QString work = m_folders.workingFolder();
-        if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work)
-            || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work))
-            return skipped(QStringLiteral("its backup \"%1\" could not be written").arg(backup));
+        QString why;
+        if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work, &why)
+            || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work, &why))
+            return skipped(QStringLiteral("its backup \"%1\" could not be written: %2").arg(backup, why));
     }
     // A tidied text cut short (a full disk) is never taken for the whole one.
     if (!result.outputError.isEmpty())
@@ -292,8 +293,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // A page saved by another program meanwhile keeps that save.
     if (before.changedOnDisk(input))
         return skipped(QStringLiteral("changed during the run; it was left as it was"));
-    if (!SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder()))
-        return skipped(QStringLiteral("the tidied text could not be written to it"));
+    if (QString why; !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder(), &why))
+        return skipped(QStringLiteral("the tidied text could not be written to it: %1").arg(why));
     if (option == BatchOutputOption::Backup)
         report.outcome = BatchOutcome::TidiedWithBackup;
     return report;

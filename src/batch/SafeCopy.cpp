@@ -7,16 +7,24 @@
 
 namespace mf {
 
-bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind kind, const QString &workFolder)
+bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind kind, const QString &workFolder,
+                        QString *why)
 {
-    QFile in(source);
-    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
+    const auto failed = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    QFile in(source);
+    if (QFileInfo(source).isDir())
+        return failed(QStringLiteral("\"%1\" is a folder").arg(source));
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("cannot read \"%1\": %2").arg(source, in.errorString()));
 
     const QFileInfo targetInfo(FileReplacer::resolveTarget(target));
     // A read-only file is not replaced, not even by the superuser.
     if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
-        return false;
+        return failed(QStringLiteral("\"%1\" is read-only").arg(target));
 
     try {
         FileReplacer out(target, workFolder);
@@ -26,8 +34,9 @@ bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind k
         for (;;) {
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0) {
+                const QString reason = QStringLiteral("cannot read \"%1\": %2").arg(source, in.errorString());
                 out.cancel();
-                return false;
+                return failed(reason);
             }
             if (n == 0)
                 break;
@@ -35,8 +44,8 @@ bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind k
         }
         out.commit();
         return true;
-    } catch (const Error &) {
-        return false;
+    } catch (const Error &e) {
+        return failed(e.message());
     }
 }
 

@@ -25,9 +25,10 @@ enum class CopyKind {
 class SafeCopy
 {
 public:
-    // Returns true when target now holds the bytes of source.
+    // Returns true when target now holds the bytes of source; otherwise
+    // `why` (when given) gets the reason, naming the file.
     static bool copyFile(const QString &source, const QString &target, CopyKind kind = CopyKind::Replace,
-                         const QString &workFolder = defaultWorkFolder());
+                         const QString &workFolder = defaultWorkFolder(), QString *why = nullptr);
 };
 
 } // namespace mf

@@ -516,7 +516,11 @@ void TestBatchRun::backupFailureKeepsOriginal()
              1);
     // Without its backup the original is not replaced.
     QCOMPARE(mft::readFile(site.filePath("page.htm")), CleanDoc);
-    QCOMPARE(rec.skipped, QStringList{site.filePath("page.htm") + ": its backup \"" + backup + "\" could not be written"});
+    // The line names the backup and the reason.
+    QCOMPARE(rec.skipped.size(), 1);
+    const QString line = rec.skipped.first();
+    QVERIFY2(line.startsWith(site.filePath("page.htm") + ": its backup \"" + backup + "\" could not be written: "), qPrintable(line));
+    QVERIFY2(line.contains(obstacle == "folder" ? "Is a directory" : "is read-only"), qPrintable(line));
     if (obstacle == "readonly")
         QCOMPARE(mft::readFile(backup), QByteArray("an older backup"));
     // The next file is handled as usual.
