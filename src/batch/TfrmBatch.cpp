@@ -122,7 +122,7 @@ void TfrmBatch::buildControls()
     btAbort = named(new QPushButton(QStringLiteral("Abort batch"), this), "btAbort", {205, 237, 97, 24});
     for (QPushButton *button : {btRun, btAbort}) {
         button->setFont(boldFont(font()));
-        // Enter in the folder box must not start or stop a run.
+        // Neither button is the default: Enter is handled by the folder box.
         button->setAutoDefault(false);
     }
     btAbort->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
@@ -135,12 +135,11 @@ void TfrmBatch::buildControls()
 
     Label1 = named(new QLabel(this), "Label1", {184, 296, 0, 13});
     Label1->adjustSize();
-    lblShowReport = named(new QLabel(QStringLiteral("<a href=\"report\">Show report</a>"), this), "lblShowReport",
-                          {184, 311, 0, 15});
-    lblShowReport->setTextFormat(Qt::RichText);
-    lblShowReport->adjustSize();
-    lblShowReport->hide();
-    connect(lblShowReport, &QLabel::linkActivated, this, &TfrmBatch::showReport);
+    btShowReport = named(new QPushButton(QStringLiteral("Show re&port"), this), "btShowReport",
+                         {10, 300, 100, 24});
+    btShowReport->setAutoDefault(false);
+    btShowReport->setEnabled(false);
+    connect(btShowReport, &QPushButton::clicked, this, &TfrmBatch::showReport);
 
     Bevel1->lower();
 
@@ -152,6 +151,12 @@ void TfrmBatch::buildControls()
     setTabOrder(rbBackup, cbIterate);
     setTabOrder(cbIterate, btAbort);
     setTabOrder(btAbort, btRun);
+    setTabOrder(btRun, btShowReport);
+    // Enter in the folder box runs the batch, as Alt+R does.
+    connect(edRootFolder->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (btRun->isEnabled())
+            btRun->click();
+    });
 
     connect(btRun, &QPushButton::clicked, this, &TfrmBatch::btRunClick);
     connect(btAbort, &QPushButton::clicked, this, &TfrmBatch::btAbortClick);
@@ -295,7 +300,7 @@ void TfrmBatch::showResult()
         text += QStringLiteral(" (%1 skipped)").arg(skipped);
     Label1->setText(text);
     Label1->adjustSize();
-    lblShowReport->show();
+    btShowReport->setEnabled(true);
 }
 
 void TfrmBatch::showReport()
@@ -311,10 +316,25 @@ bool TfrmBatch::FormKeyDown(QKeyEvent *event)
         close();
         return true;
     }
-    // The window closes only through Ctrl+F4 and its caption button.
-    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        escapePressed();
         return true;
+    }
     return false;
+}
+
+void TfrmBatch::escapePressed()
+{
+    if (!m_running) {
+        close();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Abort batch"),
+                    QStringLiteral("A batch run is going on. Abort it?"), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    // The run may have ended while the question was open: then there is nothing to abort.
+    if (box.exec() == QMessageBox::Yes && m_running)
+        btAbortClick();
 }
 
 void TfrmBatch::FormCaptionButtonClick()

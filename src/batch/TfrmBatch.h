@@ -27,7 +27,8 @@ class FolderEdit;
 // while the window stays responsive; Abort kills the running tidy processes
 // and leaves their files as they were. After a run, "Show report" lists what
 // happened to every file. A close request made during a run takes effect when
-// the run has ended. The tree is locked against other batches during the
+// the run has ended; Escape closes the window, or during a run asks whether
+// to abort it. Enter in the folder box starts a run as "Run batch" does. The tree is locked against other batches during the
 // search and the run; links that lead out of it are skipped (and reported).
 class TfrmBatch : public QDialog
 {
@@ -52,7 +53,7 @@ public:
     QPushButton *btAbort;
     QProgressBar *ProgressBar;
     QLabel *Label1;
-    QLabel *lblShowReport; // "Show report", under Label1 once a run has ended
+    QPushButton *btShowReport; // "Show report", enabled once a run has ended
 
     QString AppDir; // the program folder
     QStringList FoundFiles;
@@ -93,6 +94,7 @@ private:
     void buildControls();
     void setRunning(bool running);
     bool askAboutTilde();
+    void escapePressed();
     void showResult();
 
     Folders m_folders;

@@ -177,6 +177,7 @@ void CodeEditor::setWrapMode(WrapMode mode)
     QsciScintilla::setWrapMode(mode);
     if (mode != WrapNone)
         SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    emit wrapChanged(mode != WrapNone);
 }
 
 void CodeEditor::noteChangeComing()

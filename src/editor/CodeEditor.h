@@ -93,6 +93,8 @@ signals:
     void filesDropped(const QStringList &paths);
     // A key or mouse action may have moved the caret or changed the text.
     void userActed();
+    // The wrap mode was set (on: any mode but WrapNone).
+    void wrapChanged(bool on);
 
 protected:
     bool event(QEvent *event) override;

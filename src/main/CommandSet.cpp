@@ -67,7 +67,7 @@ void CommandSet::build(QMainWindow *window)
             // keys are shown in the menu but only answer while the menu has focus.
             item = new QAction(command->icon(), spec.menuCaption, window);
             item->setObjectName(spec.name + QStringLiteral("Item"));
-            // The second key is not shown (Exit names Alt+F4 in its caption).
+            // The menu shows the first key only.
             if (!spec.key.isEmpty())
                 item->setShortcut(keys.constFirst());
             item->setShortcutContext(Qt::WidgetShortcut);
@@ -114,8 +114,9 @@ void CommandSet::build(QMainWindow *window)
         else
             m_toolbar->addAction(m_items.value(entry));
     }
-    if (QAction *toolbarItem = m_items.value(QStringLiteral("mnToolbar")))
-        toolbarItem->setCheckable(true);
+    for (const char *name : {"mnToolbar", "Wordwrap1"})
+        if (QAction *checkItem = m_items.value(QLatin1String(name)))
+            checkItem->setCheckable(true);
 }
 
 void CommandSet::setItemEnabled(const QString &name, bool enabled)

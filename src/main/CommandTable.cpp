@@ -11,7 +11,7 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::FileSave, "FileSave", "&Save", "Save", "Ctrl+S", {}, false},
         {CommandId::FileSaveAs, "FileSaveAs", "Save &As...", "Save As...", "F12", {}, false},
         {CommandId::Close1, "Close1", "&Close", {}, "Ctrl+F4", {}, true},
-        {CommandId::FileExit, "FileExit", "Exit         ALT+F4", {}, {}, "Alt+F4", false},
+        {CommandId::FileExit, "FileExit", "E&xit", {}, "Alt+F4", {}, false},
         {CommandId::EditUndo1, "EditUndo1", "&Undo", {}, "Ctrl+Z", {}, false},
         {CommandId::EditCut1, "EditCut1", "&Cut", {}, "Ctrl+X", {}, false},
         {CommandId::EditCopy1, "EditCopy1", "C&opy", {}, "Ctrl+C", {}, false},

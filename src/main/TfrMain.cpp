@@ -239,6 +239,10 @@ void TfrMain::buildLayout()
     connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TfrMain::ApplicationEventsIdle);
     connect(Editor, &CodeEditor::documentModifiedChanged, this, &TfrMain::ApplicationEventsIdle);
     connect(Editor, &CodeEditor::userActed, this, &TfrMain::ApplicationEventsIdle, Qt::QueuedConnection);
+    // The Wordwrap item shows the editor's wrap, however it was changed.
+    QAction *wrapItem = m_commands->item(CommandId::Wordwrap1);
+    wrapItem->setChecked(Editor->wrapMode() != QsciScintilla::WrapNone);
+    connect(Editor, &CodeEditor::wrapChanged, wrapItem, &QAction::setChecked);
     QList<QKeySequence> reserved;
     for (QAction *command : actions())
         reserved += command->shortcuts();
@@ -557,6 +561,10 @@ void TfrMain::ApplicationEventsIdle()
     searchRules();
     if (m_tidy)
         m_tidy->applyRules(*m_commands);
+    // Scintilla knows at once whether there is a step to undo; during a run
+    // the tidy rules keep Undo grey.
+    if (!m_tidy || !m_tidy->isRunning())
+        m_commands->setItemEnabled(CommandId::EditUndo1, Editor->isUndoAvailable());
 
     // status bar
     if (!hasText) {

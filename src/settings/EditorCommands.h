@@ -39,8 +39,9 @@ enum : int {
 };
 } // namespace EditorCommand
 
-// The table of the 100 editor commands, identifier and number, in the order
-// the options dialog lists them.
+// The table of the 100 editor commands, identifier, number and the name the
+// user sees, in the order the options dialog lists them. The identifiers are
+// what the settings files store; the readable names are only shown.
 class EditorCommands
 {
 public:
@@ -48,6 +49,7 @@ public:
     {
         const char *name;
         int number;
+        const char *caption; // "Move caret up"
     };
 
     static constexpr int Count = 100;
@@ -57,6 +59,10 @@ public:
     static QString name(int number);
     // The number of an identifier, matched without regard to letter case.
     static std::optional<int> number(const QString &name);
+    // The readable name of a command number; empty when the table has none.
+    static QString caption(int number);
+    // The number of a readable name, matched without regard to letter case.
+    static std::optional<int> numberOfCaption(const QString &caption);
     // A number of ecUserFirst or more is a command of the program's own.
     static bool isUserCommand(int number) { return number >= EditorCommand::ecUserFirst; }
 };

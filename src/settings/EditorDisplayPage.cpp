@@ -43,15 +43,15 @@ void ColourSwatch::choose()
 EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
 {
     auto *gutter = new QGroupBox(QStringLiteral("Gutter"));
-    ckGutterVisible = new QCheckBox(QStringLiteral("Visible"));
-    ckGutterAutosize = new QCheckBox(QStringLiteral("Autosize"));
-    ckGutterShowLineNumbers = new QCheckBox(QStringLiteral("Show line numbers"));
-    ckGutterStartAtZero = new QCheckBox(QStringLiteral("Start at zero"));
-    ckGutterShowLeaders = new QCheckBox(QStringLiteral("Show leading zeros"));
-    cbGutterFont = new QCheckBox(QStringLiteral("Use Gutter Font"));
+    ckGutterVisible = new QCheckBox(QStringLiteral("&Visible"));
+    ckGutterAutosize = new QCheckBox(QStringLiteral("&Autosize"));
+    ckGutterShowLineNumbers = new QCheckBox(QStringLiteral("Show line n&umbers"));
+    ckGutterStartAtZero = new QCheckBox(QStringLiteral("&Start at zero"));
+    ckGutterShowLeaders = new QCheckBox(QStringLiteral("Show leading &zeros"));
+    cbGutterFont = new QCheckBox(QStringLiteral("Use &Gutter Font"));
     lblGutterFont = new QLabel;
-    btnGutterFont = new QPushButton(QStringLiteral("Font"));
-    btnGutterFontColor = new QPushButton(QStringLiteral("Font color"));
+    btnGutterFont = new QPushButton(QStringLiteral("&Font"));
+    btnGutterFontColor = new QPushButton(QStringLiteral("Font colo&r"));
     pGutterColor = new ColourSwatch;
     auto *gutterGrid = new QGridLayout(gutter);
     gutterGrid->addWidget(ckGutterVisible, 0, 0);
@@ -66,7 +66,9 @@ EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
     gutterFontRow->addWidget(btnGutterFontColor);
     gutterGrid->addLayout(gutterFontRow, 3, 0, 1, 2);
     auto *gutterColourRow = new QHBoxLayout;
-    gutterColourRow->addWidget(new QLabel(QStringLiteral("Gutter color:")));
+    auto *gutterColourLabel = new QLabel(QStringLiteral("Gutt&er color:"));
+    gutterColourLabel->setBuddy(pGutterColor);
+    gutterColourRow->addWidget(gutterColourLabel);
     gutterColourRow->addWidget(pGutterColor);
     gutterColourRow->addStretch();
     gutterGrid->addLayout(gutterColourRow, 4, 0, 1, 2);
@@ -75,27 +77,27 @@ EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
     eRightEdge = new QLineEdit;
     pRightEdgeColor = new ColourSwatch;
     auto *edgeForm = new QFormLayout(edge);
-    edgeForm->addRow(QStringLiteral("Edge Column:"), eRightEdge);
-    edgeForm->addRow(QStringLiteral("Edge color:"), pRightEdgeColor);
+    edgeForm->addRow(QStringLiteral("Edge Colu&mn:"), eRightEdge);
+    edgeForm->addRow(QStringLiteral("E&dge color:"), pRightEdgeColor);
 
     auto *spacing = new QGroupBox(QStringLiteral("Line spacing / Tab spacing"));
     eLineSpacing = new QLineEdit;
     eTabWidth = new QLineEdit;
     auto *spacingForm = new QFormLayout(spacing);
-    spacingForm->addRow(QStringLiteral("Extra Lines:"), eLineSpacing);
-    spacingForm->addRow(QStringLiteral("Tab Width:"), eTabWidth);
+    spacingForm->addRow(QStringLiteral("E&xtra Lines:"), eLineSpacing);
+    spacingForm->addRow(QStringLiteral("&Tab Width:"), eTabWidth);
 
     auto *bookmarks = new QGroupBox(QStringLiteral("Bookmarks"));
-    ckBookmarkKeys = new QCheckBox(QStringLiteral("Bookmark keys"));
-    ckBookmarkVisible = new QCheckBox(QStringLiteral("Bookmarks visible"));
+    ckBookmarkKeys = new QCheckBox(QStringLiteral("&Bookmark keys"));
+    ckBookmarkVisible = new QCheckBox(QStringLiteral("Bookmarks v&isible"));
     auto *bookmarkColumn = new QVBoxLayout(bookmarks);
     bookmarkColumn->addWidget(ckBookmarkKeys);
     bookmarkColumn->addWidget(ckBookmarkVisible);
 
     auto *editorFont = new QGroupBox(QStringLiteral("Editor Font"));
     lblFont = new QLabel;
-    btnFont = new QPushButton(QStringLiteral("Font"));
-    btnFontColor = new QPushButton(QStringLiteral("Font color"));
+    btnFont = new QPushButton(QStringLiteral("Fo&nt"));
+    btnFontColor = new QPushButton(QStringLiteral("Font co&lor"));
     auto *fontRow = new QHBoxLayout(editorFont);
     fontRow->addWidget(lblFont, 1);
     fontRow->addWidget(btnFont);

@@ -51,7 +51,7 @@ EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
     cKeyCommand->setInsertPolicy(QComboBox::NoInsert);
     cKeyCommand->setCompleter(nullptr); // completion is done here, by table order
     for (const EditorCommands::Entry &entry : EditorCommands::table())
-        cKeyCommand->addItem(QString::fromLatin1(entry.name), entry.number);
+        cKeyCommand->addItem(QString::fromLatin1(entry.caption), entry.number);
     cKeyCommand->setCurrentIndex(-1);
     cKeyCommand->lineEdit()->installEventFilter(this);
     hkKeystroke = new QKeySequenceEdit;
@@ -223,7 +223,7 @@ bool EditorKeystrokesPage::completeTyped(const QString &typed)
 
 void EditorKeystrokesPage::commandBoxLeft()
 {
-    if (EditorCommands::number(cKeyCommand->currentText()))
+    if (EditorCommands::numberOfCaption(cKeyCommand->currentText()))
         return;
     const int none = cKeyCommand->findData(int(EditorCommand::ecNone));
     cKeyCommand->setCurrentIndex(none);
@@ -235,10 +235,7 @@ bool EditorKeystrokesPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == cKeyCommand->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                update();
-                return true;
-            }
+            // Enter goes on to the dialog's OK, which takes the row being edited first.
             const QString typed = key->text();
             if (typed.size() == 1 && typed.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return completeTyped(typed);

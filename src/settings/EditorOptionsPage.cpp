@@ -20,31 +20,32 @@ struct BoxSpec
 
 using enum EditorOption;
 
-// The left column is the first twelve, the right column the rest.
+// The left column is the first twelve, the right column the rest. Each shown
+// box has a mnemonic of its own on the page, the caret lists' labels included.
 const BoxSpec Boxes[] = {
-    {"Auto indent", "Will indent the caret on new lines with the same amount of leading white space as the preceding line", eoAutoIndent},
-    {"Drag and drop editing", "Allows you to select a block of text and drag it within the document to another location", eoDragDropEditing},
-    {"Drag and drop files", "Allows the editor accept OLE file drops", eoDropFiles},
-    {"Alt sets column mode", "Holding down the Alt Key will put the selection mode into columnar format", eoAltSetsColumnMode},
-    {"Maintain caret column", "When moving through lines the X position will always stay the same", eoKeepCaretX},
-    {"Want tabs", "Let the editor accept tab characters instead of going to the next control", std::nullopt},
-    {"Smart tabs", "When tabbing, the cursor will go to the next non-white space character of the previous line", eoSmartTabs},
-    {"Smart tab delete", "similar to Smart Tabs, but when you delete characters", eoSmartTabDelete},
-    {"Right mouse moves cursor", "When clicking with the right mouse for a popup menu, move the cursor to that location", eoRightMouseMovesCursor},
-    {"Enhance Home Key", "enhances home key positioning, similar to visual studio", eoEnhanceHomeKey},
-    {"Hide scrollbars as necessary", "if enabled, then the scrollbars will only show when necessary.  If you have ScrollPastEOL, then it the horizontal bar will always be there (it uses MaxLength instead)", eoHideShowScrollbars},
+    {"&Auto indent", "Will indent the caret on new lines with the same amount of leading white space as the preceding line", eoAutoIndent},
+    {"D&rag and drop editing", "Allows you to select a block of text and drag it within the document to another location", eoDragDropEditing},
+    {"&Drag and drop files", "Allows the editor accept OLE file drops", eoDropFiles},
+    {"Alt sets &column mode", "Holding down the Alt Key will put the selection mode into columnar format", eoAltSetsColumnMode},
+    {"Ma&intain caret column", "When moving through lines the X position will always stay the same", eoKeepCaretX},
+    {"&Want tabs", "Let the editor accept tab characters instead of going to the next control", std::nullopt},
+    {"S&mart tabs", "When tabbing, the cursor will go to the next non-white space character of the previous line", eoSmartTabs},
+    {"Smart &tab delete", "similar to Smart Tabs, but when you delete characters", eoSmartTabDelete},
+    {"Right mouse mo&ves cursor", "When clicking with the right mouse for a popup menu, move the cursor to that location", eoRightMouseMovesCursor},
+    {"Enhance Home &Key", "enhances home key positioning, similar to visual studio", eoEnhanceHomeKey},
+    {"Hide scroll&bars as necessary", "if enabled, then the scrollbars will only show when necessary.  If you have ScrollPastEOL, then it the horizontal bar will always be there (it uses MaxLength instead)", eoHideShowScrollbars},
     {"No caret", "Makes it so the caret is never visible", eoNoCaret, true},
-    {"Half page scroll", "When scrolling with page-up and page-down commands, only scroll a half page at a time", eoHalfPageScroll},
-    {"Scroll by one less", "Forces scrolling to be one less", eoScrollByOneLess},
-    {"Scroll past end of file", "Allows the cursor to go past the end of file marker", eoScrollPastEof},
-    {"Scroll past end of line", "Allows the cursor to go past the last character into the white space at the end of a line", eoScrollPastEol},
-    {"Show scroll hint", "Shows a hint of the visible line numbers when scrolling vertically", eoShowScrollHint},
-    {"Scroll hint follows mouse", "The scroll hint follows the mouse when scrolling vertically", eoScrollHintFollows},
-    {"Tabs to spaces", "Converts a tab character to the number of spaces in Tab Width", eoTabsToSpaces},
-    {"Trim trailing spaces", "Spaces at the end of lines will be trimmed and not saved", eoTrimTrailingSpaces},
-    {"Group undo", "When undoing/redoing actions, handle all continous changes of the same kind in one call instead undoing/redoing each command separately", eoGroupUndo},
-    {"Disable scroll arrows", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more", eoDisableScrollArrows},
-    {"Show special chars", "Shows linebreaks, spaces and tabs using special symbols", eoShowSpecialChars},
+    {"Half &page scroll", "When scrolling with page-up and page-down commands, only scroll a half page at a time", eoHalfPageScroll},
+    {"Scroll b&y one less", "Forces scrolling to be one less", eoScrollByOneLess},
+    {"Scroll past &end of file", "Allows the cursor to go past the end of file marker", eoScrollPastEof},
+    {"Scroll hori&zontally past end of line", "Allows the cursor to go past the last character into the white space at the end of a line", eoScrollPastEol},
+    {"Show scro&ll hint", "Shows a hint of the visible line numbers when scrolling vertically", eoShowScrollHint},
+    {"Scroll hint &follows mouse", "The scroll hint follows the mouse when scrolling vertically", eoScrollHintFollows},
+    {"E&xpand tabs to spaces", "Converts a tab character to the number of spaces in Tab Width", eoTabsToSpaces},
+    {"Trim trailin&g spaces", "Spaces at the end of lines will be trimmed and not saved", eoTrimTrailingSpaces},
+    {"Group &undo", "When undoing/redoing actions, handle all continous changes of the same kind in one call instead undoing/redoing each command separately", eoGroupUndo},
+    {"Disable &scroll arrows", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more", eoDisableScrollArrows},
+    {"S&how special chars", "Shows linebreaks, spaces and tabs using special symbols", eoShowSpecialChars},
     {"No selection", "Disables selecting text", eoNoSelection, true},
 };
 
@@ -84,8 +85,8 @@ EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
     cInsertCaret = caretList();
     cOverwriteCaret = caretList();
     auto *caretForm = new QFormLayout(caret);
-    caretForm->addRow(QStringLiteral("Insert caret:"), cInsertCaret);
-    caretForm->addRow(QStringLiteral("Overwrite caret:"), cOverwriteCaret);
+    caretForm->addRow(QStringLiteral("I&nsert caret:"), cInsertCaret);
+    caretForm->addRow(QStringLiteral("&Overwrite caret:"), cOverwriteCaret);
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(options);
@@ -96,7 +97,7 @@ EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
 QCheckBox *EditorOptionsPage::box(const QString &caption) const
 {
     for (const Box &entry : m_boxes) {
-        if (entry.check->text() == caption)
+        if (entry.check->text() == caption || QString(entry.check->text()).remove(QLatin1Char('&')) == caption)
             return entry.check;
     }
     return nullptr;

@@ -16,9 +16,9 @@ int fieldValue(const QString &text, int fallback, int min, int max)
 QString commandText(int command)
 {
     if (EditorCommands::isUserCommand(command))
-        return QStringLiteral("User Command");
-    const QString name = EditorCommands::name(command);
-    return name.isEmpty() ? QString::number(command) : name;
+        return EditorCommands::caption(EditorCommand::ecUserFirst);
+    const QString caption = EditorCommands::caption(command);
+    return caption.isEmpty() ? QString::number(command) : caption;
 }
 
 std::optional<int> completeCommand(const QString &prefix)
@@ -27,7 +27,7 @@ std::optional<int> completeCommand(const QString &prefix)
         return std::nullopt;
     const auto table = EditorCommands::table();
     for (int i = 0; i < int(table.size()); ++i) {
-        if (QLatin1String(table[i].name).startsWith(prefix, Qt::CaseInsensitive))
+        if (QLatin1String(table[i].caption).startsWith(prefix, Qt::CaseInsensitive))
             return i;
     }
     return std::nullopt;

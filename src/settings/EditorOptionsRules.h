@@ -22,11 +22,12 @@ constexpr int MinExtraLines = 0, MaxExtraLines = 20;
 // The largest font size, in points, that the font dialog takes (the smallest is 1).
 constexpr int MaxFontPoints = 512;
 
-// The command text of a key binding row: the command's identifier, "User
-// Command" for a command of the program's own, else the number in decimal.
+// The command text of a key binding row: the command's readable name ("Move
+// caret up"), "User command" for any command of the program's own, else the
+// number in decimal.
 QString commandText(int command);
 
-// The index in the command table of the first identifier that starts with
+// The index in the command table of the first readable name that starts with
 // `prefix`, letter case ignored; nothing for an empty prefix or no match.
 std::optional<int> completeCommand(const QString &prefix);
 

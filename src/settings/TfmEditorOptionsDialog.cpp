@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,8 +28,14 @@ TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent
     m_pages->addTab(m_keystrokes, QStringLiteral("Keystrokes"));
     m_pages->addTab(m_colour, QStringLiteral("Color"));
     m_buttons = new QDialogButtonBox;
-    m_buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    m_buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    // Enter and Escape are OK's and Cancel's keys; their letters are left to
+    // the pages, whose controls each have a mnemonic of their own.
+    m_buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    m_buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    // Enter presses OK whichever page button has the focus (Space presses
+    // that button); only the key fields and the code sample keep Enter.
+    for (QPushButton *button : m_pages->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *column = new QVBoxLayout(this);
@@ -82,6 +89,8 @@ void TfmEditorOptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_pages->setCurrentWidget(m_display);
+    // The focus starts on the page tabs, where Enter can only mean OK.
+    m_pages->tabBar()->setFocus(Qt::TabFocusReason);
     if (const QScreen *shown = screen())
         move(shown->availableGeometry().center() - rect().center());
 }

@@ -123,6 +123,10 @@ private slots:
     void ctrlF4_data();
     void ctrlF4();
     void openedByMainWindow();
+    void escapeDuringRun_data();
+    void escapeDuringRun();
+    void enterInFolderBoxRuns_data();
+    void enterInFolderBoxRuns();
 };
 
 void TestTfrmBatch::initialState()
@@ -169,6 +173,7 @@ void TestTfrmBatch::controls_data()
     QTest::newRow("btRun") << "btRun" << QRect(98, 237, 97, 24) << "&Run batch" << true;
     QTest::newRow("btAbort") << "btAbort" << QRect(205, 237, 97, 24) << "Abort batch" << true;
     QTest::newRow("ProgressBar") << "ProgressBar" << QRect(64, 280, 273, 16) << QString() << false;
+    QTest::newRow("btShowReport") << "btShowReport" << QRect(10, 300, 100, 24) << "Show re&port" << false;
 }
 
 void TestTfrmBatch::controls()
@@ -209,8 +214,8 @@ void TestTfrmBatch::tabOrder()
     QVERIFY(!w.rbOverwrite->font().bold());
     // The browse button is no Tab stop.
     const QList<QWidget *> expected = {w.edRootFolder->lineEdit(), w.rbOverwrite, w.rbBackup, w.cbIterate,
-                                       w.btAbort, w.btRun};
-    // The chain of widgets that Tab can reach, from the folder box to "&Run batch".
+                                       w.btAbort, w.btRun, w.btShowReport};
+    // The chain of widgets that Tab can reach, from the folder box to "Show report".
     QList<QWidget *> chain;
     for (QWidget *next = expected.first(); chain.size() < expected.size(); next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus)
@@ -259,13 +264,13 @@ void TestTfrmBatch::skippedFilesAreReported()
     TfrmBatch w(app.folders());
     w.edRootFolder->setText(site.path());
     w.setOutputOption(1);
-    QVERIFY(!w.lblShowReport->isVisible());
+    QVERIFY(!w.btShowReport->isEnabled());
     w.show();
     w.btRun->click();
     // The label says that files were skipped; the report says which and why,
     // those first, in the order found. The dangling link is no page itself either.
     QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (3 skipped)"));
-    QVERIFY(w.lblShowReport->isVisible());
+    QVERIFY(w.btShowReport->isEnabled());
     const mf::BatchReport &report = w.lastReport();
     QCOMPARE(report.files.size(), 4);
     const QList<mf::BatchFileReport> first = report.attentionFirst();
@@ -277,7 +282,7 @@ void TestTfrmBatch::skippedFilesAreReported()
     QCOMPARE(first[2].detail, "it is a symbolic link to \"" + site.filePath("nowhere") + "\", which does not exist");
     QCOMPARE(first[3].file, site.filePath("a.htm"));
     QCOMPARE(first[3].outcome, mf::BatchOutcome::TidiedWithBackup);
-    // The link opens the report window with the same order.
+    // The button opens the report window with the same order.
     QString firstRow;
     int rows = 0;
     mft::onNextModal([&](QWidget *modal) {
@@ -287,7 +292,7 @@ void TestTfrmBatch::skippedFilesAreReported()
         }
         modal->close();
     });
-    emit w.lblShowReport->linkActivated("report");
+    w.btShowReport->click();
     QCOMPARE(rows, 4);
     QCOMPARE(firstRow, "Skipped|" + site.filePath("b.htm"));
     QCOMPARE(mft::readFile(site.filePath("b.htm")), Doc);
@@ -587,14 +592,15 @@ void TestTfrmBatch::ctrlF4_data()
     QTest::newRow("Ctrl+Shift+F4") << (Qt::ControlModifier | Qt::ShiftModifier) << false;
     QTest::newRow("Ctrl+Alt+F4") << (Qt::ControlModifier | Qt::AltModifier) << false;
     QTest::newRow("F4") << Qt::KeyboardModifiers() << false;
-    QTest::newRow("Escape does not close") << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Escape closes") << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Shift+Escape does not close") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
 }
 
 void TestTfrmBatch::ctrlF4()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
-    const Qt::Key key = QByteArray(QTest::currentDataTag()).startsWith("Escape") ? Qt::Key_Escape : Qt::Key_F4;
+    const Qt::Key key = QByteArray(QTest::currentDataTag()).contains("Escape") ? Qt::Key_Escape : Qt::Key_F4;
     mft::TempAppDir app;
     TfrmBatch w(app.folders());
     w.show();
@@ -631,6 +637,96 @@ void TestTfrmBatch::openedByMainWindow()
     // Each use had its own window, gone once closed.
     QVERIFY(seen[0].isNull());
     QVERIFY(seen[1].isNull());
+}
+
+void TestTfrmBatch::escapeDuringRun_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No goes on") << QMessageBox::No;
+    QTest::newRow("Yes aborts") << QMessageBox::Yes;
+}
+
+void TestTfrmBatch::escapeDuringRun()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    mft::TempAppDir app;
+    const QString pids = app.filePath("pids");
+    // Tidies f0 at once; from f1 on it notes its process and hangs until it is killed.
+    app.installFakeTidy("#!/bin/sh\ncase \"$7\" in *f0.htm) { cat \"$7\"; echo '<!-- tidied -->'; } > \"$4\"; "
+                        "exit 0;; esac\necho $$ >> '" + pids.toUtf8() + "'\nexec sleep 600\n");
+    QTemporaryDir site;
+    for (int i = 0; i < 3; ++i)
+        mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
+    TfrmBatch w(app.folders());
+    w.setWorkers(1);
+    w.edRootFolder->setText(site.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    mft::ModalSeen seen;
+    bool abortedByAnswer = false, visibleAfterAnswer = false;
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &w, [&] {
+        if (mft::readFile(pids).count('\n') < 1)
+            return;
+        during.stop();
+        mft::ModalAnswer box(answer);
+        QTest::keyClick(w.btAbort, Qt::Key_Escape);
+        seen = box.seen();
+        abortedByAnswer = w.AbortRequested;
+        visibleAfterAnswer = w.isVisible();
+        // After No the run goes on; end it as the user would.
+        if (!abortedByAnswer) {
+            QVERIFY(w.isRunning());
+            w.btAbort->click();
+        }
+    });
+    during.start();
+    w.btRun->click();
+    QVERIFY(!during.isActive());
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen.defaultButton, QMessageBox::No);
+    QCOMPARE(abortedByAnswer, answer == QMessageBox::Yes);
+    QVERIFY(visibleAfterAnswer);
+    // Either way the window stays open; the hanging files were stopped and left as they were.
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(w.lastReport().files[1].outcome, mf::BatchOutcome::Stopped);
+    QCOMPARE(mft::readFile(site.filePath("f1.htm")), Doc);
+    // Without a run Escape closes the window.
+    QTest::keyClick(w.btRun, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void TestTfrmBatch::enterInFolderBoxRuns_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+}
+
+void TestTfrmBatch::enterInFolderBoxRuns()
+{
+    QFETCH(Qt::Key, key);
+    mft::TempAppDir app;
+    app.installFakeTidy(MarkingTidy);
+    QTemporaryDir site;
+    mft::writeFile(site.filePath("a.htm"), Doc);
+    TfrmBatch w(app.folders());
+    w.edRootFolder->setText(site.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.edRootFolder->lineEdit(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(mft::readFile(site.filePath("a.htm")), marked(Doc));
+    QVERIFY(w.btShowReport->isEnabled());
+    // Enter elsewhere does not start a run.
+    w.Label1->clear();
+    QTest::keyClick(w.cbIterate, key);
+    QVERIFY(w.Label1->text().isEmpty());
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestTfrmBatch)

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,10 +101,10 @@ private slots:
         QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&About"}));
         QCOMPARE(menuEntries(w.commands()->menu("mnFile")),
                  QStringList({"&Open...", "&Run tidy", "&Batch process...", "&Save", "Save &As...", "&Close",
-                              "&Recent files", "-", "Exit         ALT+F4"}));
-        // Exit names its key in its caption: the menu shows no key beside it.
-        QVERIFY(w.commands()->item("FileExit")->shortcut().isEmpty());
-        QVERIFY(w.commands()->command("FileExit")->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
+                              "&Recent files", "-", "E&xit"}));
+        // The menu shows Alt+F4 as Exit's shortcut; the key holder has it once.
+        QCOMPARE(w.commands()->item("FileExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(w.commands()->command("FileExit")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F4)});
         QCOMPARE(w.commands()->item("FileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(menuEntries(w.editMenu()),
                  QStringList({"&Undo", "&Cut", "C&opy", "&Paste", "-", "Select &All", "&Wordwrap", "-", "&Find...",
@@ -193,6 +195,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<bool>("focusOnList");
+        // (Alt+F4 closes the window: see altF4ClosesOnce.)
         const QList<QPair<QString, QKeySequence>> keys = {
             {"FileOpen", QKeySequence("Ctrl+O")},     {"RunTidy1", QKeySequence("Ctrl+R")},
             {"FileSave", QKeySequence("Ctrl+S")},     {"FileSaveAs", QKeySequence("F12")},
@@ -543,6 +546,146 @@ private slots:
             QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
                      qPrintable(panel->text()));
         }
+    }
+
+    // A key that two enabled window actions hold is ambiguous to Qt and runs neither.
+    void everyWindowKeyHasOneHolder_data()
+    {
+        QTest::addColumn<bool>("withDocument");
+        QTest::newRow("empty window") << false;
+        QTest::newRow("document open") << true;
+    }
+
+    void everyWindowKeyHasOneHolder()
+    {
+        QFETCH(bool, withDocument);
+        mft::TempAppDir app;
+        QStringList files;
+        if (withDocument)
+            files << document("holders.htm", "<p>text</p>\n");
+        TfrMain w(app.folders(), files);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (withDocument)
+            QTest::keyClicks(w.Editor, "x"); // modified, with a step to undo
+        QCoreApplication::processEvents();
+        w.ApplicationEventsIdle();
+        QHash<QKeySequence, QString> holders;
+        int keys = 0;
+        for (QAction *action : w.findChildren<QAction *>()) {
+            if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+                continue;
+            // Held in this window (the file dialogs' own actions work in those windows).
+            const QObjectList where = action->associatedObjects();
+            if (std::none_of(where.cbegin(), where.cend(), [&](QObject *object) {
+                    auto *widget = qobject_cast<QWidget *>(object);
+                    return widget && widget->window() == &w;
+                }))
+                continue;
+            for (const QKeySequence &key : action->shortcuts()) {
+                ++keys;
+                const QString holder = action->objectName() + "/" + action->text();
+                QVERIFY2(!holders.contains(key), qPrintable(key.toString() + ": " + holders.value(key) + " and " + holder));
+                holders.insert(key, holder);
+            }
+        }
+        QVERIFY(holders.contains(QKeySequence(Qt::ALT | Qt::Key_F4)));
+        QVERIFY(keys >= 15);
+    }
+
+    // Alt+F4 closes the window through Exit, asking once about a modified document.
+    void altF4ClosesOnce_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Don't Save closes") << QMessageBox::Discard << true;
+        QTest::newRow("Cancel keeps it open") << QMessageBox::Cancel << false;
+    }
+
+    void altF4ClosesOnce()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, closes);
+        mft::TempAppDir app;
+        TfrMain w(app.folders(), {document("exit.htm", "<p>text</p>\n")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.Editor, "x");
+        QVERIFY(w.Editor->isDocumentModified());
+        int questions = 0;
+        QTimer answering;
+        answering.setInterval(10);
+        connect(&answering, &QTimer::timeout, &w, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                ++questions;
+                box->button(answer)->click();
+            }
+        });
+        answering.start();
+        QTest::keyClick(w.Editor, Qt::Key_F4, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        answering.stop();
+        QCOMPARE(questions, 1);
+        QCOMPARE(w.isVisible(), !closes);
+    }
+
+    // The Wordwrap item is checked exactly while the editor wraps.
+    void wordwrapItemShowsWrap()
+    {
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_WordWrap=TRUE\r\n");
+        TfrMain w(app.folders(), {document("wrap.htm", "<p>text</p>\n")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QAction *item = w.commands()->item("Wordwrap1");
+        QVERIFY(item->isCheckable());
+        // From the stored setting at start.
+        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(item->isChecked());
+        // By the key.
+        QTest::keyClick(w.Editor, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(!item->isChecked());
+        // By the menu item, both ways.
+        item->trigger();
+        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(!item->isChecked());
+    }
+
+    // Undo is grey while there is nothing to undo.
+    void undoItemFollowsUndoSteps()
+    {
+        mft::TempAppDir app;
+        const QString first = document("first.htm", "<p>one</p>\n");
+        const QString second = document("second.htm", "<p>two</p>\n");
+        TfrMain w(app.folders(), {first});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QAction *undo = w.commands()->item("EditUndo1");
+        QCoreApplication::processEvents();
+        QVERIFY(!undo->isEnabled()); // freshly opened
+        QTest::keyClicks(w.Editor, "x");
+        QCoreApplication::processEvents();
+        QVERIFY(undo->isEnabled());
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(editorBytes(w), QByteArray("<p>one</p>\n"));
+        QVERIFY(!undo->isEnabled()); // all undone
+        QTest::keyClicks(w.Editor, "y");
+        QCoreApplication::processEvents();
+        QVERIFY(undo->isEnabled());
+        {
+            mft::ModalAnswer discard(QMessageBox::Discard);
+            w.FileOpenAccept(second);
+            QVERIFY(discard.seen().seen);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(editorBytes(w), QByteArray("<p>two</p>\n"));
+        QVERIFY(!undo->isEnabled()); // after a load (keysWork shows Ctrl+Z alive while it is grey)
     }
 };
 

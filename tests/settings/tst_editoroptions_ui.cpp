@@ -20,11 +20,22 @@
 #include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <Qsci/qsciscintilla.h>
 #include <QTest>
 #include <QTreeWidget>
 
 using namespace mf;
+
+// Picks a control of the dialog for a table row.
+using PickControl = std::function<QWidget *(TfmEditorOptionsDialog &)>;
+Q_DECLARE_METATYPE(PickControl)
 
 namespace {
 
@@ -91,6 +102,11 @@ class TestEditorOptions : public QObject
     Q_OBJECT
 
 private slots:
+    void opensWithFocusOnThePageTabs();
+    void enterAndEscape_data();
+    void enterAndEscape();
+    void everyControlHasItsOwnMnemonic_data();
+    void everyControlHasItsOwnMnemonic();
     void okWithoutChangesKeepsAllButTheSwitchesWithoutABox()
     {
         Fixture f;
@@ -230,9 +246,9 @@ private slots:
             }
             box = d.keystrokesPage()->cKeyCommand->currentText();
         });
-        QCOMPARE(commands, (QStringList{"ecUndo", "User Command", "777"}));
+        QCOMPARE(commands, (QStringList{"Undo", "User command", "777"}));
         QCOMPARE(keys, (QStringList{"Ctrl+Z", "Ctrl+K Ctrl+B", ""}));
-        QCOMPARE(box, QStringLiteral("ecUndo")); // the first row is selected
+        QCOMPARE(box, QStringLiteral("Undo")); // the first row is selected
     }
 
     void typingCompletesInTableOrder()
@@ -243,12 +259,12 @@ private slots:
         f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
             QComboBox *box = d.keystrokesPage()->cKeyCommand;
             box->lineEdit()->clear();
-            QTest::keyClicks(box->lineEdit(), QStringLiteral("ecsel"));
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("sel"));
             text = box->currentText();
             selected = box->lineEdit()->selectedText();
         });
-        QCOMPARE(text, QStringLiteral("ecSelLeft"));
-        QCOMPARE(selected, QStringLiteral("Left"));
+        QCOMPARE(text, QStringLiteral("Select left"));
+        QCOMPARE(selected, QStringLiteral("ect left"));
     }
 
     void updateAddAndAnUnknownName()
@@ -258,17 +274,19 @@ private slots:
         carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
         QVERIFY(f.run(carrier, true, [](TfmEditorOptionsDialog &d) {
             EditorKeystrokesPage *page = d.keystrokesPage();
-            page->cKeyCommand->setEditText(QStringLiteral("ecRedo"));
+            page->cKeyCommand->setEditText(QStringLiteral("Redo"));
             page->hkKeystroke->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_Y));
             page->update();
-            page->cKeyCommand->setEditText(QStringLiteral("ecCopy"));
+            page->cKeyCommand->setEditText(QStringLiteral("Copy"));
             page->hkKeystroke->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_C));
             page->add();
-            // A name that is no identifier becomes ecNone when the box is left.
-            page->cKeyCommand->setEditText(QStringLiteral("nonsense"));
-            QFocusEvent left(QEvent::FocusOut);
-            QCoreApplication::sendEvent(page->cKeyCommand->lineEdit(), &left);
-            QCOMPARE(page->cKeyCommand->currentText(), QStringLiteral("ecNone"));
+            // A name that is no command's (an identifier included) becomes None when the box is left.
+            for (const char *typed : {"nonsense", "ecCopy"}) {
+                page->cKeyCommand->setEditText(QLatin1String(typed));
+                QFocusEvent left(QEvent::FocusOut);
+                QCoreApplication::sendEvent(page->cKeyCommand->lineEdit(), &left);
+                QCOMPARE(page->cKeyCommand->currentText(), QStringLiteral("None"));
+            }
         }));
         const QList<KeyStroke> want{
             {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0},
@@ -402,6 +420,146 @@ private slots:
         QCOMPARE(w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style, before ^ fsBold);
     }
 };
+
+void TestEditorOptions::opensWithFocusOnThePageTabs()
+{
+    Fixture f;
+    EditorProperties carrier;
+    for (int opening = 0; opening < 2; ++opening) {
+        QWidget *focus = nullptr, *page = nullptr;
+        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+            QTRY_VERIFY(d.isActiveWindow());
+            focus = QApplication::focusWidget();
+            page = d.pages()->currentWidget();
+            // Left elsewhere, on another page: the next opening starts at the tabs again.
+            d.pages()->setCurrentWidget(d.keystrokesPage());
+            d.keystrokesPage()->btnRemove->setFocus();
+        });
+        QCOMPARE(focus, f.dialog.pages()->tabBar());
+        QCOMPARE(page, f.dialog.displayPage());
+    }
+}
+
+void TestEditorOptions::enterAndEscape_data()
+{
+    using Pick = PickControl;
+    QTest::addColumn<Pick>("pick");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome"); // "ok", "cancel" or "open"
+    const QList<std::pair<const char *, Pick>> controls = {
+        {"tabs", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.pages()->tabBar(); }},
+        {"gutter font button", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->btnGutterFont; }},
+        {"gutter colour", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->pGutterColor; }},
+        {"edge column", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->eRightEdge; }},
+        {"option box", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->box("Group undo"); }},
+        {"caret list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->cInsertCaret; }},
+        {"key list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->KeyList; }},
+        {"command chooser", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->cKeyCommand->lineEdit(); }},
+        {"update button", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->btnUpdate; }},
+        {"element list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.colourPage()->lbElements; }},
+    };
+    for (const auto &[name, pick] : controls) {
+        QTest::addRow("Enter on %s", name) << pick << int(Qt::Key_Return) << "ok";
+        QTest::addRow("Escape on %s", name) << pick << int(Qt::Key_Escape) << "cancel";
+    }
+    // A key field takes Enter and Escape as the keys to bind.
+    const Pick keyField = [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->hkKeystroke; };
+    QTest::newRow("Enter in a key field") << keyField << int(Qt::Key_Return) << "open";
+    QTest::newRow("Escape in a key field") << keyField << int(Qt::Key_Escape) << "open";
+    // The code sample is many lines.
+    QTest::newRow("Enter in the code sample")
+        << Pick([](TfmEditorOptionsDialog &d) -> QWidget * { return d.colourPage()->sample; }) << int(Qt::Key_Return)
+        << "open";
+}
+
+void TestEditorOptions::enterAndEscape()
+{
+    QFETCH(PickControl, pick);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    Fixture f;
+    EditorProperties carrier;
+    carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+    const EditorProperties before = carrier;
+    bool stillOpen = false;
+    QStringList nested;
+    // Any other dialog that a key opens (a font or colour chooser) is noted and closed.
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != &f.dialog && modal->isVisible()) {
+            nested << modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    guard.start();
+    mft::onNextModal([&](QWidget *) {
+        QWidget *control = pick(f.dialog);
+        for (QWidget *page = control; page; page = page->parentWidget())
+            if (f.dialog.pages()->indexOf(page) >= 0)
+                f.dialog.pages()->setCurrentWidget(page);
+        control->setFocus();
+        f.dialog.keystrokesPage()->hkKeystroke->clear();
+        QTest::keyClick(control, Qt::Key(key));
+        QCoreApplication::processEvents();
+        stillOpen = f.dialog.isVisible();
+        if (stillOpen)
+            f.dialog.reject();
+    });
+    const bool accepted = f.dialog.Execute(carrier);
+    guard.stop();
+    QCOMPARE(nested, QStringList());
+    QCOMPARE(accepted, outcome == "ok");
+    QCOMPARE(stillOpen, outcome == "open");
+    if (outcome == "open" && pick(f.dialog) == f.dialog.keystrokesPage()->hkKeystroke)
+        QCOMPARE(f.dialog.keystrokesPage()->hkKeystroke->keySequence(), QKeySequence(key));
+    if (outcome != "ok")
+        QCOMPARE(carrier, before);
+}
+
+void TestEditorOptions::everyControlHasItsOwnMnemonic_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("Display") << 0;
+    QTest::newRow("Options") << 1;
+}
+
+void TestEditorOptions::everyControlHasItsOwnMnemonic()
+{
+    QFETCH(int, page);
+    TfmEditorOptionsDialog d;
+    QWidget *shown = d.pages()->widget(page);
+    const QList<QLabel *> labels = shown->findChildren<QLabel *>();
+    QHash<QKeySequence, QString> owners;
+    auto claim = [&](const QKeySequence &mnemonic, const QString &owner) {
+        QVERIFY2(!mnemonic.isEmpty(), qPrintable(owner + " has no mnemonic"));
+        QVERIFY2(!owners.contains(mnemonic),
+                 qPrintable(mnemonic.toString() + ": " + owners.value(mnemonic) + " and " + owner));
+        owners.insert(mnemonic, owner);
+    };
+    for (QAbstractButton *button : d.buttons()->findChildren<QAbstractButton *>())
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            claim(QKeySequence::mnemonic(button->text()), button->text());
+    int controls = 0;
+    for (QWidget *control : shown->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(shown) || !(control->focusPolicy() & Qt::TabFocus)
+            || !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                 || qobject_cast<QComboBox *>(control)))
+            continue;
+        ++controls;
+        auto *button = qobject_cast<QAbstractButton *>(control);
+        QString text = button ? button->text() : QString();
+        if (text.isEmpty()) // named by a label
+            for (QLabel *label : labels)
+                if (label->buddy() == control)
+                    text = label->text();
+        claim(QKeySequence::mnemonic(text), text.isEmpty() ? control->metaObject()->className() : text);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(controls >= (page == 0 ? 17 : 24));
+}
 
 QTEST_MAIN(TestEditorOptions)
 #include "tst_editoroptions_ui.moc"

@@ -1,4 +1,5 @@
 #include "settings/EditorCommands.h"
+#include "settings/EditorOptionsRules.h"
 #include "settings/ShortcutCode.h"
 #include "settings/StorageValues.h"
 
@@ -27,6 +28,9 @@ private slots:
     void charsetsAndCursors_data();
     void charsetsAndCursors();
     void commandTable();
+    void readableCommandNames();
+    void commandTextAndCompletion_data();
+    void commandTextAndCompletion();
     void commands_data();
     void commands();
     void shortcutsToQt_data();
@@ -198,6 +202,60 @@ void TestStorageValues::commandTable()
             break;
         }
     QCOMPARE(first, QStringLiteral("ecSelLeft"));
+}
+
+void TestStorageValues::readableCommandNames()
+{
+    // Every command has a readable name of its own, found back from it.
+    std::set<QString> captions;
+    for (const auto &e : EditorCommands::table()) {
+        const QString caption = QString::fromLatin1(e.caption);
+        QVERIFY2(!caption.trimmed().isEmpty(), e.name);
+        QVERIFY2(caption != QLatin1String(e.name), e.name);
+        QVERIFY2(captions.insert(caption.toLower()).second, e.caption);
+        QCOMPARE(EditorCommands::caption(e.number), caption);
+        QCOMPARE(EditorCommands::numberOfCaption(caption.toUpper()), std::optional<int>(e.number));
+        // The identifier stays what the settings hold.
+        QCOMPARE(EditorCommands::number(QLatin1String(e.name)), std::optional<int>(e.number));
+    }
+    QCOMPARE(EditorCommands::caption(EditorCommand::ecUp), QStringLiteral("Move caret up"));
+    QCOMPARE(EditorCommands::caption(EditorCommand::ecSelUp), QStringLiteral("Select up"));
+    QCOMPARE(EditorCommands::numberOfCaption(QStringLiteral("ecUp")), std::optional<int>());
+    QCOMPARE(EditorCommands::caption(624), QString());
+}
+
+void TestStorageValues::commandTextAndCompletion_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caret move") << int(EditorCommand::ecUp) << "Move caret up";
+    QTest::newRow("selecting move") << int(EditorCommand::ecSelUp) << "Select up";
+    QTest::newRow("bookmark") << int(EditorCommand::ecSetMarker0 + 3) << "Set bookmark 3";
+    QTest::newRow("first user command") << 1001 << "User command";
+    QTest::newRow("later user command") << 1500 << "User command";
+    QTest::newRow("unknown number") << 777 << "777";
+}
+
+void TestStorageValues::commandTextAndCompletion()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QCOMPARE(EditorOptionsRules::commandText(command), text);
+    // Typing the start of a shown name completes to the first such name in table order.
+    const auto table = EditorCommands::table();
+    const std::optional<int> index = EditorOptionsRules::completeCommand(text.left(4).toLower());
+    if (command == 777) {
+        QCOMPARE(index, std::optional<int>());
+        return;
+    }
+    QVERIFY(index);
+    QVERIFY(QLatin1String(table[*index].caption).startsWith(text.left(4), Qt::CaseInsensitive));
+    for (int i = 0; i < *index; ++i)
+        QVERIFY(!QLatin1String(table[i].caption).startsWith(text.left(4), Qt::CaseInsensitive));
+    const std::optional<int> whole = EditorOptionsRules::completeCommand(text);
+    QVERIFY(whole);
+    QCOMPARE(EditorOptionsRules::commandText(table[*whole].number), text);
+    QCOMPARE(EditorOptionsRules::completeCommand(QStringLiteral("ecUp")), std::optional<int>());
 }
 
 void TestStorageValues::commands_data()
