@@ -8,6 +8,7 @@
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
+#include "common/ReadableFile.h"
 #include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyRun.h"
@@ -106,7 +107,7 @@ QString openRegularFile(const QString &path, OpenPage &page)
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral("it is %1, not a regular file").arg(FileSearch::kindOf(st.st_mode));
+        return QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(st.st_mode));
     page.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (page.fd < 0)
         return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
@@ -114,7 +115,7 @@ QString openRegularFile(const QString &path, OpenPage &page)
         return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
     // Swapped between the look and the open.
     if (!S_ISREG(page.st.st_mode))
-        return QStringLiteral("it is %1, not a regular file").arg(FileSearch::kindOf(page.st.st_mode));
+        return QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(page.st.st_mode));
     return QString();
 }
 

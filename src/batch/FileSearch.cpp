@@ -1,5 +1,7 @@
 #include "batch/FileSearch.h"
 
+#include "common/ReadableFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -89,25 +91,6 @@ int readFolder(const QString &folder, bool followLink, std::vector<Entry> &entri
     ::closedir(dir);
     return result;
 }
-
-} // namespace
-
-QString FileSearch::kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISLNK(mode))
-        return QStringLiteral("a symbolic link");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    return QStringLiteral("a special file");
-}
-
-namespace {
 
 // The text a symbolic link holds.
 QString linkText(const QByteArray &path)
@@ -294,8 +277,8 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             } else if (!matches) {
                 continue;
             } else if (!S_ISREG(st.st_mode)) {
-                skip(path,
-                     QStringLiteral("it is a symbolic link to %1, not to a regular file").arg(kindOf(st.st_mode)));
+                skip(path, QStringLiteral("it is a symbolic link to %1, not to a regular file")
+                               .arg(ReadableFile::kindOf(st.st_mode)));
             } else if (inside) {
                 found(pathInTree(target), {st.st_dev, st.st_ino});
             } else if (m_followLinks) {
@@ -305,7 +288,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
                                .arg(targetName));
             }
         } else if (matches) {
-            skip(path, QStringLiteral("it is %1, not a regular file").arg(kindOf(mode)));
+            skip(path, QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(mode)));
         }
     }
     for (const QString &sub : subfolders) {

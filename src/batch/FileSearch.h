@@ -72,8 +72,6 @@ public:
     // True when the whole name matches the mask, ignoring letter case:
     // "*" stands for any run of characters (also none), "?" for one character.
     static bool matchesMask(const QString &name, const QString &mask);
-    // What a file that is not a regular file is: "a FIFO", "a socket", "a device"...
-    static QString kindOf(mode_t mode);
 
 private:
     enum class Listing { Done, Stop };

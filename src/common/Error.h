@@ -18,6 +18,19 @@ private:
     std::string m_utf8;
 };
 
+// A failure to write a file: the whole text, which names the file, and its
+// reason alone (why, and what became of the old bytes), for callers that word
+// the message their own way.
+class WriteError : public Error
+{
+public:
+    WriteError(QString message, QString reason) : Error(std::move(message)), m_reason(std::move(reason)) {}
+    const QString &reason() const noexcept { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 // "'abc' is not a valid integer value": the text of a failed number conversion.
 inline Error invalidIntegerError(const QString &text)
 {

@@ -27,9 +27,9 @@ QString systemReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-QString cannotWrite(const QString &path, const QString &reason)
+WriteError cannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write to \"%1\": %2").arg(path, reason);
+    return WriteError(QStringLiteral("Cannot write to \"%1\": %2").arg(path, reason), reason);
 }
 
 QByteArray encoded(const QString &path)
@@ -98,18 +98,18 @@ FileReplacer::FileReplacer(const QString &path, const QString &workFolder, Links
     struct stat st;
     if (links == Links::Replace) {
         if (::lstat(encoded(m_target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            throw Error(cannotWrite(m_path, systemReason(EISDIR)));
+            throw cannotWrite(m_path, systemReason(EISDIR));
         m_replaceOnly = true;
         return;
     }
     if (::stat(encoded(m_target).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            throw Error(cannotWrite(m_path, systemReason(EISDIR)));
+            throw cannotWrite(m_path, systemReason(EISDIR));
         if (!S_ISREG(st.st_mode))
-            throw Error(cannotWrite(
-                m_path, QStringLiteral("it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode))));
+            throw cannotWrite(
+                m_path, QStringLiteral("it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode)));
         if (::access(encoded(m_target).constData(), W_OK) != 0)
-            throw Error(cannotWrite(m_path, systemReason(errno)));
+            throw cannotWrite(m_path, systemReason(errno));
         m_exists = true;
         m_old.known = true;
         m_old.mode = st.st_mode & 07777;
@@ -149,7 +149,7 @@ void FileReplacer::takeAttributesFrom(const QString &file, bool withTimes)
 void FileReplacer::write(const char *data, qsizetype size)
 {
     if (m_done)
-        throw Error(cannotWrite(m_path, QStringLiteral("The write was already ended.")));
+        throw cannotWrite(m_path, QStringLiteral("The write was already ended."));
     if (m_fd < 0)
         m_inPlace ? openInPlace() : openBeside();
     if (!writeAll(m_fd, data, size))
@@ -182,7 +182,8 @@ void FileReplacer::openBeside()
             openInPlace();
             return;
         }
-        throw Error(QStringLiteral("Cannot create file \"%1\": %2").arg(m_path, systemReason(err)));
+        throw WriteError(QStringLiteral("Cannot create file \"%1\": %2").arg(m_path, systemReason(err)),
+                         systemReason(err));
     }
     m_fd = fd;
     m_temp = temp;
@@ -223,7 +224,7 @@ void FileReplacer::openInPlace()
         const int err = errno;
         dropOldCopy();
         m_done = true;
-        throw Error(cannotWrite(m_path, systemReason(err)));
+        throw cannotWrite(m_path, systemReason(err));
     }
 }
 
@@ -232,8 +233,8 @@ void FileReplacer::keepOldCopy()
     auto refuse = [this](int err) {
         m_record.remove();
         m_done = true;
-        throw Error(cannotWrite(m_path, QStringLiteral("no copy of its old contents could be kept in \"%1\": %2")
-                                            .arg(m_workFolder, systemReason(err))));
+        throw cannotWrite(m_path, QStringLiteral("no copy of its old contents could be kept in \"%1\": %2")
+                                      .arg(m_workFolder, systemReason(err)));
     };
     if (m_workFolder.isEmpty())
         refuse(ENOENT);
@@ -370,7 +371,7 @@ void FileReplacer::applyAttributes(bool timesToo)
 void FileReplacer::commit()
 {
     if (m_done)
-        throw Error(cannotWrite(m_path, QStringLiteral("The write was already ended.")));
+        throw cannotWrite(m_path, QStringLiteral("The write was already ended."));
     if (m_fd < 0)
         m_inPlace ? openInPlace() : openBeside();
     if (m_inPlace && ::ftruncate(m_fd, off_t(m_written)) != 0)
@@ -416,14 +417,14 @@ void FileReplacer::fail(const QString &reason)
         if (!m_temp.isEmpty())
             ::unlink(encoded(m_temp).constData());
         m_temp.clear();
-        throw Error(cannotWrite(m_path, reason));
+        throw cannotWrite(m_path, reason);
     }
     const int err = putBack();
     if (err == 0) {
         dropOldCopy();
-        throw Error(cannotWrite(m_path, reason) + QStringLiteral(". The file was put back as it was."));
+        throw cannotWrite(m_path, reason + QStringLiteral(". The file was put back as it was."));
     }
-    throw Error(cannotWrite(m_path, reason) + QStringLiteral(". ") + keptCopyText(err));
+    throw cannotWrite(m_path, reason + QStringLiteral(". ") + keptCopyText(err));
 }
 
 void FileReplacer::cancel()

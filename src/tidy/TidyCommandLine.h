@@ -72,6 +72,9 @@ struct TidyWorkFiles
     QString runConfig; // working/~Nconfig.tidy: the configuration the passes run with
     QString tidied;    // working/~N.new: pass 2's output, renamed to output once complete
 
+    // The files the passes write.
+    QStringList passFiles() const { return {output, report1, report2, runConfig, tidied}; }
+
     static TidyWorkFiles forDocument(const QString &config, const QString &workingFolder, const QString &fileName);
 };
 

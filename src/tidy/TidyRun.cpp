@@ -62,15 +62,20 @@ void TidyRun::removeIfExists(const QString &path)
 
 TidyRun::~TidyRun() = default;
 
-std::optional<QStringList> TidyRun::runPass(const QString &program, const TidyPaths &paths,
-                                           const QString &workingFolder, const std::atomic<bool> *stop)
+QString TidyRun::documentName() const
+{
+    return m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path;
+}
+
+std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, const TidyPaths &paths,
+                                                    const QString &workingFolder, const std::atomic<bool> *stop)
 {
     if (stop && stop->load())
         return std::nullopt;
     const ProcessResult result = runTidyPass(program, paths, workingFolder, stop);
     if (result.end == ProcessEnd::Stopped)
         return std::nullopt;
-    const QString document = m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path;
+    const QString document = documentName();
     // A tidied text cut short (a full disk) is never taken for the whole one.
     if (!result.outputError.isEmpty())
         throw Error(QStringLiteral("The tidied text of \"%1\" could not be written to \"%2\": %3. "
@@ -83,14 +88,13 @@ std::optional<QStringList> TidyRun::runPass(const QString &program, const TidyPa
     if (!tidyEndedNormally(result))
         throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
-    m_passFoundErrors = result.exitCode == 2;
     QStringList lines = readReportLines(paths.report);
     if (!tidyReportComplete(lines))
         throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
                                    "Its output is not used; the document is as it was.")
                         .arg(document, paths.report,
                              writeFailureReason(workingFolder, QStringLiteral("it ends before tidy's summary line"))));
-    return lines;
+    return PassReport{lines, result.exitCode == 2, result.outputSize};
 }
 
 void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop)
@@ -165,41 +169,44 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
 
         // Nothing an earlier run left behind may be taken for this run's result.
-        for (const QString &file : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig, m_files.tidied})
+        for (const QString &file : m_files.passFiles())
             removeIfExists(file);
 
+        // tidy reads and writes the page in the encoding it is in (the text's
+        // line breaks, which the copy may change, make no difference to it).
         QString input = path;
+        std::optional<PageEncoding> page;
         if (m_source.fromText) {
+            page = PageEncoding::ofBytes(m_source.text);
             // The text as Save would write it; the document's own file is not touched.
             input = textInputPath(m_files);
             TextFile::writeCopy(input, m_source.text.constData(), m_source.text.size(),
                                 m_source.lineBreak.value_or(LineBreak::LF));
             m_source.text = QByteArray();
+        } else {
+            page = PageEncoding::ofFile(input);
         }
-
-        // tidy reads and writes the page in the encoding it is in.
-        const PageEncoding page = PageEncoding::ofFile(input);
         const qint64 inputSize = QFileInfo(input).size();
-        TidyRunConfig::write(m_files.config, m_files.runConfig, page.tidyName());
-        const QString encodingWarning = page.mismatchWarning();
+        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName());
+        const QString encodingWarning = page->mismatchWarning();
 
         const QString program = tidyProgram(m_folders.programFolder());
-        std::optional<QStringList> lines =
+        std::optional<PassReport> pass =
             runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
-        if (!lines) {
+        if (!pass) {
             m_outcome = Outcome::Stopped;
             return;
         }
 
         TMsgList errors;
-        for (const QString &line : std::as_const(*lines))
+        for (const QString &line : std::as_const(pass->lines))
             if (isErrorLine(line))
                 errors.append({line, mkError});
         int errorCount = int(errors.size());
         // A configuration that hides tidy's error lines (show-errors: 0) still
         // leaves its summary line and its exit status: the page has errors.
-        if (errors.isEmpty() && m_passFoundErrors) {
-            const ReportSummary summary = tidyReportSummary(*lines);
+        if (errors.isEmpty() && pass->foundErrors) {
+            const ReportSummary summary = tidyReportSummary(pass->lines);
             errors.append({summary.line, mkError});
             errorCount = qMax(1, summary.errors);
         }
@@ -212,14 +219,14 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             m_outcome = Outcome::Errors;
             return;
         }
-        checkPlausible(m_files.output, inputSize);
+        checkPlausible(pass->outputSize, inputSize);
 
-        lines = runPass(program, {m_files.runConfig, m_files.tidied, m_files.report2, m_files.output}, working, stop);
-        if (!lines) {
+        pass = runPass(program, {m_files.runConfig, m_files.tidied, m_files.report2, m_files.output}, working, stop);
+        if (!pass) {
             m_outcome = Outcome::Stopped;
             return;
         }
-        checkPlausible(m_files.tidied, inputSize);
+        checkPlausible(pass->outputSize, inputSize);
         replaceWorkingFile(m_files.tidied, m_files.output);
         TMsgList collected;
         int warnings = 0;
@@ -227,7 +234,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             collected.append({encodingWarning, mkWarning});
             ++warnings;
         }
-        for (const QString &line : std::as_const(*lines)) {
+        for (const QString &line : std::as_const(pass->lines)) {
             const bool isWarning = isWarningLine(line);
             const bool isError = isErrorLine(line);
             if (isWarning)
@@ -257,17 +264,16 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 
 void TidyRun::removeWorkingFiles() const
 {
-    for (const QString &file : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig, m_files.tidied})
+    for (const QString &file : m_files.passFiles())
         removeIfExists(file);
 }
 
-void TidyRun::checkPlausible(const QString &tidied, qint64 inputSize) const
+void TidyRun::checkPlausible(qint64 outputSize, qint64 inputSize) const
 {
     // tidy always puts out something for a page with text in it; nothing at
     // all means its output was lost on the way.
-    if (inputSize > 0 && QFileInfo(tidied).size() == 0)
-        throw Error(QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.")
-                        .arg(m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path));
+    if (inputSize > 0 && outputSize == 0)
+        throw Error(QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.").arg(documentName()));
 }
 
 void TidyRun::replaceWorkingFile(const QString &from, const QString &to)
@@ -311,8 +317,7 @@ void TidyRun::finishOutcome()
 void TidyRun::abandon()
 {
     if (m_lock) {
-        for (const QString &path : {m_files.output, m_files.report1, m_files.report2, m_files.runConfig,
-                                    m_files.tidied, textInputPath(m_files)})
+        for (const QString &path : m_files.passFiles() << textInputPath(m_files))
             QFile::remove(path);
     }
     m_lock.reset();

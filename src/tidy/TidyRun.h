@@ -106,11 +106,20 @@ public:
     static QString textInputPath(const TidyWorkFiles &files) { return files.output + QStringLiteral("editor"); }
 
 private:
-    // The pass's report lines; nothing when it was stopped. Throws when tidy
-    // failed, or its output or report is not known to be whole.
-    std::optional<QStringList> runPass(const QString &program, const TidyPaths &paths,
-                                       const QString &workingFolder, const std::atomic<bool> *stop);
-    void checkPlausible(const QString &tidied, qint64 inputSize) const;
+    // What a pass that ended normally left.
+    struct PassReport
+    {
+        QStringList lines;        // its report
+        bool foundErrors = false; // tidy's exit status says the page has errors
+        qint64 outputSize = 0;    // the bytes of tidied text
+    };
+    // Nothing when the pass was stopped. Throws when tidy failed, or its
+    // output or report is not known to be whole.
+    std::optional<PassReport> runPass(const QString &program, const TidyPaths &paths,
+                                      const QString &workingFolder, const std::atomic<bool> *stop);
+    void checkPlausible(qint64 outputSize, qint64 inputSize) const;
+    // The document's name for messages.
+    QString documentName() const;
     static void replaceWorkingFile(const QString &from, const QString &to);
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
@@ -129,7 +138,6 @@ private:
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
     bool m_busy = false;
-    bool m_passFoundErrors = false; // tidy's exit status said the last pass found errors
     bool m_replacing = false;     // finish is putting the text in
     std::function<void()> m_done; // finish's caller, told when all is shown
 };

@@ -5,6 +5,7 @@
 #include "tidy/PageEncoding.h"
 #include "tidy/TidyRun.h"
 #include "tidy/TidyRunConfig.h"
+#include "RecordingTidyView.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -19,26 +20,7 @@ using namespace mf;
 
 namespace {
 
-class RecordingView : public TidyView
-{
-public:
-    TMsgList messages;
-    QString status;
-    QByteArray replacedWith;
-    bool replaced = false;
-
-    void clearMessages() override { messages.clear(); }
-    void addMessages(const TMsgList &entries) override { messages += entries; }
-    void setTidyStatus(const QString &text) override { status = text; }
-    void replaceText(const QString &tidiedPath, ReplaceDone done) override
-    {
-        replaced = true;
-        replacedWith = mft::readFile(tidiedPath);
-        done(ReplaceEnd::Replaced, QString());
-    }
-    void setModified() override {}
-    void setBusy(bool) override {}
-};
+using RecordingView = mft::RecordingTidyView;
 
 bool isUtf8(const QByteArray &bytes)
 {
@@ -222,7 +204,9 @@ private slots:
             QTemporaryDir site;
             const QString path = site.filePath("page.htm");
 
-            // Run tidy, twice: the document as it is in the editor each time.
+            // Run tidy, twice: the document as it is in the editor each time,
+            // first checked from its file, then (as a modified document is)
+            // from the editor's bytes.
             QByteArray windowOutput;
             mft::writeFile(path, page);
             for (int round = 0; round < 2; ++round) {
@@ -230,15 +214,15 @@ private slots:
                 TextAnalyzer a;
                 const QByteArray before = mft::readFile(path);
                 a.feed(before.constData(), before.size());
-                TidyRun(app.folders(), view).TidyDocument({path, false, {}, a.lineBreak()});
+                TidyRun(app.folders(), view).TidyDocument({path, round == 1, round == 1 ? before : QByteArray(), a.lineBreak()});
                 QVERIFY2(view.replaced, qPrintable(view.messages.isEmpty() ? QString() : view.messages.first().Text));
                 for (const TMsgData &m : std::as_const(view.messages))
                     QVERIFY2(!m.Text.contains("encoding"), qPrintable(m.Text));
                 if (round == 0)
-                    windowOutput = view.replacedWith;
+                    windowOutput = view.replacedWith.toLatin1();
                 else
-                    QCOMPARE(view.replacedWith, windowOutput); // a second run changes nothing
-                mft::writeFile(path, view.replacedWith);
+                    QCOMPARE(view.replacedWith.toLatin1(), windowOutput); // a second run changes nothing
+                mft::writeFile(path, view.replacedWith.toLatin1());
             }
 
             // The batch, twice.
@@ -286,7 +270,7 @@ private slots:
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(path);
         QVERIFY(view.replaced);
-        QVERIFY(view.replacedWith.contains("M\xc3\xb6ller"));
+        QVERIFY(view.replacedWith.toLatin1().contains("M\xc3\xb6ller"));
         QCOMPARE(view.messages.size(), 1);
         QCOMPARE(view.messages.first().Kind, qint32(mkWarning));
         QVERIFY(view.messages.first().Text.startsWith("line 4 column 1 - Warning: the page declares the encoding "
@@ -337,7 +321,7 @@ private slots:
         QCOMPARE(report.files[0].outcome, BatchOutcome::UnchangedErrors);
         QCOMPARE(mft::readFile(brokenPath), broken);
         QVERIFY(report.files[1].tidied());
-        QCOMPARE(mft::readFile(cleanPath), cleanView.replacedWith);
+        QCOMPARE(mft::readFile(cleanPath), cleanView.replacedWith.toLatin1());
         QVERIFY(!QFile::exists(elsewhere));
     }
 

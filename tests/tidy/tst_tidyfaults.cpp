@@ -2,6 +2,7 @@
 // working folder, a report cut short or no output at all leave every page as
 // it was, in the window's run and in the batch.
 #include "DiskFaults.h"
+#include "RecordingTidyView.h"
 #include "TestSupport.h"
 #include "batch/BatchRun.h"
 #include "tidy/TidyRun.h"
@@ -17,24 +18,7 @@ using namespace mf;
 
 namespace {
 
-class RecordingView : public TidyView
-{
-public:
-    TMsgList messages;
-    bool replaced = false;
-    bool modified = false;
-
-    void clearMessages() override { messages.clear(); }
-    void addMessages(const TMsgList &entries) override { messages += entries; }
-    void setTidyStatus(const QString &) override {}
-    void replaceText(const QString &, ReplaceDone done) override
-    {
-        replaced = true;
-        done(ReplaceEnd::Replaced, QString());
-    }
-    void setModified() override { modified = true; }
-    void setBusy(bool) override {}
-};
+using RecordingView = mft::RecordingTidyView;
 
 // A clean page of about `size` bytes.
 QByteArray bigPage(qsizetype size)

@@ -6,6 +6,7 @@
 #include "tidy/TidyCommandLine.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/TidyRun.h"
+#include "RecordingTidyView.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -27,30 +28,7 @@ using namespace mf;
 
 namespace {
 
-// Records what the run does to the window.
-class RecordingView : public TidyView
-{
-public:
-    TMsgList messages;
-    QString status = QStringLiteral("<untouched>");
-    QString replacedWith;        // bytes of the tidied file when the text was replaced
-    bool replaced = false;
-    bool modified = false;
-    int busyDepth = 0;
-    int batches = 0;
-
-    void clearMessages() override { messages.clear(); }
-    void addMessages(const TMsgList &entries) override { messages += entries; ++batches; }
-    void setTidyStatus(const QString &text) override { status = text; }
-    void replaceText(const QString &path, ReplaceDone done) override
-    {
-        replaced = true;
-        replacedWith = QString::fromLatin1(mft::readFile(path));
-        done(ReplaceEnd::Replaced, QString());
-    }
-    void setModified() override { modified = true; }
-    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-};
+using RecordingView = mft::RecordingTidyView;
 
 // A fake tidy: writes `report1` as the pass-1 report, `report2` as the pass-2
 // report, and copies its input to its output unless told not to.
