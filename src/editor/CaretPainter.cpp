@@ -34,18 +34,9 @@ CaretPainter::CaretPainter(CodeEditor *editor) : QWidget(editor), m_editor(edito
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    m_editor->installEventFilter(this);
-    m_editor->viewport()->installEventFilter(this);
     connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { repaintCaret(); });
     followViewport();
     hide();
-}
-
-CaretPainter &CaretPainter::of(CodeEditor &editor)
-{
-    if (auto *existing = editor.findChild<CaretPainter *>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new CaretPainter(&editor);
 }
 
 void CaretPainter::setShapes(Shape insert, Shape overwrite)
@@ -166,29 +157,12 @@ void CaretPainter::timerEvent(QTimerEvent *event)
     repaintCaret();
 }
 
-bool CaretPainter::eventFilter(QObject *watched, QEvent *event)
+void CaretPainter::focusChanged()
 {
-    switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::Move:
-        if (watched == m_editor->viewport())
-            followViewport();
-        break;
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        if (watched == m_editor && m_ownCaret) {
-            restartBlink();
-            repaintCaret();
-        }
-        break;
-    case QEvent::KeyPress:
-        // The Insert key may have switched the mode; look once the key is done.
-        if (watched == m_editor)
-            QTimer::singleShot(0, this, [this] { sync(); });
-        break;
-    default: break;
+    if (m_ownCaret) {
+        restartBlink();
+        repaintCaret();
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace mf

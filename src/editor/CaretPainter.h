@@ -21,8 +21,8 @@ public:
     // In the stored order of the caret kinds.
     enum Shape { VerticalLine, HorizontalLine, HalfBlock, Block };
 
-    // The editor's caret painter, made on first use.
-    static CaretPainter &of(CodeEditor &editor);
+    // A layer over the editor's text; the editor makes its own.
+    explicit CaretPainter(CodeEditor *editor);
 
     void setShapes(Shape insert, Shape overwrite);
     // No caret at all, in either mode.
@@ -40,15 +40,16 @@ public:
 
     // Puts the present mode's shape in place (after a mode change).
     void sync();
+    // The editor tells of what the layer follows: the text area moved or
+    // was resized, the editor gained or lost the focus.
+    void followViewport();
+    void focusChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit CaretPainter(CodeEditor *editor);
-    void followViewport();
     void restartBlink();
     void repaintCaret();
 

@@ -1,6 +1,11 @@
 #include "editor/CodeEditor.h"
 
 #include "common/Error.h"
+#include "editor/CaretPainter.h"
+#include "editor/EditorBookmarks.h"
+#include "editor/EditorKeyDispatcher.h"
+#include "editor/EditorSwitches.h"
+#include "editor/GutterNumbering.h"
 #include "editor/ScintillaExtensions.h"
 #include "editor/TextReplacement.h"
 
@@ -11,7 +16,9 @@
 #include <QMouseEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace mf {
 
@@ -109,6 +116,21 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::modificationChanged, this, [this] { onSavePointChange(); });
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateLineNumberMargin);
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, &CodeEditor::updateLineNumberMargin);
+
+    m_caret = new CaretPainter(this);
+    m_bookmarks = std::make_unique<EditorBookmarks>(*this);
+    m_switches = std::make_unique<EditorSwitches>(*this);
+    m_gutterNumbering = std::make_unique<GutterNumbering>(*this);
+    m_keys = std::make_unique<EditorKeyDispatcher>(*this);
+}
+
+CodeEditor::~CodeEditor() = default;
+
+void CodeEditor::setInputLocked(bool locked)
+{
+    m_inputLocked = locked;
+    // A first key held before the lock does not pair with a key after it.
+    m_keys->reset();
 }
 
 void CodeEditor::showLineNumbers(int minimumWidth)
@@ -408,19 +430,108 @@ QStringList localFiles(const QMimeData *mime)
 
 bool CodeEditor::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Locked, the editor claims no key: the window's shortcuts still work.
+        if (m_inputLocked) {
+            event->ignore();
+            return true;
+        }
+        // The second key of a sequence begun here is the editor's, even a window's key.
+        if (m_keys->claimsShortcut(*key)) {
+            event->accept();
+            return true;
+        }
         if (m_reservedKeys.contains(QKeySequence(key->keyCombination()))) {
             event->ignore();
             return true;
         }
+        break;
     }
-    return QsciScintilla::event(event);
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (m_inputLocked) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::FocusOut:
+        m_keys->reset();
+        break;
+    default:
+        break;
+    }
+    const bool handled = QsciScintilla::event(event);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        m_caret->focusChanged();
+    return handled;
+}
+
+bool CodeEditor::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (m_inputLocked) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        // Scrolling leaves the document alone; zooming does not.
+        if (m_inputLocked && (static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (m_inputLocked || m_switches->refusesDrop(*static_cast<QDropEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::ToolTip:
+        if (m_toolTipSource) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            if (const std::optional<QString> text = m_toolTipSource(help->pos())) {
+                if (text->isEmpty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(help->globalPos(), *text, viewport());
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    const bool handled = QsciScintilla::viewportEvent(event);
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_caret)
+        m_caret->followViewport();
+    return handled;
+}
+
+void CodeEditor::changeEvent(QEvent *event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        emit fontChanged();
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
-    QsciScintilla::keyPressEvent(event);
+    // The lock and the window's shortcuts were seen to in event().
+    emit keyPressed(event->key(), event->modifiers());
+    if (!m_keys->keyPress(event))
+        QsciScintilla::keyPressEvent(event); // typed text
+    // The key may have switched between insert and overwrite.
+    m_caret->sync();
     announceChange();
     emit userActed();
 }
@@ -433,7 +544,8 @@ bool CodeEditor::focusNextPrevChild(bool next)
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)
 {
-    QsciScintilla::mousePressEvent(event);
+    if (!m_switches->mousePress(*event))
+        QsciScintilla::mousePressEvent(event);
     emit userActed();
 }
 

@@ -4,16 +4,51 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace mf {
+
+class CaretPainter;
+class EditorBookmarks;
+class EditorKeyDispatcher;
+class EditorSwitches;
+class GutterNumbering;
 
 // The editor control: holds the document's bytes unconverted (UTF-8 when the
 // file was valid UTF-8, otherwise one character per byte) and writes them back
 // with the line-break style found at load.
+//
+// It owns its input. Every key for the editor passes one place, in a fixed
+// order: the input lock, then the window's handler (keyPressed), then the
+// key bindings, then typing. Mouse, wheel and drop events on the text pass
+// the lock, then the behaviour switches, then Scintilla.
 class CodeEditor : public QsciScintilla
 {
     Q_OBJECT
 public:
     explicit CodeEditor(QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    // Locked, no key, click, zoom or drop reaches the document (caret,
+    // selection and text stay as they are); the window's shortcuts still
+    // work. Used while a tidy run owns the text.
+    void setInputLocked(bool locked);
+    bool isInputLocked() const { return m_inputLocked; }
+
+    // The editor's own behaviour, built with it.
+    EditorKeyDispatcher &keys() { return *m_keys; }
+    EditorSwitches &switches() { return *m_switches; }
+    EditorBookmarks &bookmarks() { return *m_bookmarks; }
+    GutterNumbering &gutterNumbering() { return *m_gutterNumbering; }
+    CaretPainter &caretPainter() { return *m_caret; }
+
+    // What a tooltip over the text area at `pos` (viewport coordinates)
+    // shows: nothing (std::nullopt) leaves it to the editor; an empty text
+    // hides any tooltip.
+    using ToolTipSource = std::function<std::optional<QString>(const QPoint &pos)>;
+    void setToolTipSource(ToolTipSource source) { m_toolTipSource = std::move(source); }
 
     // Replaces the whole text with the file's: histories emptied, caret at 1,1.
     // On failure the previous text stays and mf::Error is thrown.
@@ -95,9 +130,16 @@ signals:
     void userActed();
     // The wrap mode was set (on: any mode but WrapNone).
     void wrapChanged(bool on);
+    // A key reached the editor (not locked, not a window's shortcut), before
+    // the key bindings act on it.
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The widget's font changed (the highlighters paint with it).
+    void fontChanged();
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -135,6 +177,13 @@ private:
     int m_linesBeforeChange = 0;
     QList<QKeySequence> m_reservedKeys;
     bool m_wantTabs = false;
+    bool m_inputLocked = false;
+    ToolTipSource m_toolTipSource;
+    CaretPainter *m_caret = nullptr; // a child widget
+    std::unique_ptr<EditorBookmarks> m_bookmarks;
+    std::unique_ptr<EditorSwitches> m_switches;
+    std::unique_ptr<GutterNumbering> m_gutterNumbering;
+    std::unique_ptr<EditorKeyDispatcher> m_keys;
 };
 
 } // namespace mf

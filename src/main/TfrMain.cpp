@@ -127,18 +127,6 @@ void TfrMain::writeFormStorage()
     });
 }
 
-bool TfrMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // The highlighters paint with the editor's font.
-    if (watched == Editor && event->type() == QEvent::FontChange) {
-        for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
-            lexer->setDefaultFont(Editor->font());
-            lexer->setEditorColours(lexer->defaultColor(), lexer->defaultPaper());
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TfrMain::buildLayout()
 {
     setWindowTitle(QStringLiteral("Marrowfane"));
@@ -169,7 +157,13 @@ void TfrMain::buildLayout()
 
     createHighlighters();
     Editor->setLexer(SynMultiSyn1);
-    Editor->installEventFilter(this);
+    // The highlighters paint with the editor's font.
+    connect(Editor, &CodeEditor::fontChanged, this, [this] {
+        for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
+            lexer->setDefaultFont(Editor->font());
+            lexer->setEditorColours(lexer->defaultColor(), lexer->defaultPaper());
+        }
+    });
 
     MessagesPanel = new QWidget(this);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));

@@ -69,25 +69,6 @@ private:
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
 };
 
-bool isInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TidyController::TidyController(TfrMain &window)
@@ -95,8 +76,6 @@ TidyController::TidyController(TfrMain &window)
 {
     m_run = new BackgroundTidyRun(window.folders(), *m_view, this);
     connect(m_run, &BackgroundTidyRun::finished, this, &TidyController::onFinished);
-    m_window.Editor->installEventFilter(this);
-    m_window.Editor->viewport()->installEventFilter(this);
 }
 
 TidyController::~TidyController()
@@ -151,6 +130,8 @@ void TidyController::stopAndWait()
 void TidyController::setRunning(bool running)
 {
     m_window.Editor->setReadOnly(running);
+    // No key or click reaches the document while tidy runs.
+    m_window.Editor->setInputLocked(running);
     QAction *item = m_window.commands()->item(CommandId::RunTidy1);
     const CommandSpec &spec = CommandTable::spec(CommandId::RunTidy1);
     if (running) {
@@ -197,16 +178,6 @@ void TidyController::applyRules(CommandSet &commands)
         item->setEnabled(false);
     }
     commands.setItemEnabled(CommandId::RunTidy1, true); // it stops the run
-}
-
-bool TidyController::eventFilter(QObject *watched, QEvent *event)
-{
-    // No key or click reaches the document while tidy runs.
-    if (isRunning() && isInput(event->type())) {
-        event->accept();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace mf

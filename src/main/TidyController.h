@@ -45,9 +45,6 @@ signals:
     // The run's outcome is shown: messages, status and text.
     void finished();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setRunning(bool running);
     void onFinished();

@@ -18,7 +18,9 @@ SearchController::SearchController(QWidget *window, CodeEditor *editor)
 {
     if (!ConfirmReplaceDialog)
         TConfirmReplaceDialog::create();
-    m_editor->installEventFilter(this);
+    connect(m_editor, &CodeEditor::keyPressed, this, [this](int key) {
+        ErrorBox::guard(m_window, [&] { EditorKeyDown(key); });
+    });
 }
 
 bool SearchController::Find1Enabled() const
@@ -124,15 +126,6 @@ void SearchController::EditorKeyDown(int key)
 {
     if (key == Qt::Key_F3)
         ExecuteSearch(false, false);
-}
-
-bool SearchController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        ErrorBox::guard(m_window, [&] { EditorKeyDown(key); });
-    }
-    return false; // the editor still sees the key
 }
 
 } // namespace mf

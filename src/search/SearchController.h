@@ -46,8 +46,6 @@ signals:
     // The information beep of a search that found nothing.
     void informationBeep();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void EditorKeyDown(int key);

@@ -1,6 +1,6 @@
 #include "settings/EditorKeystrokesPage.h"
 #include "common/ErrorBox.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorOptionsRules.h"
 #include "settings/ShortcutCode.h"
 

@@ -1,5 +1,5 @@
 #include "settings/EditorOptionsRules.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 
 #include <algorithm>
 #include <array>

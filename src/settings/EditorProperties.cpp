@@ -1,6 +1,6 @@
 #include "settings/EditorProperties.h"
 
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/ShortcutCode.h"
 
 #include <cmath>

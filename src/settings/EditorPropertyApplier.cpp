@@ -3,10 +3,10 @@
 #include "editor/CodeEditor.h"
 #include "editor/ColourResolver.h"
 #include "editor/CaretPainter.h"
-#include "settings/EditorBookmarks.h"
-#include "settings/EditorKeyDispatcher.h"
-#include "settings/EditorSwitches.h"
-#include "settings/GutterNumbering.h"
+#include "editor/EditorBookmarks.h"
+#include "editor/EditorKeyDispatcher.h"
+#include "editor/EditorSwitches.h"
+#include "editor/GutterNumbering.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -94,7 +94,7 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     editor.setMarginsFont(g.useFontStyle ? toQFont(g.font) : font);
     const QColor face = QGuiApplication::palette().color(QPalette::Button);
     editor.setMarginsBackgroundColor(toQColor(g.color, face));
-    GutterNumbering::of(editor).apply(g);
+    editor.gutterNumbering().apply(g);
 
     if (p.rightEdge > 0) {
         editor.setEdgeMode(QsciScintilla::EdgeLine);
@@ -108,10 +108,10 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, spacing / 2);
     editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRADESCENT, spacing - spacing / 2);
 
-    EditorSwitches::of(editor).apply(p.options);
-    EditorBookmarks::of(editor).configure(p.bookMarkOptions);
-    EditorKeyDispatcher::of(editor).configure(p.keystrokes, p.options, p.bookMarkOptions.enableKeys);
-    CaretPainter::of(editor).setShapes(CaretPainter::Shape(p.insertCaret), CaretPainter::Shape(p.overwriteCaret));
+    editor.switches().apply(p.options);
+    editor.bookmarks().configure(p.bookMarkOptions);
+    editor.keys().configure(p.keystrokes, p.options, p.bookMarkOptions.enableKeys);
+    editor.caretPainter().setShapes(CaretPainter::Shape(p.insertCaret), CaretPainter::Shape(p.overwriteCaret));
     editor.setWantTabs(p.wantTabs);
     editor.setWrapMode(p.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }

@@ -1,6 +1,6 @@
 #include "settings/StorageValues.h"
 
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/LanguageFile.h"
 
 #include <algorithm>

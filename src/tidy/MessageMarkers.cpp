@@ -6,9 +6,8 @@
 #include "tidy/MessageLine.h"
 #include "tidy/MessageListModel.h"
 
-#include <QHelpEvent>
+#include <QPointer>
 #include <QTextDocument>
-#include <QToolTip>
 
 namespace mf {
 
@@ -31,8 +30,23 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     // The symbol margin of the bookmarks shows every marker by default.
     for (int margin = 0; margin < Margin; ++margin)
         m_editor->setMarginMarkerMask(margin, m_editor->marginMarkerMask(margin) & ~MarkerMask);
-    m_editor->viewport()->installEventFilter(this);
+    m_editor->setToolTipSource([self = QPointer<MessageMarkers>(this)](const QPoint &pos) -> std::optional<QString> {
+        return self ? self->toolTipAt(pos) : std::nullopt;
+    });
     connect(m_messages, &QAbstractItemModel::modelReset, this, &MessageMarkers::clear);
+}
+
+std::optional<QString> MessageMarkers::toolTipAt(const QPoint &pos) const
+{
+    if (m_handles.isEmpty())
+        return std::nullopt;
+    const int line = marginLineAt(pos);
+    if (line <= 0)
+        return std::nullopt;
+    // Plain text: a message quotes tags ("<img> lacks ...").
+    const QStringList texts = textsAt(line);
+    return texts.isEmpty() ? QString()
+                           : Qt::convertFromPlainText(texts.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap);
 }
 
 void MessageMarkers::clear()
@@ -121,26 +135,6 @@ int MessageMarkers::marginLineAt(const QPoint &pos) const
     const long position = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(pos.x()),
                                                   long(pos.y()));
     return int(m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))) + 1;
-}
-
-bool MessageMarkers::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip && !m_handles.isEmpty()) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const int line = marginLineAt(help->pos());
-        if (line > 0) {
-            const QStringList texts = textsAt(line);
-            if (!texts.isEmpty())
-                // Plain text: a message quotes tags ("<img> lacks ...").
-                QToolTip::showText(help->globalPos(),
-                                   Qt::convertFromPlainText(texts.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap),
-                                   m_editor->viewport());
-            else
-                QToolTip::hideText();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace mf

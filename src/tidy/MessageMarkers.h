@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
 #include <QObject>
+
+#include <optional>
 #include <QStringList>
 
 namespace mf {
@@ -35,9 +37,9 @@ public:
     int nextRow(int row, bool forward) const;
     // The texts of the entries marked on a line (from 1), in list order.
     QStringList textsAt(int line) const;
+    // The tooltip over the message margin at `pos` (see CodeEditor::setToolTipSource).
+    std::optional<QString> toolTipAt(const QPoint &pos) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The document line (from 1) under a point of the viewport in the marker margin, else 0.

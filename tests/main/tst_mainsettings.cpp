@@ -7,11 +7,11 @@
 #include "main/TfrMain.h"
 #include "editor/SchemeLexer.h"
 #include "editor/CaretPainter.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorDisplayPage.h"
 #include "settings/EditorOptionsPage.h"
 #include "settings/EditorPropertyApplier.h"
-#include "settings/GutterNumbering.h"
+#include "editor/GutterNumbering.h"
 #include "settings/ShortcutCode.h"
 #include "settings/TfmEditorOptionsDialog.h"
 #include "settings/IniFileStorage.h"
@@ -290,8 +290,8 @@ private slots:
             QCOMPARE(e->edgeColumn(), 100);
             QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
             QCOMPARE(e->tabWidth(), 3);
-            QVERIFY(CaretPainter::of(*e).drawsCaret());
-            QCOMPARE(CaretPainter::of(*e).currentShape(), CaretPainter::HalfBlock);
+            QVERIFY(e->caretPainter().drawsCaret());
+            QCOMPARE(e->caretPainter().currentShape(), CaretPainter::HalfBlock);
 
             QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier); // the old key
             QCOMPARE(e->text(), QStringLiteral("one\ntwo\nthree\nfour\n"));
@@ -344,9 +344,9 @@ private slots:
         session(app, [&](TfrMain &w) {
             QCOMPARE(w.Editor->tabWidth(), 5);
             QCOMPARE(w.Editor->edgeColumn(), 66);
-            QCOMPARE(CaretPainter::of(*w.Editor).currentShape(), CaretPainter::HorizontalLine);
-            QVERIFY(CaretPainter::of(*w.Editor).drawsCaret());
-            QCOMPARE(GutterNumbering::of(*w.Editor).textOf(0), QStringLiteral("0001"));
+            QCOMPARE(w.Editor->caretPainter().currentShape(), CaretPainter::HorizontalLine);
+            QVERIFY(w.Editor->caretPainter().drawsCaret());
+            QCOMPARE(w.Editor->gutterNumbering().textOf(0), QStringLiteral("0001"));
         });
     }
 

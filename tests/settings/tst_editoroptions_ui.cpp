@@ -7,7 +7,7 @@
 #include "main/TfrMain.h"
 #include "editor/SchemeLexer.h"
 #include "settings/EditorColourPage.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorDisplayPage.h"
 #include "settings/EditorKeystrokesPage.h"
 #include "settings/EditorOptionsPage.h"

@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
-#include "settings/EditorBookmarks.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorBookmarks.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorPropertyApplier.h"
-#include "settings/GutterNumbering.h"
+#include "editor/GutterNumbering.h"
 #include "settings/ShortcutCode.h"
 
 #include <QApplication>
@@ -111,7 +111,7 @@ private slots:
         const int sixDigits = int(editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
                                                        QsciScintillaBase::STYLE_LINENUMBER, "999999"));
         QCOMPARE(editor.marginWidth(0), sixDigits + 6);
-        QCOMPARE(GutterNumbering::of(editor).textOf(0), QStringLiteral("000000"));
+        QCOMPARE(editor.gutterNumbering().textOf(0), QStringLiteral("000000"));
         QCOMPARE(editor.font().family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(editor.font().pixelSize(), 15);
         QVERIFY(editor.font().italic() && editor.font().underline() && !editor.font().bold());
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDATLASTLINE), 0L);
         // A half block is drawn over the text, Scintilla's caret hidden.
         QCOMPARE(caretStyle(editor), long(QsciScintillaBase::CARETSTYLE_INVISIBLE));
-        QVERIFY(CaretPainter::of(editor).drawsCaret());
+        QVERIFY(editor.caretPainter().drawsCaret());
     }
 
     void gutterHiddenAndRightEdgeOff()
@@ -228,7 +228,7 @@ private slots:
                 if (k.command == EditorCommand::ecSetMarker0 + 3)
                     k.shortCut = ShortcutCode::make(ShortcutCode::VkF1 + 4, true, true);
         EditorPropertyApplier::apply(editor, p);
-        EditorBookmarks &bookmarks = EditorBookmarks::of(editor);
+        EditorBookmarks &bookmarks = editor.bookmarks();
         QCOMPARE(editor.marginWidth(EditorBookmarks::Margin), EditorBookmarks::GlyphWidth);
 
         editor.moveCaretToLine(3);
@@ -256,7 +256,7 @@ private slots:
         p.bookMarkOptions.glyphsVisible = false;
         EditorPropertyApplier::apply(editor, p);
         QCOMPARE(editor.marginWidth(EditorBookmarks::Margin), 0);
-        EditorBookmarks &bookmarks = EditorBookmarks::of(editor);
+        EditorBookmarks &bookmarks = editor.bookmarks();
         editor.moveCaretToLine(1);
         bookmarks.toggle(5);
         editor.moveCaretToLine(3);

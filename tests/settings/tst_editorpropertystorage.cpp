@@ -1,4 +1,4 @@
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorProperties.h"
 #include "settings/EditorPropertyStorage.h"
 #include "settings/IniFileStorage.h"

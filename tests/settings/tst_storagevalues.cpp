@@ -1,4 +1,4 @@
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/EditorOptionsRules.h"
 #include "settings/ShortcutCode.h"
 #include "settings/StorageValues.h"

@@ -1,4 +1,4 @@
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 
 #include <algorithm>
 #include <array>

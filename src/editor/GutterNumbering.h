@@ -19,7 +19,7 @@ class GutterNumbering : public QObject
 {
     Q_OBJECT
 public:
-    static GutterNumbering &of(CodeEditor &editor);
+    explicit GutterNumbering(CodeEditor &editor);
 
     void apply(const EditorGutter &gutter);
     // Whether the numbers are written here (rather than by Scintilla).
@@ -28,10 +28,9 @@ public:
     QString textOf(int line) const;
 
 private:
-    explicit GutterNumbering(CodeEditor *editor);
     void refresh();
 
-    CodeEditor *m_editor;
+    CodeEditor &m_editor;
     EditorGutter m_gutter;
     GutterNumberFormat m_format;
     bool m_own = false;

@@ -1,4 +1,4 @@
-#include "settings/EditorSwitches.h"
+#include "editor/EditorSwitches.h"
 
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
@@ -27,26 +27,18 @@ bool holdsFiles(const QMimeData *mime)
 
 } // namespace
 
-EditorSwitches::EditorSwitches(CodeEditor *editor) : QObject(editor), m_editor(editor), m_viewport(editor->viewport())
+EditorSwitches::EditorSwitches(CodeEditor &editor) : m_editor(editor)
 {
     setObjectName(QStringLiteral("EditorSwitches"));
-    m_viewport->installEventFilter(this);
     // "No selection": whatever selects (keys, mouse, Select All) leaves only the caret.
-    connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    connect(&m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (has(EditorOption::eoNoSelection) && (updated & Sci::SC_UPDATE_SELECTION)
-            && m_editor->SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0)
-            m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS));
+            && m_editor.SendScintilla(Sci::SCI_GETSELECTIONEMPTY) == 0)
+            m_editor.SendScintilla(Sci::SCI_SETEMPTYSELECTION, m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS));
     });
-    QScrollBar *bar = m_editor->verticalScrollBar();
+    QScrollBar *bar = m_editor.verticalScrollBar();
     connect(bar, &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(bar, &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
-}
-
-EditorSwitches &EditorSwitches::of(CodeEditor &editor)
-{
-    if (auto *existing = editor.findChild<EditorSwitches *>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new EditorSwitches(&editor);
 }
 
 QString EditorSwitches::scrollHintText(int topLine)
@@ -57,7 +49,7 @@ QString EditorSwitches::scrollHintText(int topLine)
 void EditorSwitches::apply(EditorOptions options)
 {
     m_options = options;
-    CodeEditor &e = *m_editor;
+    CodeEditor &e = m_editor;
     e.setAutoIndent(has(EditorOption::eoAutoIndent));
     e.setIndentationsUseTabs(!has(EditorOption::eoTabsToSpaces));
     e.setTabIndents(has(EditorOption::eoTabIndent));
@@ -79,7 +71,7 @@ void EditorSwitches::apply(EditorOptions options)
                     has(EditorOption::eoAltSetsColumnMode) ? Sci::SCMOD_ALT : Sci::SCMOD_SUPER);
     // The horizontal scroll range grows with the longest line shown.
     e.SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, has(EditorOption::eoAutoSizeMaxScrollWidth));
-    CaretPainter::of(e).setCaretHidden(has(EditorOption::eoNoCaret));
+    e.caretPainter().setCaretHidden(has(EditorOption::eoNoCaret));
     if (has(EditorOption::eoNoSelection))
         e.SendScintilla(Sci::SCI_SETEMPTYSELECTION, e.SendScintilla(Sci::SCI_GETCURRENTPOS));
 }
@@ -88,9 +80,9 @@ void EditorSwitches::showScrollHint()
 {
     if (!has(EditorOption::eoShowScrollHint))
         return;
-    const long visible = m_editor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const int top = int(m_editor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, visible)) + 1;
-    QScrollBar *bar = m_editor->verticalScrollBar();
+    const long visible = m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const int top = int(m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, visible)) + 1;
+    QScrollBar *bar = m_editor.verticalScrollBar();
     // Beside the scroll bar's top, or beside the pointer when it follows the mouse.
     const QPoint at = has(EditorOption::eoScrollHintFollows)
                           ? QCursor::pos() + QPoint(-80, 0)
@@ -98,47 +90,32 @@ void EditorSwitches::showScrollHint()
     QToolTip::showText(at, scrollHintText(top), bar);
 }
 
-bool EditorSwitches::eventFilter(QObject *watched, QEvent *event)
+bool EditorSwitches::refusesDrop(const QDropEvent &drop) const
 {
-    if (watched != m_viewport)
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!has(EditorOption::eoDropFiles) && holdsFiles(drop->mimeData())) {
-            drop->ignore();
-            return true;
-        }
-        // Text dragged in from elsewhere is still taken; moving a selection is not.
-        if (!has(EditorOption::eoDragDropEditing) && (drop->source() == m_editor || drop->source() == m_editor->viewport())) {
-            drop->ignore();
-            return true;
-        }
-        return false;
+    if (!has(EditorOption::eoDropFiles) && holdsFiles(drop.mimeData()))
+        return true;
+    // Text dragged in from elsewhere is still taken; moving a selection is not.
+    return !has(EditorOption::eoDragDropEditing)
+           && (drop.source() == &m_editor || drop.source() == m_editor.viewport());
+}
+
+bool EditorSwitches::mousePress(const QMouseEvent &mouse)
+{
+    const QPoint at = mouse.position().toPoint();
+    const long pos = m_editor.SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
+    const long start = m_editor.SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long end = m_editor.SendScintilla(Sci::SCI_GETSELECTIONEND);
+    const bool inSelection = pos >= 0 && start < end && pos >= start && pos < end;
+    if (mouse.button() == Qt::RightButton) {
+        // The context menu follows either way.
+        if (has(EditorOption::eoRightMouseMovesCursor) && pos >= 0 && !inSelection)
+            m_editor.SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
+        return true;
     }
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        const long pos = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
-        const long start = m_editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-        const long end = m_editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
-        const bool inSelection = pos >= 0 && start < end && pos >= start && pos < end;
-        if (mouse->button() == Qt::RightButton) {
-            // The context menu follows either way.
-            if (has(EditorOption::eoRightMouseMovesCursor) && pos >= 0 && !inSelection)
-                m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
-            return true;
-        }
-        // Without drag and drop editing a click in the selection only places the caret.
-        if (mouse->button() == Qt::LeftButton && inSelection && !has(EditorOption::eoDragDropEditing))
-            m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
-        return false;
-    }
-    default:
-        return false;
-    }
+    // Without drag and drop editing a click in the selection only places the caret.
+    if (mouse.button() == Qt::LeftButton && inSelection && !has(EditorOption::eoDragDropEditing))
+        m_editor.SendScintilla(Sci::SCI_SETEMPTYSELECTION, pos);
+    return false;
 }
 
 } // namespace mf

@@ -1,4 +1,4 @@
-#include "settings/KeySequenceMatcher.h"
+#include "editor/KeySequenceMatcher.h"
 
 namespace mf {
 

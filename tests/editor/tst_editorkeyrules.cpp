@@ -1,8 +1,8 @@
 // The rules behind the editor's keys and gutter, without a window: key
 // sequences through the bindings, and the gutter's number texts.
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/GutterNumberFormat.h"
-#include "settings/KeySequenceMatcher.h"
+#include "editor/KeySequenceMatcher.h"
 #include "settings/ShortcutCode.h"
 
 #include <QTest>

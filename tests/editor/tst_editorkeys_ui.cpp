@@ -3,10 +3,10 @@
 // command does, the caret shapes and the gutter's numbers.
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
-#include "settings/EditorCommands.h"
-#include "settings/EditorKeyDispatcher.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorKeyDispatcher.h"
 #include "settings/EditorPropertyApplier.h"
-#include "settings/GutterNumbering.h"
+#include "editor/GutterNumbering.h"
 #include "settings/ShortcutCode.h"
 
 #include <QApplication>
@@ -303,7 +303,7 @@ private slots:
         Fixture f(keys);
         f.setText(QStringLiteral("a\nb"), 0);
         QTest::keyClick(&f.editor, Qt::Key_K, Qt::ControlModifier);
-        QVERIFY(EditorKeyDispatcher::of(f.editor).isWaiting());
+        QVERIFY(f.editor.keys().isWaiting());
         QCOMPARE(f.editor.text(), QStringLiteral("a\nb"));
         QTest::keyClick(&f.editor, Qt::Key_Shift); // a modifier alone keeps the first key
         QTest::keyClick(&f.editor, Qt::Key_B);
@@ -313,7 +313,7 @@ private slots:
         QTest::keyClick(&f.editor, Qt::Key_K, Qt::ControlModifier);
         QTest::keyClick(&f.editor, Qt::Key_X);
         QCOMPARE(f.editor.text(), QStringLiteral("bxb"));
-        QVERIFY(!EditorKeyDispatcher::of(f.editor).isWaiting());
+        QVERIFY(!f.editor.keys().isWaiting());
     }
 
     void trimTrailingSpacesOnALineBreak_data()
@@ -478,7 +478,7 @@ private slots:
         if (overwriteMode)
             QTest::keyClick(editor, Qt::Key_Insert); // ecToggleMode
         QCOMPARE(editor->overwriteMode(), overwriteMode);
-        CaretPainter &caret = CaretPainter::of(*editor);
+        CaretPainter &caret = editor->caretPainter();
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE), scintillaStyle);
         QCOMPARE(caret.drawsCaret(), drawn);
         if (!drawn)
@@ -506,7 +506,7 @@ private slots:
         p.options.set(EditorOption::eoNoCaret, true);
         EditorPropertyApplier::apply(editor, p);
         QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE), long(QsciScintillaBase::CARETSTYLE_INVISIBLE));
-        QVERIFY(!CaretPainter::of(editor).drawsCaret());
+        QVERIFY(!editor.caretPainter().drawsCaret());
     }
 
     void gutterNumbersOfOurOwn()
@@ -522,7 +522,7 @@ private slots:
         p.gutter.leadingZeros = true;
         p.gutter.zeroStart = true;
         EditorPropertyApplier::apply(editor, p);
-        GutterNumbering &numbers = GutterNumbering::of(editor);
+        GutterNumbering &numbers = editor.gutterNumbering();
         QVERIFY(numbers.writesNumbers());
         QCOMPARE(numbers.textOf(0), QStringLiteral("0000"));
         QCOMPARE(numbers.textOf(9), QStringLiteral("0009"));

@@ -1,7 +1,7 @@
-#include "settings/EditorKeyDispatcher.h"
+#include "editor/EditorKeyDispatcher.h"
 
 #include "editor/CodeEditor.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorCommands.h"
 #include "settings/ShortcutCode.h"
 
 #include <Qsci/qscicommandset.h>
@@ -22,20 +22,12 @@ bool isModifierKey(int key)
 
 } // namespace
 
-EditorKeyDispatcher::EditorKeyDispatcher(CodeEditor *editor) : QObject(editor), m_editor(editor), m_runner(*editor)
+EditorKeyDispatcher::EditorKeyDispatcher(CodeEditor &editor) : m_editor(editor), m_runner(editor)
 {
-    setObjectName(QStringLiteral("EditorKeyDispatcher"));
     // Every key goes through the bindings: QScintilla's keys would act beside them.
-    m_editor->standardCommands()->clearKeys();
-    m_editor->standardCommands()->clearAlternateKeys();
-    m_editor->installEventFilter(this);
-}
-
-EditorKeyDispatcher &EditorKeyDispatcher::of(CodeEditor &editor)
-{
-    if (auto *existing = editor.findChild<EditorKeyDispatcher *>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new EditorKeyDispatcher(&editor);
+    m_editor.standardCommands()->clearKeys();
+    m_editor.standardCommands()->clearAlternateKeys();
+    configure(EditorProperties::standardKeystrokes(), EditorProperties::defaultOptions(), true);
 }
 
 void EditorKeyDispatcher::configure(const QList<KeyStroke> &keystrokes, EditorOptions options, bool bookmarkKeys)
@@ -45,26 +37,9 @@ void EditorKeyDispatcher::configure(const QList<KeyStroke> &keystrokes, EditorOp
     m_runner.setBookmarksEnabled(bookmarkKeys);
 }
 
-bool EditorKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
+bool EditorKeyDispatcher::claimsShortcut(const QKeyEvent &key) const
 {
-    if (watched != m_editor)
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // The second key of a sequence begun here is the editor's, even a window's key.
-        if (m_matcher.completes(ShortcutCode::fromQt(static_cast<QKeyEvent *>(event)->keyCombination()))) {
-            event->accept();
-            return true;
-        }
-        return false;
-    case QEvent::KeyPress:
-        return keyPress(static_cast<QKeyEvent *>(event));
-    case QEvent::FocusOut:
-        m_matcher.reset();
-        return false;
-    default:
-        return false;
-    }
+    return m_matcher.completes(ShortcutCode::fromQt(key.keyCombination()));
 }
 
 bool EditorKeyDispatcher::keyPress(QKeyEvent *key)
@@ -72,7 +47,7 @@ bool EditorKeyDispatcher::keyPress(QKeyEvent *key)
     if (isModifierKey(key->key()))
         return false; // a modifier on its own neither acts nor ends a sequence
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!m_editor->wantTabs() && !mods && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+    if (!m_editor.wantTabs() && !mods && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
         m_matcher.reset();
         return false; // moves the focus
     }
@@ -85,11 +60,10 @@ bool EditorKeyDispatcher::keyPress(QKeyEvent *key)
         const EditorOptions options = m_runner.options();
         // Without "Group undo" every change is its own undo step.
         if (!options.has(EditorOption::eoGroupUndo)) {
-            m_editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-            m_editor->SendScintilla(Sci::SCI_ENDUNDOACTION);
+            m_editor.SendScintilla(Sci::SCI_BEGINUNDOACTION);
+            m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
         }
         m_runner.run(result.command);
-        emit m_editor->userActed();
         return true;
     }
     case KeySequenceMatcher::Outcome::NoBinding:
@@ -100,8 +74,8 @@ bool EditorKeyDispatcher::keyPress(QKeyEvent *key)
         return true;
     // Typed text: without "Group undo" every character is its own undo step.
     if (!m_runner.options().has(EditorOption::eoGroupUndo) && !key->text().isEmpty()) {
-        m_editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-        m_editor->SendScintilla(Sci::SCI_ENDUNDOACTION);
+        m_editor.SendScintilla(Sci::SCI_BEGINUNDOACTION);
+        m_editor.SendScintilla(Sci::SCI_ENDUNDOACTION);
     }
     return false;
 }

@@ -1,10 +1,10 @@
-#include "settings/EditorCommandRunner.h"
+#include "editor/EditorCommandRunner.h"
 
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
 #include "editor/SchemeLexer.h"
-#include "settings/EditorBookmarks.h"
-#include "settings/EditorCommands.h"
+#include "editor/EditorBookmarks.h"
+#include "editor/EditorCommands.h"
 
 #include <QCursor>
 #include <functional>
@@ -385,7 +385,7 @@ void EditorCommandRunner::bookmark(int command)
 {
     if (!m_bookmarksEnabled)
         return;
-    EditorBookmarks &bookmarks = EditorBookmarks::of(m_editor);
+    EditorBookmarks &bookmarks = m_editor.bookmarks();
     if (command >= ecSetMarker0)
         bookmarks.toggle(command - ecSetMarker0);
     else
@@ -483,7 +483,7 @@ void EditorCommandRunner::run(int command)
         return;
     }
     // The caret's shape follows the mode.
-    CaretPainter::of(m_editor).sync();
+    m_editor.caretPainter().sync();
 }
 
 } // namespace mf

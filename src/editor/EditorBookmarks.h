@@ -1,8 +1,6 @@
 #pragma once
 #include "settings/EditorProperties.h"
 
-#include <QObject>
-
 namespace mf {
 
 class CodeEditor;
@@ -11,16 +9,14 @@ class CodeEditor;
 // digit in the bookmark margin. Their "set" and "jump" commands come through
 // the key bindings (EditorKeyDispatcher; Ctrl+Shift+digit and Ctrl+digit by
 // default) while the bookmark options enable the keys.
-class EditorBookmarks : public QObject
+class EditorBookmarks
 {
-    Q_OBJECT
 public:
     static constexpr int Count = 10;
     static constexpr int Margin = 1;
     static constexpr int GlyphWidth = 16;
 
-    // The editor's bookmarks, made on first use.
-    static EditorBookmarks &of(CodeEditor &editor);
+    explicit EditorBookmarks(CodeEditor &editor);
 
     // Shows or hides the glyph margin.
     void configure(const BookmarkOptions &options);
@@ -34,9 +30,7 @@ public:
     int line(int n) const;
 
 private:
-    explicit EditorBookmarks(CodeEditor *editor);
-
-    CodeEditor *m_editor;
+    CodeEditor &m_editor;
 };
 
 } // namespace mf
