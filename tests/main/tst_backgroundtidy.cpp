@@ -203,6 +203,78 @@ private slots:
         QVERIFY(mft::editorBytes(w.Editor).startsWith("k<p>"));
     }
 
+    // Caret, selection and page keys, clicks and zooming with the wheel made
+    // during the run leave caret, selection, view and zoom as they were (a
+    // character typed after the run lands where the caret was); afterwards
+    // the same key acts.
+    void moveKeysDuringRunChangeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("mouse"); // "", "left", "right", "zoom"
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << QString();
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << QString();
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << QString();
+        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << shift << QString();
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << QString();
+        QTest::newRow("Ctrl+Shift+Home") << int(Qt::Key_Home) << ctrl + shift << QString();
+        QTest::newRow("left click") << 0 << none << QStringLiteral("left");
+        QTest::newRow("right click") << 0 << none << QStringLiteral("right");
+        QTest::newRow("Ctrl+wheel") << 0 << ctrl << QStringLiteral("zoom");
+    }
+
+    void moveKeysDuringRunChangeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, mouse);
+        mft::TempAppDir app;
+        app.installFakeTidy(slowTidy());
+        QByteArray text;
+        for (int i = 1; i <= 200; ++i)
+            text += "<p>line " + QByteArray::number(i) + "</p>\n";
+        TfrMain w(app.folders(), {document("long.htm", text)});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Editor->setFocus();
+        w.Editor->setCursorPosition(99, 4);
+        w.Editor->setTopLine(90);
+        const long zoom = w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+        startRun(w, app);
+
+        auto act = [&] {
+            QWidget *area = w.Editor->viewport();
+            const QPoint far(area->width() / 2, area->height() - 10);
+            if (mouse == QLatin1String("left"))
+                QTest::mouseClick(area, Qt::LeftButton, {}, far);
+            else if (mouse == QLatin1String("right"))
+                QTest::mouseClick(area, Qt::RightButton, {}, far);
+            else if (mouse == QLatin1String("zoom")) {
+                QWheelEvent wheel(QPointF(far), QPointF(area->mapToGlobal(far)), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+                QApplication::sendEvent(area, &wheel);
+            } else
+                QTest::keyClick(w.Editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        act();
+        QCOMPARE(w.Editor->caretLine(), 100);
+        QCOMPARE(w.Editor->caretColumn(), 5);
+        QVERIFY(!w.Editor->hasSelectedText());
+        QCOMPARE(w.Editor->topLine(), 90);
+        QCOMPARE(w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
+
+        letTidyGo(app);
+        waitForEnd(w);
+        w.Editor->setCursorPosition(99, 4);
+        w.Editor->setTopLine(90);
+        act();
+        const bool moved = w.Editor->caretLine() != 100 || w.Editor->caretColumn() != 5
+                           || w.Editor->hasSelectedText()
+                           || w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM) != zoom;
+        QVERIFY2(moved || mouse == QLatin1String("right"), "the same input acts after the run");
+    }
+
     // Stop, by Escape or by the Run tidy button (reading "Stop tidy"): tidy is
     // killed, its working files go, and text, Modified and files are as before.
     void stopLeavesEverythingAsItWas_data()
