@@ -1,6 +1,8 @@
 #include "batch/FolderEdit.h"
 
 #include <QDir>
+#include "common/DialogPopups.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,6 +43,7 @@ void FolderEdit::browse()
     QFileDialog dialog(this, m_dialogTitle);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    closeCompletionPopupsWith(&dialog);
     const QFileInfo current(m_edit->text());
     if (!m_edit->text().isEmpty() && current.isDir())
         dialog.setDirectory(current.absoluteFilePath());

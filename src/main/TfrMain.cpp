@@ -3,6 +3,7 @@
 #include "about/TfrmAbout.h"
 #include "app/Version.h"
 #include "batch/TfrmBatch.h"
+#include "common/DialogPopups.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
@@ -217,6 +218,8 @@ void TfrMain::buildLayout()
     SaveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     SaveAsDialog->setDefaultSuffix(QString());
     SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
+    closeCompletionPopupsWith(OpenDialog);
+    closeCompletionPopupsWith(SaveAsDialog);
 
     m_documents = new DocumentController(*this, m_folders.workingFolder());
     m_markers = new MessageMarkers(Editor, VTmsg->messages());
