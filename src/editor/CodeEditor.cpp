@@ -1,7 +1,9 @@
 #include "editor/CodeEditor.h"
 
 #include "common/Error.h"
+#include "editor/AccessibleTextEvents.h"
 #include "editor/CaretPainter.h"
+#include "editor/EditorAccessible.h"
 #include "editor/EditorBookmarks.h"
 #include "editor/EditorKeyDispatcher.h"
 #include "editor/EditorSwitches.h"
@@ -10,7 +12,6 @@
 #include "editor/TextReplacement.h"
 
 #include <Qsci/qscidocument.h>
-#include <QAccessibleWidget>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,11 +38,11 @@ constexpr int EditEventMask =
 // QScintilla's own accessibility object turns every caret move and every
 // insertion into a character count from the start of the document, which
 // makes jumping to the end of a 100 MB document or replacing its text take
-// seconds. The editor is announced as a plain editable-text widget instead.
+// seconds. Ours answers from the lines concerned.
 QAccessibleInterface *editorAccessibleFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("mf::CodeEditor") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+        return new EditorAccessible(static_cast<CodeEditor *>(object));
     return nullptr;
 }
 
@@ -122,6 +123,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     m_switches = std::make_unique<EditorSwitches>(*this);
     m_gutterNumbering = std::make_unique<GutterNumbering>(*this);
     m_keys = std::make_unique<EditorKeyDispatcher>(*this);
+    m_accessibleEvents = std::make_unique<AccessibleTextEvents>(*this);
 }
 
 CodeEditor::~CodeEditor() = default;

@@ -10,6 +10,7 @@
 
 namespace mf {
 
+class AccessibleTextEvents;
 class CaretPainter;
 class EditorBookmarks;
 class EditorKeyDispatcher;
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<EditorSwitches> m_switches;
     std::unique_ptr<GutterNumbering> m_gutterNumbering;
     std::unique_ptr<EditorKeyDispatcher> m_keys;
+    std::unique_ptr<AccessibleTextEvents> m_accessibleEvents;
 };
 
 } // namespace mf
