@@ -12,11 +12,13 @@
 //   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedProgram
 #include "BenchSupport.h"
 
+#include "editor/AccessibleTextEvents.h"
 #include "editor/CodeEditor.h"
 #include "main/TfrMain.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -137,6 +139,32 @@ void BM_TypeKeyProgram(benchmark::State &state)
     typeKeys(state, program.window->Editor, state.range(0) != 0);
 }
 BENCHMARK(BM_TypeKeyProgram)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same with a screen reader listening: every change and caret move is
+// told with its character offset, and the reader asks, as Orca does, for
+// the caret offset and the line at it. The line index is made before the
+// timing starts (the first question a reader asks makes it).
+void BM_TypeKeyProgramReader(benchmark::State &state)
+{
+    Program program(page());
+    mf::CodeEditor *editor = program.window->Editor;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
+    QAccessibleTextInterface *text = iface->textInterface();
+    QElapsedTimer index;
+    index.start();
+    text->characterCount();
+    state.counters["index_ms"] = double(index.nsecsElapsed()) / 1e6;
+    int answers = 0;
+    mf::AccessibleTextEvents reader(
+        *editor, [] { return true; },
+        [&](QAccessibleEvent *) {
+            int start = 0, end = 0;
+            answers += int(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).size() > 0);
+        });
+    typeKeys(state, editor, state.range(0) != 0);
+    state.counters["answers"] = answers;
+}
+BENCHMARK(BM_TypeKeyProgramReader)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Opening (arg 0..2) and closing (3..5) a comment, a style region or a
 // script region on the fourth line: everything below changes colour. Closing
