@@ -4,6 +4,7 @@
 #include "batch/BatchThread.h"
 #include "batch/BatchTreeLock.h"
 #include "batch/FolderEdit.h"
+#include "common/AccessibleNames.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
 
@@ -68,6 +69,7 @@ TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
     setFixedSize(400, 330);
     move(264, 54);
     buildControls();
+    nameControlsByTheirLabels(this);
     FormCreate();
 }
 
@@ -129,6 +131,7 @@ void TfrmBatch::buildControls()
     btAbort->setEnabled(false);
 
     ProgressBar = named(new QProgressBar(this), "ProgressBar", {64, 280, 273, 16});
+    ProgressBar->setAccessibleName(QStringLiteral("Files processed"));
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);

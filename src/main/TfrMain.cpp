@@ -3,6 +3,7 @@
 #include "about/TfrmAbout.h"
 #include "app/Version.h"
 #include "batch/TfrmBatch.h"
+#include "common/AccessibleNames.h"
 #include "common/DialogPopups.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
@@ -70,6 +71,7 @@ TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *
 {
     setObjectName(QStringLiteral("frMain"));
     buildLayout();
+    nameControlsByTheirLabels(this);
     // "storage.ini" is in memory before the start-up steps; it is applied at the first show.
     m_formStorage = std::make_unique<FormStorage>(m_folders.settingsFile(QLatin1String(FormStorage::FileName)),
                                                   objectName());
@@ -140,6 +142,7 @@ void TfrMain::buildLayout()
 
     Editor = new CodeEditor(this);
     Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setAccessibleName(QStringLiteral("Page text"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
@@ -177,6 +180,7 @@ void TfrMain::buildLayout()
     caption->setAutoFillBackground(true);
     caption->setBackgroundRole(QPalette::Mid);
     VTmsg = new MessageList(MessagesPanel);
+    VTmsg->setAccessibleName(QStringLiteral("Messages")); // the heading above it
     panelLayout->addWidget(caption);
     panelLayout->addWidget(VTmsg);
     connect(VTmsg, &MessageList::entryClicked, this, [this] {

@@ -1,5 +1,7 @@
 #include "search/TTextReplaceDialog.h"
 
+#include "common/AccessibleNames.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,6 +35,7 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget *parent) : TTextSearchDialog(pare
 
     setTabOrder(cbSearchText, cbReplaceText);
     setTabOrder(cbReplaceText, cbSearchCaseSensitive);
+    nameControlsByTheirLabels(this);
 }
 
 QString TTextReplaceDialog::replaceText() const { return cbReplaceText->currentText(); }

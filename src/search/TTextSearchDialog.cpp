@@ -1,5 +1,6 @@
 #include "search/TTextSearchDialog.h"
 
+#include "common/AccessibleNames.h"
 #include "search/SearchHistory.h"
 
 #include <QButtonGroup>
@@ -89,6 +90,7 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(rbForward, rbBackward);
     setTabOrder(rbBackward, btnOK);
     setTabOrder(btnOK, btnCancel);
+    nameControlsByTheirLabels(this);
     cbSearchText->setFocus();
 }
 

@@ -39,6 +39,7 @@ void keepOneKey(QKeySequenceEdit *field)
 EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
 {
     KeyList = new QTreeWidget;
+    KeyList->setAccessibleName(QStringLiteral("Key bindings"));
     KeyList->setColumnCount(2);
     KeyList->setHeaderLabels({QStringLiteral("Command"), QStringLiteral("Keystroke")});
     KeyList->setRootIsDecorated(false);

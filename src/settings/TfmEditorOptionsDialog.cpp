@@ -1,4 +1,6 @@
 #include "settings/TfmEditorOptionsDialog.h"
+
+#include "common/AccessibleNames.h"
 #include "settings/EditorColourPage.h"
 #include "settings/EditorDisplayPage.h"
 #include "settings/EditorKeystrokesPage.h"
@@ -19,6 +21,7 @@ TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Editor Options"));
     setModal(true);
     m_pages = new QTabWidget;
+    m_pages->setAccessibleName(QStringLiteral("Pages"));
     m_display = new EditorDisplayPage;
     m_options = new EditorOptionsPage;
     m_keystrokes = new EditorKeystrokesPage;
@@ -41,6 +44,7 @@ TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent
     auto *column = new QVBoxLayout(this);
     column->addWidget(m_pages);
     column->addWidget(m_buttons);
+    nameControlsByTheirLabels(this);
 }
 
 TfmEditorOptionsDialog::~TfmEditorOptionsDialog() = default;

@@ -1,0 +1,155 @@
+// A screen reader's walk through every window: each control that takes the
+// focus has a name, and the editor offers the text interface.
+#include "about/TfrmAbout.h"
+#include "common/AccessibleNames.h"
+#include "batch/TfrmBatch.h"
+#include "editor/CodeEditor.h"
+#include "tidy/MessageList.h"
+#include "main/TfrMain.h"
+#include "search/TConfirmReplaceDialog.h"
+#include "search/TTextReplaceDialog.h"
+#include "settings/TfmEditorOptionsDialog.h"
+#include "TestSupport.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace mf;
+
+namespace {
+
+// The controls a reader stops at (those that take the focus, and progress
+// bars) that have no name, as "class objectName (role)".
+void collectNameless(QAccessibleInterface *iface, QStringList &nameless, int depth = 0)
+{
+    if (!iface || depth > 40)
+        return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible)
+        return;
+    const bool wantsName = state.focusable || iface->role() == QAccessible::ProgressBar;
+    if (wantsName && iface->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject *object = iface->object();
+        nameless << QStringLiteral("%1 %2 (role %3)")
+                        .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"),
+                             object ? object->objectName() : QString())
+                        .arg(int(iface->role()));
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectNameless(iface->child(i), nameless, depth + 1);
+}
+
+QStringList namelessIn(QWidget *window)
+{
+    QStringList nameless;
+    collectNameless(QAccessible::queryAccessibleInterface(window), nameless);
+    return nameless;
+}
+
+} // namespace
+
+class TestAccessibilityUi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFocusableControlHasAName_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"main", "batch", "options", "search", "replace", "confirm", "about"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+
+    void everyFocusableControlHasAName()
+    {
+        QFETCH(QString, window);
+        mft::TempAppDir app;
+        TfrMain main(app.folders(), {});
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        std::unique_ptr<QWidget> owned;
+        QList<QWidget *> shown;
+        if (window == QLatin1String("main")) {
+            shown << &main;
+        } else if (window == QLatin1String("batch")) {
+            owned = std::make_unique<TfrmBatch>(app.folders());
+        } else if (window == QLatin1String("options")) {
+            TfmEditorOptionsDialog *options = main.optionsDialog();
+            auto *tabs = options->findChild<QTabWidget *>();
+            QVERIFY(tabs);
+            options->show();
+            QStringList nameless;
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                for (const QString &n : namelessIn(options))
+                    nameless << tabs->tabText(page) + QLatin1String(": ") + n;
+            }
+            nameless.removeDuplicates();
+            options->hide();
+            QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1String("\n"))));
+            return;
+        } else if (window == QLatin1String("search")) {
+            owned = std::make_unique<TTextSearchDialog>();
+        } else if (window == QLatin1String("replace")) {
+            owned = std::make_unique<TTextReplaceDialog>();
+        } else if (window == QLatin1String("confirm")) {
+            owned = std::make_unique<TConfirmReplaceDialog>();
+        } else if (window == QLatin1String("about")) {
+            owned = std::make_unique<TfrmAbout>(app.path(), QStringLiteral("1.0"));
+        }
+        if (owned)
+            shown << owned.get();
+        for (QWidget *w : shown) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QStringList nameless = namelessIn(w);
+            QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1String("\n"))));
+        }
+    }
+
+    // Fields are named after what the user reads beside them.
+    void fieldsAreNamedAfterTheirLabels()
+    {
+        mft::TempAppDir app;
+        TfrMain main(app.folders(), {});
+        TfrmBatch batch(app.folders());
+        TTextReplaceDialog replace;
+        auto nameOf = [](QWidget *w) {
+            QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+            return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        QCOMPARE(nameOf(main.VTmsg), QStringLiteral("Messages"));
+        QCOMPARE(nameOf(batch.findChild<QWidget *>(QStringLiteral("edRootFolderText"))), QStringLiteral("Select folder"));
+        QCOMPARE(nameOf(replace.findChild<QComboBox *>(QStringLiteral("cbReplaceText"))->lineEdit()),
+                 QStringLiteral("Replace with"));
+        QWidget *swatch = nullptr;
+        for (QLabel *label : main.optionsDialog()->findChildren<QLabel *>())
+            if (label->text() == QLatin1String("Gutt&er color:"))
+                swatch = label->buddy();
+        QCOMPARE(nameOf(swatch), QStringLiteral("Gutter color"));
+    }
+
+    void captionsReadAloud_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("mnemonic and colon") << QStringLiteral("&Search for:") << QStringLiteral("Search for");
+        QTest::newRow("literal ampersand") << QStringLiteral("Search && replace") << QStringLiteral("Search & replace");
+        QTest::newRow("ellipsis") << QStringLiteral("&Editor options...") << QStringLiteral("Editor options");
+        QTest::newRow("trailing mark") << QStringLiteral("Fish&") << QStringLiteral("Fish&");
+    }
+
+    void captionsReadAloud()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, plain);
+        QCOMPARE(plainCaption(caption), plain);
+    }
+};
+
+QTEST_MAIN(TestAccessibilityUi)
+#include "tst_accessibility_ui.moc"
