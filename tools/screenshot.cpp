@@ -4,10 +4,17 @@
 // With --options it renders the pages of the editor options dialog instead,
 // one picture per page: OUT.png gives OUT-display.png, OUT-options.png, ...
 //   build/tools/marrowfane-screenshot docs/options.png --options
+// With --dialogs the search, replace, confirmation and batch windows, with
+// the font at a given point size (to check that nothing is cut):
+//   QT_SCALE_FACTOR=2 build/tools/marrowfane-screenshot /tmp/d.png --dialogs 16
+#include "common/Folders.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
 #include "main/TfrMain.h"
 #include "main/TidyController.h"
+#include "batch/TfrmBatch.h"
+#include "search/TConfirmReplaceDialog.h"
+#include "search/TTextReplaceDialog.h"
 #include "settings/EditorColourPage.h"
 #include "settings/TfmEditorOptionsDialog.h"
 
@@ -52,6 +59,36 @@ static int renderOptionsPages(const QString &out)
     return ok ? 0 : 1;
 }
 
+static int renderDialogs(const QString &out, int pointSize)
+{
+    if (pointSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    QTemporaryDir dir;
+    const mf::Folders folders(dir.path(), dir.path(), dir.path() + QStringLiteral("/settings"),
+                              dir.path() + QStringLiteral("/work"));
+    mf::TTextSearchDialog search;
+    mf::TTextReplaceDialog replace;
+    mf::TConfirmReplaceDialog confirm;
+    confirm.PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20,
+                            QStringLiteral("<p class=\"old\">"));
+    mf::TfrmBatch batch(folders);
+    const std::pair<const char *, QWidget *> windows[] = {
+        {"search", &search}, {"replace", &replace}, {"confirm", &confirm}, {"batch", &batch}};
+    bool ok = true;
+    for (const auto &[name, window] : windows) {
+        window->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString path = QString(out).replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(QLatin1String(name)));
+        ok = window->grab().save(path) && ok;
+        window->hide();
+    }
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -59,10 +96,12 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     if (args.size() == 3 && args.at(2) == QStringLiteral("--options"))
         return renderOptionsPages(args.at(1));
+    if (args.size() >= 3 && args.at(2) == QStringLiteral("--dialogs"))
+        return renderDialogs(args.at(1), args.size() > 3 ? args.at(3).toInt() : 0);
     for (int i = 1; i < args.size() && i < 3; ++i) // the tidy run changes the current folder
         args[i] = QFileInfo(args[i]).absoluteFilePath();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy] | OUT.png --options\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy] | OUT.png --options | OUT.png --dialogs [POINTS]\n", argv[0]);
         return 2;
     }
     QTemporaryDir appDir;

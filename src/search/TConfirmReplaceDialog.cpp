@@ -1,6 +1,9 @@
 #include "search/TConfirmReplaceDialog.h"
 
+#include "common/WindowSize.h"
+
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -26,12 +29,16 @@ QMargins marginsOf(const QWidget *w)
 
 const char *const QuestionFormat = "Replace this occurence of \"%1\"?";
 
-QPushButton *button(const char *name, const QString &caption, int left, QWidget *parent)
+// The dialog's size at the usual font.
+constexpr QSize Designed(328, 98);
+
+QPushButton *button(const char *name, const QString &caption, QBoxLayout *row)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, 67, 75, 23);
+    b->setMinimumWidth(75);
     b->setAutoDefault(false);
+    row->addWidget(b);
     return b;
 }
 
@@ -41,24 +48,36 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setWindowTitle(QStringLiteral("Confirm replace"));
-    setFixedSize(328, 98);
     move(176, 158);
 
-    lblConfirmation = new QLabel(this);
+    lblConfirmation = new QLabel;
     lblConfirmation->setObjectName(QStringLiteral("lblConfirmation"));
-    lblConfirmation->setGeometry(60, 12, 261, 44);
+    lblConfirmation->setMinimumWidth(261);
     lblConfirmation->setWordWrap(true);
     lblConfirmation->setTextFormat(Qt::PlainText); // search texts are often markup
     lblConfirmation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1 = new QLabel(this);
+    Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(16, 16, 32, 32);
+    Image1->setFixedSize(32, 32);
 
-    btnReplace = button("btnReplace", QStringLiteral("&Yes"), 8, this);
+    // The question beside its icon, the four answers below.
+    auto *question = new QHBoxLayout;
+    question->setContentsMargins(8, 4, 0, 0);
+    question->setSpacing(12);
+    question->addWidget(Image1, 0, Qt::AlignTop);
+    question->addWidget(lblConfirmation, 1);
+    auto *answers = new QHBoxLayout;
+    answers->setSpacing(4);
+    btnReplace = button("btnReplace", QStringLiteral("&Yes"), answers);
     btnReplace->setDefault(true);
-    btnSkip = button("btnSkip", QStringLiteral("&No"), 87, this);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), 166, this);
-    btnReplaceAll = button("btnReplaceAll", QStringLiteral("Yes to &all"), 245, this);
+    btnSkip = button("btnSkip", QStringLiteral("&No"), answers);
+    btnCancel = button("btnCancel", QStringLiteral("Cancel"), answers);
+    btnReplaceAll = button("btnReplaceAll", QStringLiteral("Yes to &all"), answers);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    column->addLayout(question, 1);
+    column->addLayout(answers);
     connect(btnReplace, &QPushButton::clicked, this, [this] { done(Yes); });
     connect(btnSkip, &QPushButton::clicked, this, [this] { done(No); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(Cancel); });
@@ -67,6 +86,7 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(btnSkip, btnCancel);
     setTabOrder(btnCancel, btnReplaceAll);
     FormCreate();
+    fixSizeToContents(this, Designed);
 }
 
 TConfirmReplaceDialog::~TConfirmReplaceDialog()
@@ -97,6 +117,9 @@ void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int l
                                             const QString &searchText)
 {
     lblConfirmation->setText(QString::fromLatin1(QuestionFormat).arg(searchText));
+    // A long search text takes more lines: as many as it needs at the narrowest.
+    lblConfirmation->setMinimumHeight(lblConfirmation->heightForWidth(lblConfirmation->minimumWidth()));
+    fixSizeToContents(this, Designed);
     const QSize outer = size().grownBy(frameMargins());
     move(confirmDialogPosition(area, x, lineTop, lineBottom, outer.width(), outer.height()));
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,28 +15,27 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget *parent) : TTextSearchDialog(pare
 {
     setObjectName(QStringLiteral("TextReplaceDialog"));
     setWindowTitle(QStringLiteral("Replace text"));
-    setFixedSize(332, 210);
 
-    Label2 = new QLabel(QStringLiteral("&Replace with:"), this);
+    Label2 = new QLabel(QStringLiteral("&Replace with:"));
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(8, 41);
-    Label2->adjustSize(); // as wide as its caption needs
-    cbReplaceText = new QComboBox(this);
+    cbReplaceText = new QComboBox;
     cbReplaceText->setObjectName(QStringLiteral("cbReplaceText"));
     cbReplaceText->setEditable(true);
     cbReplaceText->setInsertPolicy(QComboBox::NoInsert);
-    cbReplaceText->setGeometry(96, 37, 228, 21);
     keepTypedText(cbReplaceText);
     Label2->setBuddy(cbReplaceText);
-
-    gbSearchOptions->move(gbSearchOptions->x(), 70);
-    rgSearchDirection->move(rgSearchDirection->x(), 70);
-    btnOK->move(btnOK->x(), 179);
-    btnCancel->move(btnCancel->x(), 179);
+    m_fields->addWidget(Label2, 1, 0);
+    m_fields->addWidget(cbReplaceText, 1, 1);
 
     setTabOrder(cbSearchText, cbReplaceText);
     setTabOrder(cbReplaceText, cbSearchCaseSensitive);
     nameControlsByTheirLabels(this);
+    fitSize();
+}
+
+QSize TTextReplaceDialog::designedSize() const
+{
+    return QSize(332, 210);
 }
 
 QString TTextReplaceDialog::replaceText() const { return cbReplaceText->currentText(); }

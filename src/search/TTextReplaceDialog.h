@@ -20,6 +20,7 @@ public:
 
 protected:
     void FormCloseQuery(int result) override;
+    QSize designedSize() const override;
 };
 
 } // namespace mf

@@ -1,29 +1,44 @@
 #include "search/TTextSearchDialog.h"
 
 #include "common/AccessibleNames.h"
+#include "common/WindowSize.h"
 #include "search/SearchHistory.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace mf {
 
 namespace {
 
-QCheckBox *checkBox(const char *name, const QString &caption, int top, QWidget *parent)
+// The dialog's size at the usual font.
+constexpr QSize Designed(332, 180);
+
+QCheckBox *checkBox(const char *name, const QString &caption, QLayout *column)
 {
-    auto *box = new QCheckBox(caption, parent);
+    auto *box = new QCheckBox(caption);
     box->setObjectName(QLatin1String(name));
-    box->setGeometry(8, top, 140, 17);
+    column->addWidget(box);
     return box;
+}
+
+QPushButton *dialogButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumWidth(75);
+    return button;
 }
 
 } // namespace
@@ -32,54 +47,75 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TextSearchDialog"));
     setWindowTitle(QStringLiteral("Search Text"));
-    setFixedSize(332, 180);
     move(361, 174);
 
-    Label1 = new QLabel(QStringLiteral("&Search for:"), this);
+    // The text fields, a row each (the replace dialog adds its own).
+    m_fields = new QGridLayout;
+    m_fields->setHorizontalSpacing(8);
+    m_fields->setColumnStretch(1, 1);
+    Label1 = new QLabel(QStringLiteral("&Search for:"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(8, 12);
-    Label1->adjustSize();
-    cbSearchText = new QComboBox(this);
+    cbSearchText = new QComboBox;
     cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
     cbSearchText->setEditable(true);
     cbSearchText->setInsertPolicy(QComboBox::NoInsert);
-    cbSearchText->setGeometry(96, 8, 228, 21);
     keepTypedText(cbSearchText);
     Label1->setBuddy(cbSearchText);
+    m_fields->addWidget(Label1, 0, 0);
+    m_fields->addWidget(cbSearchText, 0, 1);
 
-    gbSearchOptions = new QGroupBox(QStringLiteral("Options"), this);
+    gbSearchOptions = new QGroupBox(QStringLiteral("Options"));
     gbSearchOptions->setObjectName(QStringLiteral("gbSearchOptions"));
-    gbSearchOptions->setGeometry(8, 40, 154, 127);
-    cbSearchCaseSensitive = checkBox("cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), 17, gbSearchOptions);
-    cbSearchWholeWords = checkBox("cbSearchWholeWords", QStringLiteral("&Whole words only"), 39, gbSearchOptions);
-    cbSearchFromCursor = checkBox("cbSearchFromCursor", QStringLiteral("Search from &caret"), 61, gbSearchOptions);
-    cbSearchSelectedOnly = checkBox("cbSearchSelectedOnly", QStringLiteral("&Selected text only"), 83, gbSearchOptions);
-    cbRegularExpression = checkBox("cbRegularExpression", QStringLiteral("&Regular expression"), 104, gbSearchOptions);
+    auto *options = new QVBoxLayout(gbSearchOptions);
+    options->setContentsMargins(6, 2, 6, 4);
+    options->setSpacing(2);
+    cbSearchCaseSensitive = checkBox("cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), options);
+    cbSearchWholeWords = checkBox("cbSearchWholeWords", QStringLiteral("&Whole words only"), options);
+    cbSearchFromCursor = checkBox("cbSearchFromCursor", QStringLiteral("Search from &caret"), options);
+    cbSearchSelectedOnly = checkBox("cbSearchSelectedOnly", QStringLiteral("&Selected text only"), options);
+    cbRegularExpression = checkBox("cbRegularExpression", QStringLiteral("&Regular expression"), options);
 
-    rgSearchDirection = new QGroupBox(QStringLiteral("Direction"), this);
+    rgSearchDirection = new QGroupBox(QStringLiteral("Direction"));
     rgSearchDirection->setObjectName(QStringLiteral("rgSearchDirection"));
-    rgSearchDirection->setGeometry(170, 40, 154, 65);
-    rbForward = new QRadioButton(QStringLiteral("&Forward"), rgSearchDirection);
+    auto *directions = new QVBoxLayout(rgSearchDirection);
+    directions->setContentsMargins(6, 2, 6, 4);
+    directions->setSpacing(2);
+    rbForward = new QRadioButton(QStringLiteral("&Forward"));
     rbForward->setObjectName(QStringLiteral("rbForward"));
-    rbForward->setGeometry(8, 17, 140, 17);
-    rbBackward = new QRadioButton(QStringLiteral("&Backward"), rgSearchDirection);
+    rbBackward = new QRadioButton(QStringLiteral("&Backward"));
     rbBackward->setObjectName(QStringLiteral("rbBackward"));
-    rbBackward->setGeometry(8, 39, 140, 17);
+    directions->addWidget(rbForward);
+    directions->addWidget(rbBackward);
     auto *direction = new QButtonGroup(this);
     direction->addButton(rbForward, 0);
     direction->addButton(rbBackward, 1);
     rbForward->setChecked(true);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(170, 149, 75, 23);
+    btnOK = dialogButton("btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(249, 149, 75, 23);
+    btnCancel = dialogButton("btnCancel", QStringLiteral("Cancel"));
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &TTextSearchDialog::reject);
+
+    // Options on the left; direction above OK and Cancel on the right.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *right = new QVBoxLayout;
+    right->addWidget(rgSearchDirection);
+    right->addStretch(1);
+    right->addLayout(buttons);
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(8);
+    middle->addWidget(gbSearchOptions, 1);
+    middle->addLayout(right, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    column->addLayout(m_fields);
+    column->addLayout(middle, 1);
 
     setTabOrder(cbSearchText, cbSearchCaseSensitive);
     setTabOrder(cbSearchCaseSensitive, cbSearchWholeWords);
@@ -91,7 +127,25 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(rbBackward, btnOK);
     setTabOrder(btnOK, btnCancel);
     nameControlsByTheirLabels(this);
+    fitSize();
     cbSearchText->setFocus();
+}
+
+void TTextSearchDialog::fitSize()
+{
+    fixSizeToContents(this, designedSize());
+}
+
+QSize TTextSearchDialog::designedSize() const
+{
+    return Designed;
+}
+
+void TTextSearchDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitSize();
 }
 
 void TTextSearchDialog::keepTypedText(QComboBox *box)

@@ -4,6 +4,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The size at the usual font; the layout may need more.
+    virtual QSize designedSize() const;
+    // Fixes the size to the contents (after the replace dialog adds its row).
+    void fitSize();
+
+    // The text fields: label and box, a row each.
+    QGridLayout *m_fields = nullptr;
     // The box keeps the text as typed, letter case included: no inline
     // completion from the history, and Enter accepts the dialog without
     // first swapping the text for a history entry that differs in case.

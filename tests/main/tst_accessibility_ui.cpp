@@ -12,7 +12,9 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -131,6 +133,51 @@ private slots:
             if (label->text() == QLatin1String("Gutt&er color:"))
                 swatch = label->buddy();
         QCOMPARE(nameOf(swatch), QStringLiteral("Gutter color"));
+    }
+
+    // With a 16 pt desktop font every caption, box and button is shown
+    // whole, inside its window.
+    void nothingIsCutAtABigFont_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"search", "replace", "confirm"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+
+    void nothingIsCutAtABigFont()
+    {
+        QFETCH(QString, window);
+        const QFont before = QApplication::font();
+        QFont big = before;
+        big.setPointSize(16);
+        QApplication::setFont(big);
+        std::unique_ptr<QWidget> w;
+        if (window == QLatin1String("search"))
+            w = std::make_unique<TTextSearchDialog>();
+        else if (window == QLatin1String("replace"))
+            w = std::make_unique<TTextReplaceDialog>();
+        else if (window == QLatin1String("confirm")) {
+            auto confirm = std::make_unique<TConfirmReplaceDialog>();
+            confirm->PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20, QStringLiteral("<p class=\"old\">"));
+            w = std::move(confirm);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QStringList cut;
+        const QRect inside = w->rect();
+        for (QWidget *child : w->findChildren<QWidget *>()) {
+            if (!child->isVisible() || !(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)
+                                         || qobject_cast<QComboBox *>(child) || qobject_cast<QGroupBox *>(child)))
+                continue;
+            const QSize need = child->minimumSizeHint();
+            const QRect at(child->mapTo(w.get(), QPoint(0, 0)), child->size());
+            if (child->width() < need.width() || child->height() < need.height() || !inside.contains(at))
+                cut << QStringLiteral("%1 \"%2\" %3x%4 needs %5x%6")
+                           .arg(QLatin1String(child->metaObject()->className()), child->objectName())
+                           .arg(child->width()).arg(child->height()).arg(need.width()).arg(need.height());
+        }
+        QApplication::setFont(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
     }
 
     void captionsReadAloud_data()
