@@ -9,6 +9,9 @@
 
 #include <sys/statvfs.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace mf {
 
 const QString TidyStandardOutput = QStringLiteral("/dev/stdout");
@@ -44,8 +47,13 @@ bool tidyReportComplete(const QStringList &lines)
 
 QString writeFailureReason(const QString &folder, const QString &systemText)
 {
+    // The write's own error says so; failing that, the folder's file system
+    // is looked at (another writer may have freed room since, so the error
+    // comes first).
+    const bool noRoom = systemText == QString::fromLocal8Bit(std::strerror(ENOSPC))
+                        || systemText == QString::fromLocal8Bit(std::strerror(EDQUOT));
     struct statvfs fs;
-    if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0)
+    if (noRoom || (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0))
         return QStringLiteral("the disk is full (%1)").arg(systemText.isEmpty() ? QStringLiteral("no space left") : systemText);
     return systemText;
 }

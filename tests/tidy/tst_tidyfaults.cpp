@@ -5,6 +5,7 @@
 #include "RecordingTidyView.h"
 #include "TestSupport.h"
 #include "batch/BatchRun.h"
+#include "tidy/TidyCommandLine.h"
 #include "tidy/TidyRun.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace mf;
@@ -106,6 +109,28 @@ private slots:
 
     // Without root: writes of the program's own that fail as on a full disk
     // (the file size limit), and fake tidies that cut their output or report.
+    // A write that failed for want of room says so even when the room came
+    // back before anybody looked (another worker removed its files).
+    void fullDiskSaidFromTheWritesError_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("no space") << ENOSPC << true;
+        QTest::newRow("over quota") << EDQUOT << true;
+        QTest::newRow("read-only file system") << EROFS << false;
+    }
+
+    void fullDiskSaidFromTheWritesError()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, full);
+        QTemporaryDir roomy;
+        const QString system = QString::fromLocal8Bit(std::strerror(error));
+        const QString reason = writeFailureReason(roomy.path(), system);
+        QCOMPARE(reason.startsWith(QLatin1String("the disk is full")), full);
+        QVERIFY(reason.contains(system));
+    }
+
     void outputNotKnownWhole_data()
     {
         QTest::addColumn<QByteArray>("script");
