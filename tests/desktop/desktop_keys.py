@@ -38,7 +38,7 @@ def xdo(*args):
 def keys(*names):
     for name in names:
         xdo("key", "--clearmodifiers", name)
-        time.sleep(0.15)
+        time.sleep(0.25)
 
 
 def windows(name):
