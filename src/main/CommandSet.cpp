@@ -22,6 +22,7 @@ QIcon CommandSet::iconFor(const QString &name)
     static const Pic pics[] = {
         {"FileOpen", "document-open", QStyle::SP_DialogOpenButton},
         {"RunTidy1", "tools-check-spelling", QStyle::SP_DialogApplyButton},
+        {"CheckTidy1", "dialog-information", QStyle::SP_MessageBoxInformation},
         {"FileSave", "document-save", QStyle::SP_DialogSaveButton},
         {"FileSaveAs", "document-save-as", QStyle::SP_DriveFDIcon},
         {"Find1", "edit-find", QStyle::SP_FileDialogContentsView},

@@ -7,6 +7,8 @@ const QList<CommandSpec> &CommandTable::commands()
     static const QList<CommandSpec> table = {
         {CommandId::FileOpen, "FileOpen", "&Open...", "Open...", "Ctrl+O", {}, false},
         {CommandId::RunTidy1, "RunTidy1", "&Run tidy", "Run tidy", "Ctrl+R", {}, false},
+        // Runs tidy the same way but only lists what it says: the text stays.
+        {CommandId::CheckTidy1, "CheckTidy1", "Chec&k", "Check", "Ctrl+Shift+R", {}, false},
         {CommandId::acBatch, "acBatch", "&Batch process...", "Batch process...", {}, {}, false},
         {CommandId::FileSave, "FileSave", "&Save", "Save", "Ctrl+S", {}, false},
         {CommandId::FileSaveAs, "FileSaveAs", "Save &As...", "Save As...", "F12", {}, false},
@@ -46,6 +48,7 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
 {
     switch (id) {
     case CommandId::FileOpen:
+    case CommandId::CheckTidy1: // one run at a time
     case CommandId::Close1:
     case CommandId::EditUndo1:
     case CommandId::EditCut1:
@@ -79,7 +82,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
 {
     static const QList<MenuLayout> menus = {
         {"mnFile", "&File",
-         {"FileOpen", "RunTidy1", "acBatch", "FileSave", "FileSaveAs", "Close1", "@recent", "-", "FileExit"}},
+         {"FileOpen", "RunTidy1", "CheckTidy1", "acBatch", "FileSave", "FileSaveAs", "Close1", "@recent", "-", "FileExit"}},
         {"mnEdit", "&Edit",
          {"EditUndo1", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "Wordwrap1", "-",
           "Find1", "Replace1"}},
@@ -91,7 +94,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
 
 const QStringList &CommandTable::toolbar()
 {
-    static const QStringList buttons = {"FileOpen", "RunTidy1", "-", "FileSave", "FileSaveAs", "-",
+    static const QStringList buttons = {"FileOpen", "RunTidy1", "CheckTidy1", "-", "FileSave", "FileSaveAs", "-",
                                         "Find1", "acBatch", "ViewInBrowser1"};
     return buttons;
 }

@@ -9,6 +9,7 @@ namespace mf {
 enum class CommandId {
     FileOpen,
     RunTidy1,
+    CheckTidy1,
     acBatch,
     FileSave,
     FileSaveAs,

@@ -376,6 +376,7 @@ void TfrMain::dispatch(CommandId id)
     switch (id) {
     case CommandId::FileOpen: m_documents->FileOpenExecute(); return;
     case CommandId::RunTidy1: RunTidy1Execute(); return;
+    case CommandId::CheckTidy1: m_tidy->check(); return;
     case CommandId::acBatch: acBatchExecute(); return;
     case CommandId::FileSave: m_documents->btSaveClick(); return;
     case CommandId::FileSaveAs: m_documents->FileSaveAsExecute(); return;
@@ -555,7 +556,7 @@ void TfrMain::ApplicationEventsIdle()
     const bool modified = Editor->isDocumentModified();
     const bool hasText = !Editor->isTextEmpty();
     m_commands->setItemEnabled(CommandId::FileSave, modified);
-    for (CommandId id : {CommandId::RunTidy1, CommandId::FileSaveAs, CommandId::ViewInBrowser1, CommandId::Wordwrap1,
+    for (CommandId id : {CommandId::RunTidy1, CommandId::CheckTidy1, CommandId::FileSaveAs, CommandId::ViewInBrowser1, CommandId::Wordwrap1,
                          CommandId::EditSelectAll1})
         m_commands->setItemEnabled(id, hasText);
     Close1Update();

@@ -97,7 +97,12 @@ void TidyController::RunTidy1Execute()
         start();
 }
 
-void TidyController::start()
+void TidyController::check()
+{
+    start(true);
+}
+
+void TidyController::start(bool checkOnly)
 {
     if (isRunning())
         return;
@@ -110,6 +115,7 @@ void TidyController::start()
     if (source.fromText)
         source.text = QByteArray(editor->characterPointer(), editor->textLength());
     source.lineBreak = editor->lineBreak();
+    source.checkOnly = checkOnly;
     m_statusBefore = m_window.statusPanel(2)->text();
     setRunning(true);
     m_run->start(std::move(source));

@@ -33,7 +33,11 @@ public:
     bool isRunning() const;
     // Run tidy: starts a run, or stops the one going.
     void RunTidy1Execute();
-    void start();
+    // Starts a run; checkOnly: the messages only, the text stays as it is.
+    void start(bool checkOnly = false);
+    // Check: a run that lists tidy's messages and leaves the text, its
+    // Modified flag and its undo steps alone. Does nothing while a run goes.
+    void check();
     void stop();
     // Stops a run that is going and shows its outcome before returning (closing the window).
     void stopAndWait();

@@ -309,7 +309,8 @@ void TidyRun::finishOutcome()
         m_view.addMessages(m_messages);
         m_view.setTidyStatus(m_status);
         removeWorkingFiles();
-        m_view.setModified();
+        if (!m_source.checkOnly)
+            m_view.setModified();
         return;
     }
 }
@@ -327,7 +328,7 @@ void TidyRun::abandon()
 void TidyRun::finish(std::function<void()> done)
 {
     m_done = std::move(done);
-    if (m_outcome == Outcome::Tidied && QFileInfo::exists(m_files.output)) {
+    if (m_outcome == Outcome::Tidied && !m_source.checkOnly && QFileInfo::exists(m_files.output)) {
         m_replacing = true;
         try {
             m_view.replaceText(m_files.output,

@@ -50,8 +50,11 @@ struct TidySource
     // The document's line-break style: the text is written with it, as Save
     // writes it, and the tidied text comes back with it. None: as tidy wrote it.
     std::optional<LineBreak> lineBreak;
+    // Only check: the messages are listed as a run lists them, but the text
+    // is never replaced and the document is not marked modified.
+    bool checkOnly = false;
 
-    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt}; }
+    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt, false}; }
 };
 
 // Checks and tidies a document with two tidy passes over working files in the

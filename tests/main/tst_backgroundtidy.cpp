@@ -203,6 +203,59 @@ private slots:
         QVERIFY(mft::editorBytes(w.Editor).startsWith("k<p>"));
     }
 
+    // Check lists what Run tidy lists (messages and status) but leaves the
+    // text, its Modified flag and its undo steps alone, with the real tidy
+    // and with one that rewrites the page; no working file stays.
+    void checkLeavesTheDocumentAlone_data()
+    {
+        QTest::addColumn<bool>("realTidy");
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("fake tidy, saved page") << false << false;
+        QTest::newRow("fake tidy, unsaved edit") << false << true;
+        QTest::newRow("real tidy, saved page") << true << false;
+        QTest::newRow("real tidy, unsaved edit") << true << true;
+    }
+
+    void checkLeavesTheDocumentAlone()
+    {
+        QFETCH(bool, realTidy);
+        QFETCH(bool, edited);
+        if (realTidy && !mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        if (!realTidy) {
+            app.installFakeTidy(slowTidy());
+            letTidyGo(app);
+        }
+        const QByteArray text = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
+        TfrMain w(app.folders(), {document("check.htm", text)});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (edited) {
+            w.Editor->setCursorPosition(0, 0);
+            QTest::keyClicks(w.Editor, "x");
+        }
+        const QByteArray before = mft::editorBytes(w.Editor);
+        QVERIFY(w.commands()->item(CommandId::CheckTidy1)->isEnabled());
+
+        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        waitForEnd(w);
+        const QStringList checked = messageTexts(w);
+        const QString checkedStatus = w.statusPanel(2)->text();
+        QVERIFY(!checked.isEmpty());
+        QCOMPARE(mft::editorBytes(w.Editor), before);
+        QCOMPARE(w.Editor->isDocumentModified(), edited);
+        QCOMPARE(w.Editor->isUndoAvailable(), edited);
+        QCOMPARE(workFiles(app), QStringList());
+
+        // Run tidy on the same text lists the same, and does replace it.
+        w.runCommand(CommandId::RunTidy1);
+        waitForEnd(w);
+        QCOMPARE(messageTexts(w), checked);
+        QCOMPARE(w.statusPanel(2)->text(), checkedStatus);
+        QVERIFY(mft::editorBytes(w.Editor) != before);
+    }
+
     // Caret, selection and page keys, clicks and zooming with the wheel made
     // during the run leave caret, selection, view and zoom as they were (a
     // character typed after the run lands where the caret was); afterwards

@@ -100,7 +100,7 @@ private slots:
             bar << a->text();
         QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&About"}));
         QCOMPARE(menuEntries(w.commands()->menu("mnFile")),
-                 QStringList({"&Open...", "&Run tidy", "&Batch process...", "&Save", "Save &As...", "&Close",
+                 QStringList({"&Open...", "&Run tidy", "Chec&k", "&Batch process...", "&Save", "Save &As...", "&Close",
                               "&Recent files", "-", "E&xit"}));
         // The menu shows Alt+F4 as Exit's shortcut; the key holder has it once.
         QCOMPARE(w.commands()->item("FileExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -122,7 +122,7 @@ private slots:
             buttons << (a->isSeparator() ? QStringLiteral("-") : a->iconText());
             QVERIFY(a->isSeparator() || !a->icon().isNull());
         }
-        QCOMPARE(buttons, QStringList({"Open...", "Run tidy", "-", "Save", "Save As...", "-", "Find...",
+        QCOMPARE(buttons, QStringList({"Open...", "Run tidy", "Check", "-", "Save", "Save As...", "-", "Find...",
                                        "Batch process...", "View in browser"}));
         QCOMPARE(w.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QVERIFY(!w.Toolbar1->isMovable());
