@@ -132,10 +132,7 @@ int EditorDisplayPage::pixelsPerInch() const
 
 QFont EditorDisplayPage::toQFont(const EditorFont &font, int pixelsPerInch)
 {
-    // A face that is not installed shows as the fixed-pitch face the editor draws it with.
     QFont result(font.name);
-    result.setFamilies({font.name, QStringLiteral("monospace")});
-    result.setStyleHint(QFont::TypeWriter);
     result.setPointSize(std::max(1, font.size(pixelsPerInch)));
     result.setBold(font.style & fsBold);
     result.setItalic(font.style & fsItalic);
