@@ -59,7 +59,7 @@ QStyle::StandardPixmap outcomeIcon(const BatchFileReport &file)
 class WrappingDelegate : public QStyledItemDelegate
 {
 public:
-    WrappingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+    explicit WrappingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
