@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +54,24 @@ QStyle::StandardPixmap outcomeIcon(const BatchFileReport &file)
     }
 }
 
+// Rows as high as their wrapped text needs at the width of its column (the
+// tree itself measures a row as if its columns were unbounded).
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, m_view->columnWidth(index.column()), 1); // a width to wrap at
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView *m_view;
+};
+
 } // namespace
 
 BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent) : QDialog(parent)
@@ -70,7 +89,12 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
     tvFiles = new QTreeWidget(this);
     tvFiles->setObjectName(QStringLiteral("tvFiles"));
     tvFiles->setRootIsDecorated(false);
-    tvFiles->setUniformRowHeights(true);
+    // The details (tidy's first error line, a reason) are shown whole, wrapped;
+    // the rows grow and shrink with the column.
+    tvFiles->setWordWrap(true);
+    tvFiles->setTextElideMode(Qt::ElideNone);
+    tvFiles->setItemDelegate(new WrappingDelegate(tvFiles));
+    connect(tvFiles->header(), &QHeaderView::sectionResized, tvFiles, [this] { tvFiles->doItemsLayout(); });
     tvFiles->setHeaderLabels({QStringLiteral("Result"), QStringLiteral("File"), QStringLiteral("Details")});
     QList<QTreeWidgetItem *> items;
     for (const BatchFileReport &file : report.attentionFirst()) {

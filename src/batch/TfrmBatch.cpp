@@ -221,6 +221,10 @@ void TfrmBatch::btRunClick()
         SearchFiles.setIncludeSubfolders(cbIterate->isChecked());
         SearchFiles.setRootDirectory(edRootFolder->text());
         setRunning(true);
+        // The last run's result and report go: they are not this run's.
+        m_report = BatchReport();
+        Label1->clear();
+        btShowReport->setEnabled(false);
         // No other batch runs over the tree (nor over a folder inside it or
         // around it) from before the search until this run has ended.
         std::unique_ptr<BatchTreeLock> lock;
@@ -301,6 +305,8 @@ void TfrmBatch::showResult()
     QString text = QStringLiteral("%1 Files processed").arg(m_report.processed());
     if (const int skipped = m_report.skipped())
         text += QStringLiteral(" (%1 skipped)").arg(skipped);
+    if (AbortRequested)
+        text = QStringLiteral("Aborted: ") + text;
     Label1->setText(text);
     Label1->adjustSize();
     btShowReport->setEnabled(true);

@@ -522,7 +522,7 @@ bool CodeEditor::viewportEvent(QEvent *event)
 void CodeEditor::changeEvent(QEvent *event)
 {
     QsciScintilla::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         emit fontChanged();
 }
 

@@ -134,7 +134,8 @@ signals:
     // A key reached the editor (not locked, not a window's shortcut), before
     // the key bindings act on it.
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    // The widget's font changed (the highlighters paint with it).
+    // The widget's font or palette changed (the highlighters paint with the
+    // font, and with the palette's text colour what has no colour of its own).
     void fontChanged();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
+#include "editor/LineBreakText.h"
 #include "editor/SchemeLexer.h"
 #include "editor/EditorBookmarks.h"
 #include "editor/EditorCommands.h"
@@ -436,16 +437,15 @@ void EditorCommandRunner::run(int command)
     case ecDeleteEOL: send(Sci::SCI_DELLINERIGHT); return;
     case ecDeleteLine: send(Sci::SCI_LINEDELETE); return;
     case ecClearAll: send(Sci::SCI_CLEARALL); return;
-    case ecLineBreak:
-        if (m_options.has(EditorOption::eoTrimTrailingSpaces)) {
-            send(Sci::SCI_BEGINUNDOACTION);
+    case ecLineBreak: {
+        const QByteArray text = lineBreakText(m_editor, m_options); // the indent as it was before a trim
+        send(Sci::SCI_BEGINUNDOACTION);
+        if (m_options.has(EditorOption::eoTrimTrailingSpaces))
             trimBeforeCaret();
-            send(Sci::SCI_NEWLINE);
-            send(Sci::SCI_ENDUNDOACTION);
-        } else {
-            send(Sci::SCI_NEWLINE);
-        }
+        m_editor.SendScintilla(Sci::SCI_REPLACESEL, 0UL, text.constData());
+        send(Sci::SCI_ENDUNDOACTION);
         return;
+    }
     case ecInsertLine: insertLine(); return;
     case ecUndo: send(Sci::SCI_UNDO); return;
     case ecRedo: send(Sci::SCI_REDO); return;

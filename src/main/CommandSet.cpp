@@ -92,7 +92,7 @@ void CommandSet::build(QMainWindow *window)
             if (entry == QLatin1String("-")) {
                 menu->addSeparator();
             } else if (entry == QLatin1String("@recent")) {
-                m_recentMenu = menu->addMenu(QStringLiteral("&Recent files"));
+                m_recentMenu = menu->addMenu(QStringLiteral("R&ecent files"));
                 m_recentMenu->setObjectName(QStringLiteral("mnRecentFiles"));
             } else {
                 menu->addAction(m_items.value(entry));

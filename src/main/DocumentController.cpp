@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 namespace mf {
@@ -189,10 +191,19 @@ void DocumentController::refreshRecentMenu()
 {
     QMenu *menu = m_window.commands()->recentMenu();
     menu->clear();
+    // A long path loses its middle, so the menu stays narrower than the
+    // screen; the whole path is the item's tip.
+    menu->setToolTipsVisible(true);
+    const QFontMetrics metrics(menu->font());
+    const QScreen *screen = m_window.screen();
+    const int widest = qMin(metrics.averageCharWidth() * 80,
+                            screen ? screen->availableGeometry().width() / 2 : 640);
     const QStringList &items = m_window.MRUList.items();
     for (int i = 0; i < items.size(); ++i) {
         const QString path = items.at(i);
-        QAction *action = menu->addAction(m_window.MRUList.menuCaption(i));
+        QAction *action = menu->addAction(
+            RecentFileList::menuCaption(i, metrics.elidedText(path, Qt::ElideMiddle, widest)));
+        action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] {
             ErrorBox::guard(&m_window, [&] { MRUListClick(path); });
             m_window.ApplicationEventsIdle();
@@ -269,7 +280,11 @@ void DocumentController::ViewInBrowser1Execute()
             m_preview.take(target);
         }
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    const QString page = QFileInfo(target).absoluteFilePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        throw Error(QStringLiteral("No browser could be started to show \"%1\". Install a web browser, "
+                                   "or make one the desktop's default for web pages.")
+                        .arg(page));
 }
 
 } // namespace mf

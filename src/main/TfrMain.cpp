@@ -143,31 +143,21 @@ void TfrMain::buildLayout()
     Editor = new CodeEditor(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Page text"));
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    Editor->setFont(font);
-    QFont gutterFont(QStringLiteral("Courier New"));
-    gutterFont.setStyleHint(QFont::Monospace);
-    gutterFont.setPixelSize(11);
-    Editor->setMarginsFont(gutterFont);
-    Editor->showLineNumbers(20);
-    Editor->setAutoIndent(true);
-    Editor->setIndentationsUseTabs(false);
-    Editor->setTabWidth(8);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { editMenu()->exec(Editor->mapToGlobal(pos)); });
 
     createHighlighters();
     Editor->setLexer(SynMultiSyn1);
-    // The highlighters paint with the editor's font.
+    // The highlighters paint with the editor's font, and "None" with its text colour.
     connect(Editor, &CodeEditor::fontChanged, this, [this] {
         for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
             lexer->setDefaultFont(Editor->font());
-            lexer->setEditorColours(lexer->defaultColor(), lexer->defaultPaper());
+            lexer->setEditorColours(Editor->palette().color(QPalette::Text), lexer->defaultPaper());
         }
     });
+    // The editor's initial properties; storage.ini changes them at the first show.
+    EditorPropertyApplier::apply(*Editor, EditorProperties());
 
     MessagesPanel = new QWidget(this);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));

@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace mf {
 
@@ -36,7 +41,8 @@ void ColourSwatch::choose()
 {
     const QColor start = resolveColour(m_colour, palette().color(QPalette::Base), palette());
     const QColor chosen = QColorDialog::getColor(start, this);
-    if (chosen.isValid())
+    // OK on the colour it started from keeps the stored one (a system colour stays one).
+    if (chosen.isValid() && chosen.rgb() != start.rgb())
         setColour(Colour::rgb(chosen.red(), chosen.green(), chosen.blue()));
 }
 
@@ -153,14 +159,50 @@ void EditorDisplayPage::showFont(QLabel *label, const EditorFont &font)
     label->setPalette(colours);
 }
 
+QFont EditorDisplayPage::shownFace(const QFont &font)
+{
+    // The face the label is drawn with when the dialog lists it (fixed
+    // pitch); else the system's fixed-pitch face, else the first listed.
+    QString family = QFontInfo(font).family();
+    if (!QFontDatabase::isFixedPitch(family)) {
+        family = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        if (!QFontDatabase::isFixedPitch(family)) {
+            const QStringList families = QFontDatabase::families();
+            const auto fixed = std::find_if(families.cbegin(), families.cend(),
+                                            [](const QString &f) { return QFontDatabase::isFixedPitch(f); });
+            if (fixed != families.cend())
+                family = *fixed;
+        }
+    }
+    // Its style nearest to the label's: the same slant, then the nearest weight.
+    QString style;
+    int bestDistance = INT_MAX;
+    for (const QString &candidate : QFontDatabase::styles(family)) {
+        // An oblique style slants too (QFontDatabase::italic only knows italics).
+        const QFont styled = QFontDatabase::font(family, candidate, font.pointSize());
+        const int distance = (styled.italic() != font.italic() ? 10000 : 0) + qAbs(styled.weight() - font.weight());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            style = candidate;
+        }
+    }
+    QFont face = QFontDatabase::font(family, style, font.pointSize());
+    face.setStyleName(style); // the dialog selects its style by this name
+    face.setUnderline(font.underline());
+    face.setStrikeOut(font.strikeOut());
+    return face;
+}
+
 void EditorDisplayPage::chooseFont(EditorFont &font, QLabel *label)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, toQFont(font, pixelsPerInch()), this, QString(),
-                                              QFontDialog::MonospacedFonts);
-    if (!ok)
+    QFontDialog dialog(this);
+    dialog.setOptions(QFontDialog::MonospacedFonts);
+    dialog.setCurrentFont(shownFace(label->font()));
+    // What the dialog shows before the user touches it: OK on that changes nothing.
+    const QFont start = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFont() == start)
         return;
-    takeQFont(font, chosen, pixelsPerInch());
+    takeQFont(font, dialog.selectedFont(), pixelsPerInch());
     showFont(label, font);
 }
 
@@ -168,7 +210,7 @@ void EditorDisplayPage::chooseFontColour(EditorFont &font, QLabel *label)
 {
     const QColor start = resolveColour(font.color, palette().color(QPalette::WindowText), palette());
     const QColor chosen = QColorDialog::getColor(start, this);
-    if (!chosen.isValid())
+    if (!chosen.isValid() || chosen.rgb() == start.rgb())
         return;
     font.color = Colour::rgb(chosen.red(), chosen.green(), chosen.blue());
     showFont(label, font);

@@ -40,6 +40,10 @@ public:
     // A stored font as a QFont at the screen's pixels per inch, and back.
     static QFont toQFont(const EditorFont &font, int pixelsPerInch);
     static void takeQFont(EditorFont &font, const QFont &chosen, int pixelsPerInch);
+    // Where a font dialog starts for a label's font: the installed face the
+    // label is drawn with (another fixed-pitch face where the dialog does not
+    // list that one), in its style nearest to the label's, at its size.
+    static QFont shownFace(const QFont &font);
 
     QCheckBox *ckGutterVisible, *ckGutterAutosize, *ckGutterShowLineNumbers, *ckGutterStartAtZero,
         *ckGutterShowLeaders, *cbGutterFont, *ckBookmarkKeys, *ckBookmarkVisible;

@@ -54,7 +54,8 @@ EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
     for (const EditorCommands::Entry &entry : EditorCommands::table())
         cKeyCommand->addItem(QString::fromLatin1(entry.caption), entry.number);
     cKeyCommand->setCurrentIndex(-1);
-    cKeyCommand->lineEdit()->installEventFilter(this);
+    // The box has the focus and gets the keys; its line edit only hears of them.
+    cKeyCommand->installEventFilter(this);
     hkKeystroke = new QKeySequenceEdit;
     hkKeystroke2 = new QKeySequenceEdit;
     keepOneKey(hkKeystroke);
@@ -233,15 +234,22 @@ void EditorKeystrokesPage::commandBoxLeft()
 
 bool EditorKeystrokesPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cKeyCommand->lineEdit()) {
+    if (watched == cKeyCommand) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            // Enter goes on to the dialog's OK, which takes the row being edited first.
+            // Enter is "&Update"; the dialog stays open.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                update();
+                return true;
+            }
             const QString typed = key->text();
             if (typed.size() == 1 && typed.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return completeTyped(typed);
         } else if (event->type() == QEvent::FocusOut) {
-            commandBoxLeft();
+            // Its own list opening, or another window coming up, is not leaving the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                commandBoxLeft();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -113,7 +113,8 @@ void EditorOptionsPage::load(const EditorProperties &properties)
 
 void EditorOptionsPage::store(EditorProperties &properties) const
 {
-    EditorOptions options;
+    // The switches without a box (the enhanced End key among them) keep their state.
+    EditorOptions options = properties.options;
     for (const Box &entry : m_boxes) {
         if (entry.option)
             options.set(*entry.option, entry.check->isChecked());

@@ -88,6 +88,14 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     const QFont font = toQFont(p.font);
     editor.setFont(font);
     editor.QWidget::setFont(font);
+    // The font's colour paints whatever has no colour of its own ("None"):
+    // the highlighters take it from the palette, a plain editor directly.
+    const QColor text = toQColor(p.font.color, QGuiApplication::palette().color(QPalette::Text));
+    QPalette colours = editor.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Text, text);
+    editor.setPalette(colours);
+    editor.setColor(text);
 
     const EditorGutter &g = p.gutter;
     // "Use Gutter Font" off: the numbers are in the editor's font.

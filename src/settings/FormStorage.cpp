@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 namespace mf {
@@ -30,6 +32,41 @@ int pixelsPerInch(const QScreen *screen)
     return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
+// A window cut to its screen is cut again once it is shown, so that its frame
+// (title bar, borders) fits too: the window manager tells the frame's size
+// only when the window is on the screen. Asks for a while, then gives up (a
+// window without a frame never has one to fit).
+class FrameFit : public QObject
+{
+public:
+    FrameFit(QWidget &window, const QRect &screen) : QObject(&window), m_window(window), m_screen(screen)
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, &FrameFit::fitOnceFramed);
+        m_poll.start();
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+private:
+    void fitOnceFramed()
+    {
+        const QWindow *handle = m_window.windowHandle();
+        if (!m_window.isVisible() || !handle || handle->frameMargins().isNull())
+            return;
+        m_poll.stop();
+        const QMargins frame = handle->frameMargins();
+        const QRect framed = m_window.geometry().marginsAdded(frame);
+        const QRect fitted = keepInsideScreen(framed, m_screen);
+        if (fitted != framed && !(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_window.setGeometry(fitted.marginsRemoved(frame));
+        deleteLater();
+    }
+
+    QWidget &m_window;
+    QRect m_screen;
+    QTimer m_poll;
+};
+
 } // namespace
 
 FormStorage::FormStorage(const QString &filePath, const QString &formPath, const QString &workFolder)
@@ -42,11 +79,17 @@ void FormStorage::load()
     m_storage.load();
 }
 
-QString FormStorage::restore(QWidget &window, CodeEditor &editor) const
+QString FormStorage::restore(QWidget &window, CodeEditor &editor)
 {
+    const RestoredPlacement placement = restorePlacement(window);
+    // A placement value that is not an integer stops the restore there: the
+    // editor keeps the properties the window gave it.
+    if (!placement.error.isEmpty() || !placement.versionAccepted) {
+        m_notRestored = EditorPropertyApplier::read(editor);
+        return placement.error;
+    }
+    m_notRestored.reset();
     QStringList told;
-    if (const QString error = restorePlacement(window); !error.isEmpty())
-        told << error;
     EditorProperties properties = EditorPropertyApplier::read(editor);
     const QStringList changed = EditorPropertyStorage(m_formPath, editor.objectName())
                                     .restore(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
@@ -58,7 +101,7 @@ QString FormStorage::restore(QWidget &window, CodeEditor &editor) const
     return told.join(QLatin1Char('\n'));
 }
 
-QString FormStorage::restorePlacement(QWidget &window) const
+RestoredPlacement FormStorage::restorePlacement(QWidget &window) const
 {
     const QScreen *screen = screenOf(window);
     const RestoredPlacement placement = WindowPlacementStorage(m_formPath).restore(
@@ -71,7 +114,11 @@ QString FormStorage::restorePlacement(QWidget &window) const
                 screens << s->availableGeometry();
             // Where the platform does not let windows place themselves
             // (Wayland), the move does nothing and the size still applies.
-            window.setGeometry(fitOntoScreens(rect, screens));
+            const QRect fitted = fitOntoScreens(rect, screens);
+            window.setGeometry(fitted);
+            if (fitted.size() != rect.size())
+                if (const QScreen *on = QGuiApplication::screenAt(fitted.center()))
+                    new FrameFit(window, on->availableGeometry());
         }
     } else if (screen) {
         // Nothing stored: the built-in size and place, kept wholly on a small screen.
@@ -85,14 +132,17 @@ QString FormStorage::restorePlacement(QWidget &window) const
             states |= Qt::WindowMinimized;
         window.setWindowState(states);
     }
-    return placement.error;
+    return placement;
 }
 
 void FormStorage::store(const QWidget &window, const CodeEditor &editor)
 {
     storePlacement(window);
+    const EditorProperties properties = EditorPropertyApplier::read(editor);
+    if (m_notRestored && *m_notRestored == properties)
+        return;
     EditorPropertyStorage(m_formPath, editor.objectName())
-        .save(m_storage, EditorPropertyApplier::read(editor), EditorPropertyApplier::pixelsPerInch());
+        .save(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
 }
 
 void FormStorage::storePlacement(const QWidget &window)

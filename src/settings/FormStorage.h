@@ -1,7 +1,10 @@
 #pragma once
+#include "settings/EditorProperties.h"
 #include "settings/IniFileStorage.h"
+#include "settings/WindowPlacement.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -28,12 +31,15 @@ public:
     // Applies the placement to the window, then the editor properties.
     // Returns what the user should be told, empty when there is nothing: the
     // text of a placement value that is not an integer ("'x' is not a valid
-    // integer value"; the rest of the placement is then left alone, but the
-    // editor properties are restored), then the editor properties that were
-    // kept within their ranges, one line each, under a line naming the file.
-    QString restore(QWidget &window, CodeEditor &editor) const;
+    // integer value"; the rest of the placement and all editor properties are
+    // then left as the window made them), else the editor properties that
+    // were kept within their ranges, one line each, under a line naming the
+    // file. A form version below 0 restores no editor property either.
+    QString restore(QWidget &window, CodeEditor &editor);
 
-    // The placement and the editor properties into the memory copy.
+    // The placement and the editor properties into the memory copy. Editor
+    // properties that restore() left alone and that are still as they were
+    // then are not stored, so the file keeps the user's settings.
     void store(const QWidget &window, const CodeEditor &editor);
 
     // The memory copy to disk through a temporary file and a rename. Throws
@@ -44,11 +50,13 @@ public:
     const IniFileStorage &storage() const { return m_storage; }
 
 private:
-    QString restorePlacement(QWidget &window) const;
+    RestoredPlacement restorePlacement(QWidget &window) const;
     void storePlacement(const QWidget &window);
 
     IniFileStorage m_storage;
     QString m_formPath;
+    // The editor's properties when restore() left them alone.
+    std::optional<EditorProperties> m_notRestored;
 };
 
 } // namespace mf

@@ -79,9 +79,13 @@ void RecentFileList::SaveRecentFiles(ProfileFile &ini, const QString &section) c
 
 QString RecentFileList::menuCaption(int index) const
 {
-    QString path = m_items.value(index);
-    path.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(path);
+    return menuCaption(index, m_items.value(index));
+}
+
+QString RecentFileList::menuCaption(int index, QString shown)
+{
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }
 
 } // namespace mf

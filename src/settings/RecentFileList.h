@@ -39,6 +39,8 @@ public:
     // The menu caption of the entry at index: "&<n> <path>" with every "&" of
     // the path doubled, so it shows as written.
     QString menuCaption(int index) const;
+    // The same with `shown` (the path shortened to fit a menu) for the path.
+    static QString menuCaption(int index, QString shown);
 
 private:
     QStringList m_items;

@@ -14,6 +14,13 @@ bool showsEnough(const QRect &rect, const QRect &screen)
            && shown.height() >= std::min(MinVisible, rect.height());
 }
 
+// The area of the rectangle that lies on the screen.
+qint64 coveredArea(const QRect &rect, const QRect &screen)
+{
+    const QRect shown = rect.intersected(screen);
+    return shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+}
+
 // The gap between two rectangles, squared (0 when they touch or overlap).
 qint64 gapSquared(const QRect &a, const QRect &b)
 {
@@ -28,9 +35,23 @@ QRect fitOntoScreens(const QRect &rect, const QList<QRect> &screens)
 {
     if (screens.isEmpty() || !rect.isValid())
         return rect;
-    for (const QRect &screen : screens)
-        if (showsEnough(rect, screen))
+
+    // On a screen: of the screens it shows enough on, the one it covers most.
+    const QRect *home = nullptr;
+    qint64 homeArea = -1;
+    for (const QRect &screen : screens) {
+        const qint64 area = coveredArea(rect, screen);
+        if (showsEnough(rect, screen) && area > homeArea) {
+            homeArea = area;
+            home = &screen;
+        }
+    }
+    if (home) {
+        // Larger than that screen: cut to it, or its edges and controls are out of reach.
+        if (rect.width() <= home->width() && rect.height() <= home->height())
             return rect;
+        return keepInsideScreen(rect, *home);
+    }
 
     // The nearest screen; among screens it overlaps, the one it covers most.
     const QRect *nearest = &screens.first();
@@ -38,8 +59,7 @@ QRect fitOntoScreens(const QRect &rect, const QList<QRect> &screens)
     qint64 bestArea = -1;
     for (const QRect &screen : screens) {
         const qint64 gap = gapSquared(rect, screen);
-        const QRect shown = rect.intersected(screen);
-        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        const qint64 area = coveredArea(rect, screen);
         if (gap < bestGap || (gap == bestGap && area > bestArea)) {
             bestGap = gap;
             bestArea = area;

@@ -4,7 +4,9 @@
 #include "settings/IniFileStorage.h"
 #include "settings/StorageValues.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace mf {
 
@@ -26,7 +28,21 @@ std::array<int, 4> parseFour(const QString &text, const std::array<int, 4> &defa
     return values;
 }
 
+// The distance from `from` to `to`: at most the largest window size, and
+// never so large that the rectangle's far edge leaves the integers.
+int extent(int from, int to)
+{
+    constexpr qint64 LargestWindow = (1 << 24) - 1; // QWIDGETSIZE_MAX
+    const qint64 room = qint64(std::numeric_limits<int>::max()) - from + 1;
+    return int(std::clamp<qint64>(qint64(to) - from, 0, std::min(LargestWindow, room)));
+}
+
 } // namespace
+
+QRect PlacementRect::toRect() const
+{
+    return QRect(left, top, extent(left, right), extent(top, bottom));
+}
 
 WindowPlacementStorage::WindowPlacementStorage(QString formPath) : m_formPath(std::move(formPath)) {}
 

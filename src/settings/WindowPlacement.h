@@ -19,7 +19,9 @@ struct PlacementRect
     int bottom = 0;
 
     static PlacementRect fromRect(const QRect &r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-    QRect toRect() const { return QRect(left, top, right - left, bottom - top); }
+    // The rectangle; a width or height beyond what a window can have (or
+    // beyond the integers) is cut, one below 0 is 0.
+    QRect toRect() const;
     friend bool operator==(const PlacementRect &, const PlacementRect &) = default;
 };
 
@@ -42,8 +44,8 @@ struct WindowPlacement
 struct RestoredPlacement
 {
     // False only when the stored form version is below 0: then neither the
-    // placement nor the editor properties are restored. A version that is not
-    // an integer still lets the editor properties be restored.
+    // placement nor the editor properties are restored (nor are they after an
+    // error, below).
     bool versionAccepted = true;
     std::optional<int> flags;
     // Set when a position key was found and the pixels per inch agree.
@@ -52,7 +54,8 @@ struct RestoredPlacement
     std::optional<QPoint> maxPosition;
     std::optional<WindowShowState> state;
     // "'<value>' is not a valid integer value" when an integer value was not
-    // one; the parts after it are then missing.
+    // one; the parts after it are then missing, and the editor properties are
+    // not restored.
     QString error;
 };
 

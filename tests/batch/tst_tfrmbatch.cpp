@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -127,6 +129,7 @@ private slots:
     void escapeDuringRun();
     void enterInFolderBoxRuns_data();
     void enterInFolderBoxRuns();
+    void reportShowsTheDetailsWhole();
 };
 
 void TestTfrmBatch::initialState()
@@ -466,7 +469,8 @@ void TestTfrmBatch::runAndAbortEnabling()
         QVERIFY(control->isEnabled());
     QVERIFY(w.btRun->isEnabled());
     QVERIFY(!w.btAbort->isEnabled());
-    QCOMPARE(w.Label1->text(), QStringLiteral("3 Files processed"));
+    // The label says the run was aborted.
+    QCOMPARE(w.Label1->text(), QStringLiteral("Aborted: 3 Files processed"));
     QCOMPARE(w.ProgressBar->value(), 0);
     // The files whose tidy was killed, and those never started, are untouched.
     for (int i = 0; i < 10; ++i)
@@ -551,11 +555,25 @@ void TestTfrmBatch::secondRunStartsAfresh()
     w.edRootFolder->setText(first.path());
     w.btRun->click();
     QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QVERIFY(w.btShowReport->isEnabled());
     w.cbIterate->setChecked(false);
     w.edRootFolder->setText(second.path());
+    // During the second run (the question about "~" names comes in it) the
+    // first run's result and report are gone.
+    mft::writeFile(second.filePath("~four.htm"), Doc);
+    QString labelDuring = QStringLiteral("<not seen>");
+    bool reportDuring = true;
+    mft::onNextModal([&](QWidget *modal) {
+        labelDuring = w.Label1->text();
+        reportDuring = w.btShowReport->isEnabled();
+        static_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+    });
     w.btRun->click();
-    QCOMPARE(w.FoundFiles, QStringList{second.filePath("two.htm")});
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(labelDuring, QString());
+    QVERIFY(!reportDuring);
+    QCOMPARE(w.FoundFiles, (QStringList{second.filePath("two.htm"), second.filePath("~four.htm")}));
+    QCOMPARE(w.Label1->text(), QStringLiteral("2 Files processed"));
+    QVERIFY(w.btShowReport->isEnabled());
     QCOMPARE(mft::readFile(second.filePath("sub/three.htm")), Doc);
     QCOMPARE(mft::readFile(first.filePath("one.htm")), marked(Doc));
 }
@@ -692,7 +710,7 @@ void TestTfrmBatch::escapeDuringRun()
     QVERIFY(visibleAfterAnswer);
     // Either way the window stays open; the hanging files were stopped and left as they were.
     QVERIFY(w.isVisible());
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Aborted: 1 Files processed"));
     QCOMPARE(w.lastReport().files[1].outcome, mf::BatchOutcome::Stopped);
     QCOMPARE(mft::readFile(site.filePath("f1.htm")), Doc);
     // Without a run Escape closes the window.
@@ -731,3 +749,29 @@ void TestTfrmBatch::enterInFolderBoxRuns()
 
 QTEST_MAIN(TestTfrmBatch)
 #include "tst_tfrmbatch.moc"
+
+// The report's Details column shows tidy's error line whole, wrapped.
+void TestTfrmBatch::reportShowsTheDetailsWhole()
+{
+    mf::BatchReport report;
+    mf::BatchFileReport file;
+    file.file = QStringLiteral("/home/me/site/sub/broken.html");
+    file.outcome = mf::BatchOutcome::UnchangedErrors;
+    file.detail = QStringLiteral("line 12 column 46 - Error: <foo-bar-element-with-a-long-name> is not recognized! "
+                                 "And the rest of a long error line that tidy wrote about it, to the very end.");
+    report.files << file;
+    mf::BatchReportDialog dialog(report);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidgetItem *row = dialog.tvFiles->topLevelItem(0);
+    QCOMPARE(row->text(2), file.detail);
+    QCOMPARE(row->toolTip(2), file.detail);
+    const QRect cell = dialog.tvFiles->visualItemRect(row);
+    const QFontMetrics metrics(dialog.tvFiles->font());
+    const int columnWidth = dialog.tvFiles->columnWidth(2);
+    QVERIFY2(metrics.horizontalAdvance(file.detail) > columnWidth, "the line fits the column: nothing to wrap");
+    // As many lines as the text needs at the column's width.
+    const QRect needed = metrics.boundingRect(QRect(0, 0, columnWidth - 8, 10000), Qt::TextWordWrap, file.detail);
+    QVERIFY2(cell.height() >= needed.height(),
+             qPrintable(QStringLiteral("row %1 px high, the text needs %2").arg(cell.height()).arg(needed.height())));
+}

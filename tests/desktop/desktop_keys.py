@@ -7,6 +7,8 @@ Each case starts the program with a fresh settings folder and a fake tidy on
 PATH, presses keys with xdotool and checks what the user would see afterwards:
 the saved file, the stored settings, which windows are open.
 """
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -44,6 +46,47 @@ def keys(*names):
 def windows(name):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
     return found.stdout.split()
+
+
+def framed_rect(window):
+    """The window's rectangle on the screen with its frame (title bar and
+    borders, as the window manager's _NET_FRAME_EXTENTS tell them): left,
+    top, right, bottom. Asks the X server itself, since xdotool's
+    getwindowgeometry counts the frame's offset twice under a window manager."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)]
+    x11.XGetGeometry.argtypes += [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    try:
+        win, root = int(window), x11.XDefaultRootWindow(display)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        x11.XTranslateCoordinates(display, win, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        r, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x11.XGetGeometry(display, win, ctypes.byref(r), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
+                         ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        kind, fmt, count, after, data = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        atom = x11.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
+        x11.XGetWindowProperty(display, win, atom, 0, 4, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                               ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+        extents = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[:4] if count.value == 4 else [0, 0, 0, 0]
+        left, right, top, bottom = extents
+        return x.value - left, y.value - top, x.value + w.value + right, y.value + h.value + bottom
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def wait_for(what, predicate, timeout=15.0):
@@ -196,7 +239,71 @@ def enter_in_options_dialog(s):
     assert s.page_text() == "x" + LINES, s.page_text()[:40]
 
 
-CASES = [keys_during_run_change_nothing, alt_v_after_open_dialog, shortcuts_after_menu, enter_in_options_dialog]
+def oversized_window_fits_the_screen(s):
+    """A stored window larger than the screen opens cut to the screen, its
+    frame included: the status bar and the title bar stay on the screen. The
+    next start finds the cut size."""
+    os.makedirs(os.path.join(s.config, "marrowfane"))
+    for rect in ("-50000,-50000,2000000000,2000000000", "100,100,3100,2100"):
+        with open(os.path.join(s.config, "marrowfane", "storage.ini"), "w") as f:
+            f.write("[frMain]\nFormVersion=0\nShowCmd=1\nNormPos=%s\n" % rect)
+        s.start(s.page)
+        time.sleep(1.5)  # the frame is fitted once the window manager has framed the window
+        left, top, right, bottom = framed_rect(s.window)
+        assert left >= 0 and top >= 0 and right <= 1280 and bottom <= 1024, (rect, left, top, right, bottom)
+        s.quit()
+        norm = [line for line in s.stored("storage.ini").splitlines() if line.startswith("NormPos=")]
+        left, top, right, bottom = (int(v) for v in norm[0].split("=")[1].split(","))
+        assert right - left <= 1280 and bottom - top <= 1024, norm
+
+
+def command_box_completes_and_enter_updates(s):
+    """Keystrokes page: "sel" typed in the command box completes to "Select
+    left", Enter updates the row and keeps the dialog open; OK stores it."""
+    s.start(s.page)
+    keys("alt+v", "e")
+    wait_for("the options dialog", lambda: windows("^Editor Options$"))
+    time.sleep(0.5)
+    keys("ctrl+Tab", "ctrl+Tab", "Tab", "Tab")  # the Keystrokes page, its list, the command box
+    keys("ctrl+a", "BackSpace")
+    xdo("type", "--delay", "100", "sel")
+    keys("Return")
+    time.sleep(0.5)
+    assert windows("^Editor Options$"), "Enter in the command box closed the dialog"
+    keys("shift+Tab", "Return")  # back to the list, where Enter is OK
+    wait_for("the dialog to close", lambda: not windows("^Editor Options$"), 5)
+    s.quit()
+    item = s.stored("storage.ini").split("[frMain\\Editor_Keystrokes\\Item0]")[1]
+    command = [line for line in item.splitlines() if line.startswith("Command=")][0]
+    assert command == "Command=ecSelLeft", command
+
+
+def options_ok_without_changes_keeps_the_stored_file(s):
+    """After a fresh start, the options dialog with both font dialogs opened
+    and confirmed, then OK, leaves storage.ini as the first exit wrote it."""
+    s.start(s.page)
+    s.quit()
+    first = s.stored("storage.ini")
+    assert "Editor_RightEdge=80" in first and "eoSmartTabDelete=TRUE" in first, first
+    s.start(s.page)
+    keys("alt+v", "e")
+    wait_for("the options dialog", lambda: windows("^Editor Options$"))
+    time.sleep(0.5)
+    for button in ("alt+f", "alt+n"):  # the gutter font, the editor font
+        keys(button)
+        wait_for("the font dialog", lambda: windows("^Select Font$"))
+        time.sleep(0.5)
+        keys("Return")
+        wait_for("the font dialog to close", lambda: not windows("^Select Font$"), 5)
+    keys("Return")
+    wait_for("the dialog to close", lambda: not windows("^Editor Options$"), 5)
+    s.quit()
+    assert s.stored("storage.ini") == first
+
+
+CASES = [keys_during_run_change_nothing, alt_v_after_open_dialog, shortcuts_after_menu, enter_in_options_dialog,
+         oversized_window_fits_the_screen, command_box_completes_and_enter_updates,
+         options_ok_without_changes_keeps_the_stored_file]
 
 
 def main():

@@ -335,6 +335,77 @@ private slots:
         QCOMPARE(f.editor.text(), trim ? QStringLiteral("ab\n") : QStringLiteral("ab  \n"));
     }
 
+    // Enter with "Auto indent": the new line starts with the blanks the line
+    // above starts with (up to the caret), as they are; with "Tabs to spaces"
+    // as spaces. Tab width 4.
+    void autoIndentOnEnter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("anchor"); // -1: no selection
+        QTest::addColumn<bool>("autoIndent");
+        QTest::addColumn<bool>("tabsToSpaces");
+        QTest::addColumn<bool>("trim");
+        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("four spaces, tabs kept: four spaces")
+            << "    foo" << 7 << -1 << true << false << false << false << "    foo\n    ";
+        QTest::newRow("four spaces, tabs to spaces") << "    foo" << 7 << -1 << true << true << false << false
+                                                      << "    foo\n    ";
+        QTest::newRow("a tab, tabs kept: a tab") << "\tfoo" << 4 << -1 << true << false << false << false
+                                                 << "\tfoo\n\t";
+        QTest::newRow("a tab, tabs to spaces: its width") << "\tfoo" << 4 << -1 << true << true << false << false
+                                                          << "\tfoo\n    ";
+        QTest::newRow("mixed, tabs to spaces: to the tab stop") << "  \t x" << 5 << -1 << true << true << false
+                                                                << false << "  \t x\n     ";
+        QTest::newRow("mixed, tabs kept: as they are") << "  \t x" << 5 << -1 << true << false << false << false
+                                                       << "  \t x\n  \t ";
+        QTest::newRow("caret in the indent: its part only") << "    foo" << 2 << -1 << true << false << false
+                                                            << false << "  \n    foo";
+        QTest::newRow("no indent") << "foo" << 3 << -1 << true << false << false << false << "foo\n";
+        QTest::newRow("auto indent off") << "    foo" << 7 << -1 << false << false << false << false
+                                         << "    foo\n";
+        QTest::newRow("a selection is replaced") << "    foo bar" << 11 << 8 << true << false << false << false
+                                                 << "    foo \n    ";
+        QTest::newRow("trimmed blank line keeps its indent for the next")
+            << "    foo\n    " << 12 << -1 << true << false << true << false << "    foo\n\n    ";
+        QTest::newRow("CR LF document") << "    foo" << 7 << -1 << true << false << false << true
+                                        << "    foo\r\n    ";
+    }
+
+    void autoIndentOnEnter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, anchor);
+        QFETCH(bool, autoIndent);
+        QFETCH(bool, tabsToSpaces);
+        QFETCH(bool, trim);
+        QFETCH(bool, crlf);
+        CodeEditor editor;
+        EditorProperties p;
+        p.tabWidth = 4;
+        p.options.set(EditorOption::eoAutoIndent, autoIndent);
+        p.options.set(EditorOption::eoTabsToSpaces, tabsToSpaces);
+        p.options.set(EditorOption::eoTrimTrailingSpaces, trim);
+        EditorPropertyApplier::apply(editor, p);
+        editor.resize(500, 300);
+        editor.show();
+        editor.setEolMode(crlf ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
+        editor.setText(text);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor < 0 ? caret : anchor, caret);
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTEST(editor.text(), "after");
+        // The caret is after what went in, and one Undo takes it all back.
+        QFETCH(QString, after);
+        const int start = anchor < 0 ? caret : qMin(caret, anchor);
+        const int selected = anchor < 0 ? 0 : qAbs(caret - anchor);
+        QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                 start + int(after.size() - text.size()) + selected);
+        editor.undo();
+        QCOMPARE(editor.text(), text);
+    }
+
     void homeKey_data()
     {
         QTest::addColumn<bool>("enhanced");

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&About"}));
         QCOMPARE(menuEntries(w.commands()->menu("mnFile")),
                  QStringList({"&Open...", "&Run tidy", "Chec&k", "&Batch process...", "&Save", "Save &As...", "&Close",
-                              "&Recent files", "-", "E&xit"}));
+                              "R&ecent files", "-", "E&xit"}));
         // The menu shows Alt+F4 as Exit's shortcut; the key holder has it once.
         QCOMPARE(w.commands()->item("FileExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
         QCOMPARE(w.commands()->command("FileExit")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F4)});
@@ -305,6 +306,84 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!unexpected.seen().seen);
         QCOMPARE(editorBytes(w), QByteArray("abc"));
+    }
+
+    // A path of thousands of characters loses its middle in the menu, which
+    // stays narrower than the screen; the item still opens the whole path.
+    void longRecentEntryIsShortened()
+    {
+        mft::TempAppDir app;
+        const QString longPath = m_docs.path() + "/" + QString(5000, QLatin1Char('x')) + "/page.htm";
+        const QString shortPath = document("short.htm", "s");
+        mft::writeFile(app.settingsPath("mf.ini"),
+                       "[MRUList]\nMRU1=" + longPath.toUtf8() + "\nMRU2=" + shortPath.toUtf8() + "\n");
+        TfrMain w(app.folders());
+        QMenu *menu = w.commands()->recentMenu();
+        QCOMPARE(menu->actions().size(), 2);
+        QAction *item = menu->actions().first();
+        QVERIFY2(menu->sizeHint().width() <= w.screen()->availableGeometry().width(),
+                 qPrintable(QString::number(menu->sizeHint().width())));
+        QVERIFY(item->text().startsWith("&1 " + m_docs.path().left(4)));
+        QVERIFY(item->text().endsWith("/page.htm"));
+        QVERIFY(item->text().contains(QChar(0x2026))); // the middle left out
+        QCOMPARE(item->toolTip(), longPath);
+        QCOMPARE(menu->actions().at(1)->text(), "&2 " + shortPath); // a short one stays whole
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        item->trigger();
+        QVERIFY(answer.seen().seen);
+        QCOMPARE(answer.seen().text, QStringLiteral("page.htm does not exist in ") + m_docs.path() + "/" + QString(5000, QLatin1Char('x')));
+    }
+
+    // No two entries of a menu share an access key.
+    void menusHaveDistinctAccessKeys()
+    {
+        mft::TempAppDir app;
+        TfrMain w(app.folders());
+        QList<QMenu *> menus;
+        QStringList bar;
+        for (QAction *a : w.menuBar()->actions()) {
+            bar << a->text();
+            if (a->menu())
+                menus << a->menu();
+        }
+        const auto distinct = [](const QString &where, const QStringList &texts) {
+            QHash<QKeySequence, QString> owners;
+            for (const QString &text : texts) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (key.isEmpty())
+                    continue;
+                QVERIFY2(!owners.contains(key), qPrintable(where + ": " + owners.value(key) + " and " + text));
+                owners.insert(key, text);
+            }
+        };
+        distinct("menu bar", bar);
+        for (QMenu *menu : menus) {
+            QStringList texts;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            distinct(menu->title(), texts);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(QKeySequence::mnemonic(w.commands()->recentMenu()->title()), QKeySequence(Qt::ALT | Qt::Key_E));
+    }
+
+    void viewInBrowserWithoutABrowserSaysSo()
+    {
+        mft::TempAppDir app;
+        const QString path = document("nobrowser.htm", "<p>v</p>");
+        TfrMain w(app.folders(), {path});
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        // The test platform has no program that opens pages.
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        w.runCommand(CommandId::ViewInBrowser1);
+        QVERIFY(answer.seen().seen);
+        QCOMPARE(answer.seen().icon, QMessageBox::Critical);
+        QVERIFY2(answer.seen().text.startsWith(QStringLiteral("No browser could be started to show \"%1\".")
+                                                   .arg(m_docs.filePath("~temp.htm"))),
+                 qPrintable(answer.seen().text));
+        w.Editor->setDocumentModified(false);
     }
 
     void recentEntryWhoseFileIsGone()

@@ -5,6 +5,8 @@
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
+#include "editor/Language.h"
+#include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "editor/CaretPainter.h"
 #include "editor/EditorCommands.h"
@@ -24,9 +26,11 @@
 #include <QMenu>
 #include <QTest>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace mf;
 
@@ -188,15 +192,22 @@ private slots:
         QTest::addColumn<QByteArray>("frMain");
         QTest::addColumn<QRect>("expected"); // null: anywhere on the screen
         QTest::addColumn<bool>("maximized");
+        QTest::addColumn<bool>("framed"); // expected is the window with its frame
         // The built-in rectangle, kept wholly on the (small) test screen.
         const QRect form = keepInsideScreen(QRect(369, 55, 676, 651),
                                             QGuiApplication::primaryScreen()->availableGeometry());
         QTest::newRow("other pixels per inch: state only")
-            << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,510,410\r\nShowCmd=3\r\n") << form << true;
+            << QByteArray("PixelsPerInch=1\r\nNormPos=10,10,510,410\r\nShowCmd=3\r\n") << form << true << false;
         QTest::newRow("off every screen: moved onto one")
-            << QByteArray("NormPos=5000,5000,5500,5400\r\n") << QRect() << false;
+            << QByteArray("NormPos=5000,5000,5500,5400\r\n") << QRect() << false << false;
+        // Cut to the screen's free area, frame and all, once the frame is known.
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("larger than the screen: cut to its free area")
+            << QByteArray("NormPos=-50000,-50000,2000000000,2000000000\r\n") << free << false << true;
+        QTest::newRow("3000x2000: cut to the free area")
+            << QByteArray("NormPos=100,100,3100,2100\r\n") << free << false << true;
         QTest::newRow("screen-size key wins") << QByteArray("NormPos=10,10,510,410\r\nNormPos(%1)=20,30,520,430\r\n")
-                                              << QRect(20, 30, 500, 400) << false;
+                                              << QRect(20, 30, 500, 400) << false << false;
     }
 
     void handWrittenPlacement()
@@ -204,36 +215,112 @@ private slots:
         QFETCH(QByteArray, frMain);
         QFETCH(QRect, expected);
         QFETCH(bool, maximized);
+        QFETCH(bool, framed);
         mft::TempAppDir app;
         const QSize screen = QGuiApplication::primaryScreen()->size();
         frMain.replace("%1", QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height()));
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\n" + frMain);
+        QRect last;
         session(app, [&](TfrMain &w) {
             QCOMPARE(w.isMaximized(), maximized);
             const QRect normal = maximized ? w.normalGeometry() : w.geometry();
             if (expected.isNull()) {
                 QCOMPARE(normal.size(), QSize(500, 400));
                 QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(normal));
+            } else if (framed) {
+                QTRY_COMPARE(w.geometry().marginsAdded(w.windowHandle()->frameMargins()), expected);
             } else {
                 QCOMPARE(normal, expected);
             }
+            last = w.geometry();
         });
+        // What the window had is written back, so the next start is the same.
+        if (!maximized)
+            QCOMPARE(storedValue(app, "frMain\\NormPos"), QStringLiteral("%1,%2,%3,%4")
+                                                               .arg(last.left()).arg(last.top())
+                                                               .arg(last.left() + last.width())
+                                                               .arg(last.top() + last.height()));
     }
 
-    void badPlacementValueStillRestoresEditor()
+    void badPlacementValueKeepsTheInitialEditorProperties()
     {
         mft::TempAppDir app;
         mft::writeFile(app.settingsPath("storage.ini"),
-                       "[frMain]\r\nShowCmd=abc\r\nEditor_WordWrap=TRUE\r\nEditor_TabWidth=3\r\n");
+                       "[frMain]\r\nShowCmd=abc\r\nEditor_WordWrap=TRUE\r\nEditor_TabWidth=3\r\n"
+                       "Editor_RightEdge=120\r\n");
         mft::ModalAnswer answer(QMessageBox::Ok);
         session(app, [&](TfrMain &w) {
             QTRY_VERIFY(answer.seen().seen);
             QCOMPARE(answer.seen().text, QStringLiteral("'abc' is not a valid integer value"));
-            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
-            QCOMPARE(w.Editor->tabWidth(), 3);
+            // The restore stopped at the bad value: the editor is as the window made it.
+            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+            QCOMPARE(w.Editor->tabWidth(), 8);
+            QCOMPARE(w.Editor->edgeColumn(), 80);
+            QVERIFY(EditorPropertyApplier::read(*w.Editor) == EditorProperties());
         });
-        // Saved back as the editor has it, not as the defaults.
+        // The user's settings, never shown and not changed, stay in the file;
+        // the placement is written anew, so the next start restores them.
+        QCOMPARE(storedValue(app, "frMain\\ShowCmd"), QStringLiteral("1"));
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
+        session(app, [&](TfrMain &w) {
+            QCOMPARE(w.Editor->tabWidth(), 3);
+            QCOMPARE(w.Editor->edgeColumn(), 120);
+        });
+    }
+
+    void badPlacementValueThenAChangeStoresTheChange()
+    {
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nShowCmd=abc\r\nEditor_TabWidth=3\r\n");
+        mft::ModalAnswer answer(QMessageBox::Ok);
+        session(app, [&](TfrMain &w) {
+            QTRY_VERIFY(answer.seen().seen);
+            w.Wordwrap1Execute();
+        });
+        QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("8")); // what the editor had
+    }
+
+    // With no storage.ini the editor has its initial properties, and the
+    // first exit stores them.
+    void freshStartHasTheInitialProperties()
+    {
+        mft::TempAppDir app;
+        session(app, [&](TfrMain &w) {
+            CodeEditor *e = w.Editor;
+            QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
+            QCOMPARE(e->edgeColumn(), 80);
+            QCOMPARE(e->edgeColor().rgb(), QColor(0xC0, 0xC0, 0xC0).rgb());
+            QVERIFY(e->backspaceUnindents()); // "Smart tab delete"
+            QCOMPARE(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn); // not "Hide scrollbars as necessary"
+            QVERIFY(e->autoIndent());
+            QVERIFY(!e->indentationsUseTabs());
+            QCOMPARE(e->tabWidth(), 8);
+            QCOMPARE(e->font().pixelSize(), 13);
+            QVERIFY(EditorPropertyApplier::read(*e) == EditorProperties());
+        });
+        QCOMPARE(storedValue(app, "frMain\\Editor_RightEdge"), QStringLiteral("80"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_RightEdgeColor"), QStringLiteral("clSilver"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_Options\\eoSmartTabDelete"), QStringLiteral("TRUE"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_Options\\eoHideShowScrollbars"), QStringLiteral("FALSE"));
+        QCOMPARE(storedValue(app, "frMain\\Editor_Options\\eoEnhanceEndKey"), QStringLiteral("TRUE"));
+    }
+
+    // The options dialog opened and confirmed without a change changes
+    // nothing: not the editor, not the stored file.
+    void optionsDialogOkWithoutChangesKeepsTheStoredFile()
+    {
+        mft::TempAppDir app;
+        session(app, [](TfrMain &) {});
+        const QByteArray first = mft::readFile(app.settingsPath("storage.ini"));
+        session(app, [&](TfrMain &w) {
+            const EditorProperties before = EditorPropertyApplier::read(*w.Editor);
+            mft::onNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+            w.mnEdOptionsClick();
+            QVERIFY(EditorPropertyApplier::read(*w.Editor) == before);
+        });
+        QCOMPARE(mft::readFile(app.settingsPath("storage.ini")), first);
     }
 
     void restartKeepsWordWrapAndFont()
@@ -348,6 +435,47 @@ private slots:
             QVERIFY(w.Editor->caretPainter().drawsCaret());
             QCOMPARE(w.Editor->gutterNumbering().textOf(0), QStringLiteral("0001"));
         });
+    }
+
+    // The editor font's "Font color" paints the text whose element colour is
+    // "None", at once and after a restart.
+    void fontColourPaintsTextWithoutAColourOfItsOwn()
+    {
+        mft::TempAppDir app;
+        const QColor chosen(0, 0, 0xC0); // stored as 12582912
+        const auto check = [&](TfrMain &w) {
+            for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1}) {
+                int uncoloured = 0;
+                for (int style = 0; style < lexer->styleCount(); ++style) {
+                    const LanguageElement *element = lexer->element(style);
+                    if (element && element->foreground.isNone()) {
+                        QCOMPARE(lexer->color(style), chosen);
+                        ++uncoloured;
+                    }
+                }
+                QVERIFY(uncoloured > 0);
+            }
+            // What the editor paints HTML's "Text" with.
+            const int text = w.SynMultiSyn1->languageSet()->html()->indexOf(QStringLiteral("Text"));
+            const long bgr = w.Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, text);
+            QCOMPARE(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)), chosen);
+        };
+        session(app, [&](TfrMain &w) {
+            mft::onNextModal([&](QWidget *d) {
+                auto *options = static_cast<TfmEditorOptionsDialog *>(d);
+                mft::onNextModal([&](QWidget *colours) {
+                    if (auto *dialog = qobject_cast<QColorDialog *>(colours))
+                        dialog->setCurrentColor(chosen);
+                    static_cast<QDialog *>(colours)->accept();
+                });
+                options->displayPage()->btnFontColor->click();
+                options->accept();
+            });
+            w.mnEdOptionsClick();
+            check(w);
+        });
+        QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Color"), QStringLiteral("12582912"));
+        session(app, check);
     }
 
     void neverShownWindowKeepsStoredProperties()

@@ -22,6 +22,9 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -107,7 +110,7 @@ private slots:
     void enterAndEscape();
     void everyControlHasItsOwnMnemonic_data();
     void everyControlHasItsOwnMnemonic();
-    void okWithoutChangesKeepsAllButTheSwitchesWithoutABox()
+    void okWithoutChangesKeepsEverything()
     {
         Fixture f;
         EditorProperties carrier = unusualCarrier();
@@ -116,10 +119,7 @@ private slots:
             autosizeShown = d.displayPage()->ckGutterAutosize->isChecked();
         }));
         QVERIFY(!autosizeShown);
-        EditorProperties expected = unusualCarrier();
-        for (EditorOption o : {EditorOption::eoAutoSizeMaxScrollWidth, EditorOption::eoEnhanceEndKey,
-                               EditorOption::eoSpecialLineDefaultFg, EditorOption::eoTabIndent})
-            expected.options.set(o, false);
+        const EditorProperties expected = unusualCarrier();
         QCOMPARE(carrier.gutter, expected.gutter);
         QVERIFY(!carrier.gutter.autoSize);
         QCOMPARE(carrier.font, expected.font);
@@ -128,13 +128,27 @@ private slots:
         QVERIFY(carrier == expected);
     }
 
-    void defaultsLoseTheEnhancedEndKeyOnFirstOk()
+    // The switches without a box (the enhanced End key, tab indent, ...) are
+    // kept by OK, whether on or off.
+    void okKeepsTheSwitchesWithoutABox_data()
     {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void okKeepsTheSwitchesWithoutABox()
+    {
+        QFETCH(bool, on);
         Fixture f;
         EditorProperties carrier;
-        QVERIFY(carrier.options.has(EditorOption::eoEnhanceEndKey));
+        for (EditorOption o : {EditorOption::eoAutoSizeMaxScrollWidth, EditorOption::eoEnhanceEndKey,
+                               EditorOption::eoSpecialLineDefaultFg, EditorOption::eoTabIndent})
+            carrier.options.set(o, on);
+        const EditorProperties before = carrier;
         QVERIFY(f.run(carrier, true));
-        QVERIFY(!carrier.options.has(EditorOption::eoEnhanceEndKey));
+        QCOMPARE(carrier.options.bits(), before.options.bits());
+        QVERIFY(carrier == before);
     }
 
     void scrollHintFollowsSurvivesAReopen()
@@ -251,20 +265,60 @@ private slots:
         QCOMPARE(box, QStringLiteral("Undo")); // the first row is selected
     }
 
+    // Keys go to the box itself, as in a real window (its line edit only
+    // hears of them from the box).
+    void typingCompletesInTableOrder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("sel: the first name in table order") << "sel" << "Select left" << "ect left";
+        QTest::newRow("letter case ignored") << "SELECT R" << "Select right" << "ight";
+        QTest::newRow("move caret u") << "move caret u" << "Move caret up" << "p";
+        QTest::newRow("no name starts so: typed as it is") << "zzz" << "zzz" << "";
+    }
+
     void typingCompletesInTableOrder()
     {
+        QFETCH(QString, typed);
         Fixture f;
         EditorProperties carrier;
         QString text, selected;
         f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
             QComboBox *box = d.keystrokesPage()->cKeyCommand;
             box->lineEdit()->clear();
-            QTest::keyClicks(box->lineEdit(), QStringLiteral("sel"));
+            QTest::keyClicks(box, typed);
             text = box->currentText();
             selected = box->lineEdit()->selectedText();
         });
-        QCOMPARE(text, QStringLiteral("Select left"));
-        QCOMPARE(selected, QStringLiteral("ect left"));
+        QTEST(text, "text");
+        QTEST(selected, "selected");
+    }
+
+    // Enter in the box is "&Update": the row takes the command, and the dialog stays open.
+    void enterInTheCommandBoxUpdates()
+    {
+        Fixture f;
+        EditorProperties carrier;
+        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+        bool open = false;
+        QString row;
+        int command = -1;
+        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+            EditorKeystrokesPage *page = d.keystrokesPage();
+            d.pages()->setCurrentWidget(page);
+            page->cKeyCommand->setFocus();
+            page->cKeyCommand->lineEdit()->clear();
+            QTest::keyClicks(page->cKeyCommand, QStringLiteral("red"));
+            QTest::keyClick(page->cKeyCommand, Qt::Key_Return);
+            open = d.isVisible();
+            row = page->KeyList->topLevelItem(0)->text(0);
+            command = page->keystrokes().at(0).command;
+        }));
+        QVERIFY(open);
+        QCOMPARE(row, QStringLiteral("Redo"));
+        QCOMPARE(command, int(EditorCommand::ecRedo));
+        QCOMPARE(carrier.keystrokes.at(0).command, int(EditorCommand::ecUndo)); // Cancel
     }
 
     void updateAddAndAnUnknownName()
@@ -273,26 +327,147 @@ private slots:
         EditorProperties carrier;
         carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
         QVERIFY(f.run(carrier, true, [](TfmEditorOptionsDialog &d) {
+            QTRY_VERIFY(d.isActiveWindow());
             EditorKeystrokesPage *page = d.keystrokesPage();
+            d.pages()->setCurrentWidget(page);
             page->cKeyCommand->setEditText(QStringLiteral("Redo"));
             page->hkKeystroke->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_Y));
             page->update();
             page->cKeyCommand->setEditText(QStringLiteral("Copy"));
             page->hkKeystroke->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_C));
             page->add();
-            // A name that is no command's (an identifier included) becomes None when the box is left.
+            // A name that is no command's (an identifier included) becomes None
+            // when the focus leaves the box.
             for (const char *typed : {"nonsense", "ecCopy"}) {
+                page->cKeyCommand->setFocus(Qt::TabFocusReason);
+                QCOMPARE(QApplication::focusWidget(), page->cKeyCommand);
                 page->cKeyCommand->setEditText(QLatin1String(typed));
-                QFocusEvent left(QEvent::FocusOut);
-                QCoreApplication::sendEvent(page->cKeyCommand->lineEdit(), &left);
+                page->KeyList->setFocus(Qt::TabFocusReason);
                 QCOMPARE(page->cKeyCommand->currentText(), QStringLiteral("None"));
             }
+            // A known name stays.
+            page->cKeyCommand->setFocus(Qt::TabFocusReason);
+            page->cKeyCommand->setEditText(QStringLiteral("Paste"));
+            page->KeyList->setFocus(Qt::TabFocusReason);
+            QCOMPARE(page->cKeyCommand->currentText(), QStringLiteral("Paste"));
+            page->cKeyCommand->setEditText(QStringLiteral("nonsense"));
+            page->cKeyCommand->setFocus(Qt::TabFocusReason);
+            page->KeyList->setFocus(Qt::TabFocusReason);
         }));
         const QList<KeyStroke> want{
             {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0},
             {EditorCommand::ecNone, ShortcutCode::make('C', false, true), 0}, // OK updated first
         };
         QCOMPARE(carrier.keystrokes, want);
+    }
+
+    // A font dialog opened and confirmed without a change changes nothing,
+    // and starts from the face the label is drawn with.
+    void fontDialogConfirmedWithoutAChange_data()
+    {
+        QTest::addColumn<bool>("gutter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("style");
+        for (const bool gutter : {true, false}) {
+            const char *which = gutter ? "gutter" : "editor";
+            QTest::addRow("%s: Courier New, not installed", which) << gutter << "Courier New" << -11 << 0;
+            QTest::addRow("%s: DejaVu Sans Mono", which) << gutter << "DejaVu Sans Mono" << -13 << 0;
+            QTest::addRow("%s: DejaVu Sans Mono bold", which) << gutter << "DejaVu Sans Mono" << -16 << int(fsBold);
+            QTest::addRow("%s: DejaVu Sans Mono italic, underlined", which)
+                << gutter << "DejaVu Sans Mono" << -13 << int(fsItalic | fsUnderline);
+            QTest::addRow("%s: a face nobody has, bold", which) << gutter << "No Such Mono" << -20 << int(fsBold);
+        }
+    }
+
+    void fontDialogConfirmedWithoutAChange()
+    {
+        QFETCH(bool, gutter);
+        QFETCH(QString, name);
+        QFETCH(int, height);
+        QFETCH(int, style);
+        Fixture f;
+        EditorProperties carrier;
+        EditorFont &font = gutter ? carrier.gutter.font : carrier.font;
+        font.name = name;
+        font.height = height;
+        font.style = style;
+        const EditorProperties before = carrier;
+        QFont started, labelFont;
+        QString opened;
+        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+            EditorDisplayPage *page = d.displayPage();
+            labelFont = (gutter ? page->lblGutterFont : page->lblFont)->font();
+            mft::onNextModal([&](QWidget *modal) {
+                opened = modal->metaObject()->className();
+                if (auto *dialog = qobject_cast<QFontDialog *>(modal)) {
+                    started = dialog->currentFont();
+                    dialog->accept();
+                } else {
+                    modal->close();
+                }
+            });
+            (gutter ? page->btnGutterFont : page->btnFont)->click();
+        }));
+        QCOMPARE(opened, QStringLiteral("QFontDialog"));
+        QCOMPARE(carrier.gutter.font, before.gutter.font);
+        QCOMPARE(carrier.font, before.font);
+        QVERIFY(carrier == before);
+        // The dialog showed the face the label is drawn with (a face it lists
+        // where it does not list that one), in its style and size.
+        const QFontInfo shown(labelFont);
+        if (QFontDatabase::isFixedPitch(shown.family()))
+            QCOMPARE(started.family(), shown.family());
+        else
+            QVERIFY2(QFontDatabase::isFixedPitch(started.family()), qPrintable(started.family()));
+        QCOMPARE(started.italic(), bool(style & fsItalic));
+        QCOMPARE(started.bold(), bool(style & fsBold));
+        QCOMPARE(started.underline(), bool(style & fsUnderline));
+        QCOMPARE(started.pointSize(), labelFont.pointSize());
+    }
+
+    // A change made in the font dialog still reaches the font.
+    void fontDialogChangeIsTaken()
+    {
+        Fixture f;
+        EditorProperties carrier;
+        int dpi = 96;
+        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+            dpi = d.displayPage()->logicalDpiY();
+            mft::onNextModal([](QWidget *modal) {
+                auto *dialog = qobject_cast<QFontDialog *>(modal);
+                if (dialog)
+                    dialog->setCurrentFont(QFontDatabase::font(QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Bold"), 14));
+                static_cast<QDialog *>(modal)->accept();
+            });
+            d.displayPage()->btnFont->click();
+        }));
+        QCOMPARE(carrier.font.name, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(carrier.font.style, int(fsBold));
+        QCOMPARE(carrier.font.size(dpi), 14);
+        QCOMPARE(carrier.gutter.font, EditorProperties().gutter.font);
+    }
+
+    // The colour dialogs: OK on the colour they started from keeps a system colour.
+    void colourDialogConfirmedWithoutAChange()
+    {
+        Fixture f;
+        EditorProperties carrier; // gutter clBtnFace, font clWindowText: system colours
+        const EditorProperties before = carrier;
+        QStringList opened;
+        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+            EditorDisplayPage *page = d.displayPage();
+            for (QPushButton *button : {static_cast<QPushButton *>(page->pGutterColor), page->btnFontColor,
+                                        page->btnGutterFontColor, static_cast<QPushButton *>(page->pRightEdgeColor)}) {
+                mft::onNextModal([&](QWidget *modal) {
+                    opened << modal->metaObject()->className();
+                    static_cast<QDialog *>(modal)->accept();
+                });
+                button->click();
+            }
+        }));
+        QCOMPARE(opened, (QStringList{"QColorDialog", "QColorDialog", "QColorDialog", "QColorDialog"}));
+        QVERIFY(carrier == before);
     }
 
     void aDuplicatePairIsRefusedAndTheDialogStaysOpen()
@@ -454,7 +629,6 @@ void TestEditorOptions::enterAndEscape_data()
         {"option box", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->box("Group undo"); }},
         {"caret list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->cInsertCaret; }},
         {"key list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->KeyList; }},
-        {"command chooser", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->cKeyCommand->lineEdit(); }},
         {"update button", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->btnUpdate; }},
         {"element list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.colourPage()->lbElements; }},
     };
@@ -462,7 +636,11 @@ void TestEditorOptions::enterAndEscape_data()
         QTest::addRow("Enter on %s", name) << pick << int(Qt::Key_Return) << "ok";
         QTest::addRow("Escape on %s", name) << pick << int(Qt::Key_Escape) << "cancel";
     }
-    // A key field takes Enter and Escape as the keys to bind.
+    // Enter in the command box is "&Update"; a key field takes Enter and
+    // Escape as the keys to bind.
+    const Pick commandBox = [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->cKeyCommand; };
+    QTest::newRow("Enter on command chooser") << commandBox << int(Qt::Key_Return) << "open";
+    QTest::newRow("Escape on command chooser") << commandBox << int(Qt::Key_Escape) << "cancel";
     const Pick keyField = [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->hkKeystroke; };
     QTest::newRow("Enter in a key field") << keyField << int(Qt::Key_Return) << "open";
     QTest::newRow("Escape in a key field") << keyField << int(Qt::Key_Escape) << "open";

@@ -23,26 +23,35 @@ void TestFormStorage::restoreTellsOnce_data()
     QTest::addColumn<QStringList>("told"); // "%1" stands for the file's path
     QTest::addColumn<int>("spacing");
     QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<QStringList>("stored"); // extra line spacing and tab width after the close
 
     QTest::newRow("values in range: nothing to tell")
-        << QByteArray("[frMain]\r\nEditor_ExtraLineSpacing=4\r\nEditor_TabWidth=3\r\n") << QStringList() << 4 << 3;
+        << QByteArray("[frMain]\r\nEditor_ExtraLineSpacing=4\r\nEditor_TabWidth=3\r\n") << QStringList() << 4 << 3
+        << QStringList{"4", "3"};
+    // The restore stops at the bad value: the editor keeps what it had, and
+    // the file keeps the user's settings, which were never shown.
     QTest::newRow("a placement value that is not an integer")
         << QByteArray("[frMain]\r\nShowCmd=abc\r\nEditor_TabWidth=3\r\n")
-        << QStringList{"'abc' is not a valid integer value"} << 0 << 3;
+        << QStringList{"'abc' is not a valid integer value"} << 0 << 8 << QStringList{"<missing>", "3"};
+    QTest::newRow("a form version below 0: nothing restored")
+        << QByteArray("[frMain]\r\nFormVersion=-1\r\nEditor_TabWidth=3\r\n") << QStringList() << 0 << 8
+        << QStringList{"<missing>", "3"};
     QTest::newRow("extra line spacing that blanks the editor")
         << QByteArray("[frMain]\r\nEditor_ExtraLineSpacing=2147483647\r\n")
         << QStringList{"These settings in %1 are outside the values the editor can show and were changed:",
                        "Extra line spacing (frMain\\Editor_ExtraLineSpacing) is 2147483647, outside 0 to 20: "
                        "20 is used."}
-        << 20 << 8;
-    QTest::newRow("both in one text")
+        << 20 << 8 << QStringList{"20", "8"};
+    QTest::newRow("out of range after a bad placement value: only the error")
         << QByteArray("[frMain]\r\nShowCmd=abc\r\nEditor_TabWidth=0\r\nEditor_ExtraLineSpacing=2147483647\r\n")
-        << QStringList{"'abc' is not a valid integer value",
-                       "These settings in %1 are outside the values the editor can show and were changed:",
+        << QStringList{"'abc' is not a valid integer value"} << 0 << 8 << QStringList{"2147483647", "0"};
+    QTest::newRow("two values out of range in one text")
+        << QByteArray("[frMain]\r\nEditor_TabWidth=0\r\nEditor_ExtraLineSpacing=2147483647\r\n")
+        << QStringList{"These settings in %1 are outside the values the editor can show and were changed:",
                        "Tab width (frMain\\Editor_TabWidth) is 0, outside 1 to 64: 1 is used.",
                        "Extra line spacing (frMain\\Editor_ExtraLineSpacing) is 2147483647, outside 0 to 20: "
                        "20 is used."}
-        << 20 << 1;
+        << 20 << 1 << QStringList{"20", "1"};
 }
 
 void TestFormStorage::restoreTellsOnce()
@@ -51,6 +60,7 @@ void TestFormStorage::restoreTellsOnce()
     QFETCH(QStringList, told);
     QFETCH(int, spacing);
     QFETCH(int, tabWidth);
+    QFETCH(QStringList, stored);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("storage.ini"));
     mft::writeFile(path, file);
@@ -66,12 +76,19 @@ void TestFormStorage::restoreTellsOnce()
              spacing);
     QCOMPARE(editor.tabWidth(), tabWidth);
 
-    // What the editor shows is what is stored at the close.
+    // What the editor shows is what is stored at the close, unless the editor
+    // was never given the file's values and still has its own.
     storage.store(window, editor);
-    QCOMPARE(storage.storage().readString(QStringLiteral("frMain\\Editor_ExtraLineSpacing")),
-             std::optional<QString>(QString::number(spacing)));
-    QCOMPARE(storage.storage().readString(QStringLiteral("frMain\\Editor_TabWidth")),
-             std::optional<QString>(QString::number(tabWidth)));
+    const auto value = [&](const char *key) {
+        return storage.storage().readString(QLatin1String(key)).value_or(QStringLiteral("<missing>"));
+    };
+    QCOMPARE((QStringList{value("frMain\\Editor_ExtraLineSpacing"), value("frMain\\Editor_TabWidth")}), stored);
+    QCOMPARE(value("frMain\\ShowCmd"), QStringLiteral("1"));
+
+    // A change made after all is stored.
+    editor.setTabWidth(5);
+    storage.store(window, editor);
+    QCOMPARE(value("frMain\\Editor_TabWidth"), QStringLiteral("5"));
 }
 
 QTEST_MAIN(TestFormStorage)
