@@ -8,6 +8,7 @@
 #include "editor/SchemeLexer.h"
 #include "editor/TextFile.h"
 #include "main/CommandSet.h"
+#include "main/DiskChanges.h"
 #include "main/TfrMain.h"
 #include "tidy/MessageList.h"
 
@@ -26,7 +27,8 @@
 namespace mf {
 
 DocumentController::DocumentController(TfrMain &window, QString workFolder)
-    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder))
+    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder)),
+      m_diskChanges(new DiskChanges(window))
 {
 }
 
@@ -89,6 +91,7 @@ void DocumentController::LoadDocument(const QString &path)
     m_window.MRUList.add(path);
     refreshRecentMenu();
     setCurrentFileName(path);
+    m_diskChanges->watch(path);
     m_window.SaveAsDialog->setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
@@ -116,8 +119,18 @@ bool DocumentController::AskSaveChanges(const QString &path)
         return false;
     if (path.isEmpty())
         return FileSaveAsExecute();
-    BusyCursor busy;
-    m_window.Editor->saveTo(path);
+    return saveDocument(path);
+}
+
+bool DocumentController::saveDocument(const QString &path)
+{
+    if (!m_diskChanges->mayOverwrite(path))
+        return false;
+    {
+        BusyCursor busy;
+        m_window.Editor->saveTo(path);
+    }
+    m_diskChanges->watch(path);
     return true;
 }
 
@@ -185,8 +198,28 @@ void DocumentController::MRUListClick(const QString &fileName)
     refreshRecentMenu();
 }
 
+void DocumentController::shareRecentChanges()
+{
+    if (m_window.MRUList.changes().isEmpty())
+        return;
+    try {
+        m_window.recentFiles().store(m_window.MRUList);
+    } catch (const std::exception &failure) {
+        // The changes stay in the window's list and are tried again at the
+        // next change and at exit; the command that made them goes on, and
+        // the failure is told once, after it.
+        if (m_recentFailureShown)
+            return;
+        m_recentFailureShown = true;
+        const QString text = QString::fromUtf8(failure.what());
+        QMetaObject::invokeMethod(
+            &m_window, [this, text] { ErrorBox::show(&m_window, text); }, Qt::QueuedConnection);
+    }
+}
+
 void DocumentController::refreshRecentMenu()
 {
+    shareRecentChanges();
     QMenu *menu = m_window.commands()->recentMenu();
     menu->clear();
     const QStringList &items = m_window.MRUList.items();
@@ -208,9 +241,8 @@ void DocumentController::btSaveClick()
         FileSaveAsExecute();
         return;
     }
-    BusyCursor busy;
-    m_window.Editor->saveTo(m_window.CurrentFileName);
-    m_window.Editor->setDocumentModified(false);
+    if (saveDocument(m_window.CurrentFileName))
+        m_window.Editor->setDocumentModified(false);
 }
 
 bool DocumentController::FileSaveAsAccept(const QString &path)
@@ -227,6 +259,7 @@ bool DocumentController::FileSaveAsAccept(const QString &path)
         BusyCursor busy;
         m_window.Editor->saveTo(m_window.CurrentFileName);
     }
+    m_diskChanges->watch(path);
     m_window.Editor->setDocumentModified(false);
     setCaptionFor(path);
     return true;
@@ -245,6 +278,7 @@ void DocumentController::Close1Execute()
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_window.VTmsg->messages()->clear();
     setCurrentFileName(QString());
+    m_diskChanges->stop();
     editor->setDocumentModified(false);
     m_window.setWindowTitle(QStringLiteral("Marrowfane"));
     editor->setActiveLineColor(QColor());

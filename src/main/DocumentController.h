@@ -10,6 +10,7 @@
 
 namespace mf {
 
+class DiskChanges;
 class TfrMain;
 
 // The main window's document commands: loading, the save question, Save,
@@ -50,10 +51,18 @@ public:
     void refreshRecentMenu();
     // Deletes the preview copies this window wrote, if they are still there.
     void deletePreview();
+    // Watches the document's file for other programs' changes.
+    DiskChanges *diskChanges() const { return m_diskChanges; }
 
 private:
     void setCaptionFor(const QString &path);
     void setCurrentFileName(const QString &path);
+    // Saves to the document's own file; false when the user chose not to
+    // overwrite another program's change to it.
+    bool saveDocument(const QString &path);
+    // The recent list's changes merged into "mf.ini" at once, so other
+    // windows see them and keep them.
+    void shareRecentChanges();
     // Removes the preview of a document without a name, with its folder.
     void dropPrivatePreview();
     QString privatePreviewPath();
@@ -61,6 +70,8 @@ private:
     TfrMain &m_window;
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
+    DiskChanges *m_diskChanges;
+    bool m_recentFailureShown = false;
     OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
 };
 

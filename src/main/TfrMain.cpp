@@ -19,6 +19,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
+#include "settings/SettingsLock.h"
 #include "settings/TfmEditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
@@ -122,7 +123,7 @@ void TfrMain::writeSettingsNow()
 void TfrMain::writeFormStorage()
 {
     ErrorBox::guard(this, [&] {
-        m_folders.ensureSettingsFolder();
+        const SettingsLock lock(m_folders);
         m_formStorage->write();
     });
 }
@@ -291,7 +292,7 @@ void TfrMain::FormCreate(const QStringList &arguments)
     createOptionsDialog();
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
-        MRUList.LoadRecentFiles(ProfileFile(m_folders.settingsFile(RecentFilesName)), RecentFilesSection);
+        recentFiles().load(MRUList);
         Editor->setDocumentModified(false);
         ReadMainSettings();
         loadHighlighterSettings();
@@ -318,10 +319,10 @@ void TfrMain::FormDestroy()
 void TfrMain::saveRecentAndToolbar()
 {
     // A failing recent list leaves the toolbar setting unsaved on this exit.
+    // Other windows' recent files stay: the list is merged, not written over.
     ErrorBox::guard(this, [&] {
-        m_folders.ensureSettingsFolder();
-        ProfileFile recent(m_folders.settingsFile(RecentFilesName));
-        MRUList.SaveRecentFiles(recent, RecentFilesSection);
+        recentFiles().store(MRUList);
+        const SettingsLock lock(m_folders);
         WriteMainSettings();
     });
 }
@@ -516,7 +517,7 @@ void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &cop
         return;
     language->assignFrom(copy);
     const QString path = m_folders.settingsFile(copy.name() + QLatin1String(".ini"));
-    m_folders.ensureSettingsFolder();
+    const SettingsLock lock(m_folders);
     // The failure names the file and the system's reason.
     SaveHighlighterSettings(copy, path);
 }
