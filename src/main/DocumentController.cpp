@@ -78,13 +78,9 @@ void DocumentController::LoadDocument(const QString &path)
     m_window.VTmsg->messages()->clear();
     m_window.statusPanel(2)->clear();
     editor->setActiveLineColor(QColor());
-    const QString ext = upperExtensionOf(path);
-    SchemeLexer *lexer = ext == QLatin1String(".CSS") ? m_window.SynCssSyn1
-                         : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
-                                                       : m_window.SynMultiSyn1;
     {
         BusyCursor busy;
-        editor->loadFile(path, lexer);
+        editor->loadFile(path, lexerFor(path));
     }
     deletePreview();
     m_window.OpenDialog->setDirectory(folderOf(path));
@@ -95,6 +91,35 @@ void DocumentController::LoadDocument(const QString &path)
     m_window.SaveAsDialog->setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
+}
+
+SchemeLexer *DocumentController::lexerFor(const QString &path) const
+{
+    const QString ext = upperExtensionOf(path);
+    return ext == QLatin1String(".CSS")  ? m_window.SynCssSyn1
+           : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
+                                         : m_window.SynMultiSyn1;
+}
+
+void DocumentController::newDocumentNamed(const QString &path)
+{
+    CodeEditor *editor = m_window.Editor;
+    m_window.VTmsg->messages()->clear();
+    m_window.statusPanel(2)->clear();
+    editor->setActiveLineColor(QColor());
+    editor->setLexer(lexerFor(path));
+    editor->clear();
+    editor->setLineBreak(LineBreak::LF);
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    deletePreview();
+    // Like a loaded file, except that it joins the recent list once it exists.
+    m_window.OpenDialog->setDirectory(folderOf(path));
+    setCurrentFileName(path);
+    m_diskChanges->watch(path);
+    m_window.SaveAsDialog->setDirectory(folderOf(path));
+    editor->setDocumentModified(false);
+    setCaptionFor(path);
+    m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
 }
 
 bool DocumentController::AskSaveChanges(const QString &path)

@@ -11,6 +11,7 @@
 namespace mf {
 
 class DiskChanges;
+class SchemeLexer;
 class TfrMain;
 
 // The main window's document commands: loading, the save question, Save,
@@ -27,6 +28,9 @@ public:
     ~DocumentController() override;
 
     void LoadDocument(const QString &path);
+    // A file named on the command line that does not exist: an empty new
+    // document with that name, written at the first Save, as the status bar says.
+    void newDocumentNamed(const QString &path);
     // Asks Save / Don't Save / Cancel about the modified document at path
     // (empty: never saved, so Save runs Save As). Returns false when the
     // command that asked is to stop: Cancel, Escape, the close button, or a
@@ -56,6 +60,8 @@ public:
 
 private:
     void setCaptionFor(const QString &path);
+    // The highlighter a file gets by its extension.
+    SchemeLexer *lexerFor(const QString &path) const;
     void setCurrentFileName(const QString &path);
     // Saves to the document's own file; false when the user chose not to
     // overwrite another program's change to it.

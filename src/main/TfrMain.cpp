@@ -297,11 +297,13 @@ void TfrMain::FormCreate(const QStringList &arguments)
         ReadMainSettings();
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
-            // A missing file opens no document; one that can't be read as a
-            // document (a folder, a FIFO, a device) is refused with the reason.
+            // A missing file is a new document of that name; one that can't be
+            // read as a document (a folder, a FIFO, a device) is refused with the reason.
             const QString path = absoluteCommandLinePath(arguments.first());
             if (QFileInfo::exists(path))
                 LoadDocument(path);
+            else
+                m_documents->newDocumentNamed(path);
         }
     });
     m_documents->refreshRecentMenu();
