@@ -1,5 +1,6 @@
 #include "common/FileWatch.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 

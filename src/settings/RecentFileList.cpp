@@ -48,7 +48,7 @@ void RecentFileList::moveToTop(int index)
     m_items.move(index, 0);
 }
 
-void RecentFileList::moveToTop(const QString &path)
+void RecentFileList::moveEntryToTop(const QString &path)
 {
     const qsizetype index = m_items.indexOf(path);
     if (index > 0)
@@ -67,7 +67,7 @@ void RecentFileList::apply(const QList<Change> &changes)
     for (const Change &change : changes) {
         switch (change.kind) {
         case Change::Add: add(change.path); break;
-        case Change::MoveToTop: moveToTop(change.path); break;
+        case Change::MoveToTop: moveEntryToTop(change.path); break;
         case Change::Remove: remove(change.path); break;
         }
     }

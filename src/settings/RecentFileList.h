@@ -57,7 +57,7 @@ public:
     QString menuCaption(int index) const;
 
 private:
-    void moveToTop(const QString &path);
+    void moveEntryToTop(const QString &path);
 
     QStringList m_items;
     QList<Change> m_changes;

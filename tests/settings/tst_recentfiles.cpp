@@ -269,6 +269,7 @@ void TestRecentFiles::storeMergesWithTheFile()
     const Folders folders(root.path(), root.path(), root.filePath("settings"), root.filePath("work"));
     const SharedRecentFiles shared(folders, QStringLiteral("mf.ini"), QStringLiteral("MRUList"));
     const QString path = folders.settingsFile(QStringLiteral("mf.ini"));
+    folders.ensureSettingsFolder();
     writeList(path, loaded);
 
     RecentFileList list;
