@@ -229,16 +229,9 @@ void DocumentController::shareRecentChanges()
         return;
     try {
         m_window.recentFiles().store(m_window.MRUList);
-    } catch (const std::exception &failure) {
+    } catch (const std::exception &) {
         // The changes stay in the window's list and are tried again at the
-        // next change and at exit; the command that made them goes on, and
-        // the failure is told once, after it.
-        if (m_recentFailureShown)
-            return;
-        m_recentFailureShown = true;
-        const QString text = QString::fromUtf8(failure.what());
-        QMetaObject::invokeMethod(
-            &m_window, [this, text] { ErrorBox::show(&m_window, text); }, Qt::QueuedConnection);
+        // next change; the write at exit tells the failure, as it always has.
     }
 }
 

@@ -77,7 +77,6 @@ private:
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     DiskChanges *m_diskChanges;
-    bool m_recentFailureShown = false;
     OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
 };
 
