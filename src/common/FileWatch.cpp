@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
-#include <sys/stat.h>
-
 namespace mf {
 
 FileWatch::FileWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
@@ -20,25 +18,11 @@ FileWatch::FileWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSyst
 
 FileWatch::~FileWatch() = default;
 
-FileWatch::State FileWatch::stateOf(const QString &path)
-{
-    State state;
-    struct stat info;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return state;
-    state.exists = true;
-    state.size = info.st_size;
-    state.mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    state.inode = info.st_ino;
-    state.device = info.st_dev;
-    return state;
-}
-
 void FileWatch::watch(const QString &path)
 {
     stop();
     m_path = path;
-    m_noted = stateOf(path);
+    m_noted = FileStamp::ofTarget(path);
     m_reported = m_noted;
     arm();
 }
@@ -51,7 +35,7 @@ void FileWatch::stop()
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     m_path.clear();
-    m_noted = m_reported = State();
+    m_noted = m_reported = FileStamp();
 }
 
 void FileWatch::arm()
@@ -73,8 +57,8 @@ bool FileWatch::changedSinceNoted() const
 {
     if (m_path.isEmpty())
         return false;
-    const State now = stateOf(m_path);
-    return now.exists && now != m_noted;
+    const FileStamp now = FileStamp::ofTarget(m_path);
+    return now.known && now != m_noted;
 }
 
 void FileWatch::reportAgainLater()
@@ -88,13 +72,13 @@ void FileWatch::check()
     if (m_path.isEmpty())
         return;
     arm();
-    const State now = stateOf(m_path);
+    const FileStamp now = FileStamp::ofTarget(m_path);
     if (now == m_noted || now == m_reported) {
         m_reported = now;
         return;
     }
     m_reported = now;
-    if (now.exists)
+    if (now.known)
         emit changed();
     else
         emit removed();

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/FileStamp.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -51,16 +53,6 @@ signals:
     void removed();
 
 private:
-    struct State
-    {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        quint64 device = 0;
-        bool operator==(const State &) const = default;
-    };
-    static State stateOf(const QString &path);
     void check();
     void arm();
 
@@ -68,8 +60,8 @@ private:
     QTimer m_settle;
     int m_settleTime = 150;
     QString m_path;
-    State m_noted;    // the file the editor's text came from or went to
-    State m_reported; // the last state reported, so each is reported once
+    FileStamp m_noted;    // the file the editor's text came from or went to
+    FileStamp m_reported; // the last state reported, so each is reported once
 };
 
 } // namespace mf
