@@ -40,8 +40,8 @@ DiskChanges::DiskChanges(TfrMain &window) : QObject(&window), m_window(window), 
 
 void DiskChanges::watch(const QString &path)
 {
-    if (!samePath(path, m_watch.path()))
-        showNote({});
+    // What the note told is over: the text is the file's again.
+    showNote({});
     m_watch.watch(path);
 }
 

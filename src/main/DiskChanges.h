@@ -22,7 +22,8 @@ class DiskChanges : public QObject
 public:
     explicit DiskChanges(TfrMain &window);
 
-    // The editor's text now comes from or went to path (a load or a save).
+    // The editor's text now comes from or went to path (a load or a save);
+    // the note goes.
     void watch(const QString &path);
     // No document is open.
     void stop();

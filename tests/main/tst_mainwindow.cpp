@@ -123,6 +123,7 @@ private slots:
         w.btSaveClick();
         QCOMPARE(mft::readFile(path), QByteArray("p {}"));
         QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.documents()->diskChanges()->notePanel()->text().isEmpty());
     }
 
     // Each file named opens in a window of its own, in order.
