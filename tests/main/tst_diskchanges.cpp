@@ -5,6 +5,7 @@
 #include "editor/CodeEditor.h"
 #include "main/DiskChanges.h"
 #include "main/DocumentController.h"
+#include "main/TidyController.h"
 #include "main/TfrMain.h"
 #include "TestSupport.h"
 
@@ -186,6 +187,27 @@ private slots:
         QCOMPARE(mft::readFile(other), QByteArray("one\nxxyz"));
         QVERIFY(!w.Editor->isDocumentModified());
         QCOMPARE(note(w), QString());
+    }
+
+    // A tidy run reads the file and replaces the editor's text: nothing on
+    // disk changes, and nothing is asked or reloaded.
+    void tidyRunIsNotAChange()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QByteArray page = "<title>t</title><p>x";
+        const QString path = m_docs.document("tidied.htm", page);
+        TfrMain w(app.folders(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunTidy1Execute();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
+        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(mft::editorBytes(w.Editor) != page);
+        QVERIFY(!modalWithin(600));
+        QCOMPARE(note(w), QString());
+        QCOMPARE(mft::readFile(path), page);
     }
 
     // The file removed on disk: the text is all there is, so the document
