@@ -6,6 +6,18 @@
 
 namespace mf {
 
+namespace {
+
+// A change of the access bits alone (a chmod) is no change of the text.
+FileStamp stampOf(const QString &path)
+{
+    FileStamp stamp = FileStamp::ofTarget(path);
+    stamp.mode &= S_IFMT;
+    return stamp;
+}
+
+} // namespace
+
 FileWatch::FileWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
 {
     m_settle.setSingleShot(true);
@@ -22,7 +34,7 @@ void FileWatch::watch(const QString &path)
 {
     stop();
     m_path = path;
-    m_noted = FileStamp::ofTarget(path);
+    m_noted = stampOf(path);
     m_reported = m_noted;
     arm();
 }
@@ -57,7 +69,7 @@ bool FileWatch::changedSinceNoted() const
 {
     if (m_path.isEmpty())
         return false;
-    const FileStamp now = FileStamp::ofTarget(m_path);
+    const FileStamp now = stampOf(m_path);
     return now.known && now != m_noted;
 }
 
@@ -72,7 +84,7 @@ void FileWatch::check()
     if (m_path.isEmpty())
         return;
     arm();
-    const FileStamp now = FileStamp::ofTarget(m_path);
+    const FileStamp now = stampOf(m_path);
     if (now == m_noted || now == m_reported) {
         m_reported = now;
         return;

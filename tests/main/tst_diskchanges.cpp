@@ -229,6 +229,22 @@ private slots:
         QVERIFY(!w.Editor->isDocumentModified());
     }
 
+    // Another program changing only the file's access bits changes no text:
+    // unsaved changes are not questioned.
+    void permissionChangeIsNotAChange()
+    {
+        mft::TempAppDir app;
+        const QString path = m_docs.document("mode.htm", "a\n");
+        TfrMain w(app.folders(), {path});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "b");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(!modalWithin(600));
+        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("a\nb"));
+        QCOMPARE(note(w), QString());
+    }
+
     // After Close nothing is watched: a change to the closed file does nothing.
     void closedDocumentIsNotWatched()
     {
