@@ -55,10 +55,24 @@ bool modalWithin(int ms)
     return seen;
 }
 
+// A shown main window with the document open, in a program folder of its own.
+struct OpenDocument
+{
+    explicit OpenDocument(const QString &path) : w(app.folders(), {path}) { w.show(); }
+    mft::TempAppDir app;
+    TfrMain w;
+};
+
 QString note(const TfrMain &w)
 {
     const QLabel *panel = w.documents()->diskChanges()->notePanel();
     return panel->isVisible() ? panel->text() : QString();
+}
+
+// Nothing was asked, reloaded or noted for a while.
+bool quiet(const TfrMain &w)
+{
+    return !modalWithin(600) && note(w).isEmpty();
 }
 
 } // namespace
@@ -83,10 +97,9 @@ private slots:
     void unmodifiedDocumentReloads()
     {
         QFETCH(bool, renameOver);
-        mft::TempAppDir app;
         const QString path = m_docs.document("page.htm", numberedLines("old", 300));
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->moveCaretToLine(150);
         w.Editor->setTopLine(120);
@@ -126,10 +139,9 @@ private slots:
         QFETCH(QMessageBox::StandardButton, saveAnswer);
         QFETCH(QByteArray, editorAfter);
         QFETCH(QByteArray, fileAfter);
-        mft::TempAppDir app;
         const QString path = m_docs.document("page.htm", "mine\n");
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
 
@@ -165,17 +177,15 @@ private slots:
     // save after them asks nothing.
     void ownSavesAreNotChanges()
     {
-        mft::TempAppDir app;
         const QString path = m_docs.document("own.htm", "one\n");
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int round = 0; round < 2; ++round) {
             w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "x");
             w.btSaveClick();
             QVERIFY(!w.Editor->isDocumentModified());
-            QVERIFY(!modalWithin(600));
-            QCOMPARE(note(w), QString());
+            QVERIFY(quiet(w));
         }
         QCOMPARE(mft::readFile(path), QByteArray("one\nxx"));
         const QString other = m_docs.filePath("renamed.htm");
@@ -195,18 +205,16 @@ private slots:
     {
         if (!mft::haveTidy())
             QSKIP("tidy is not installed");
-        mft::TempAppDir app;
         const QByteArray page = "<title>t</title><p>x";
         const QString path = m_docs.document("tidied.htm", page);
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.RunTidy1Execute();
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QVERIFY(w.Editor->isDocumentModified());
         QVERIFY(mft::editorBytes(w.Editor) != page);
-        QVERIFY(!modalWithin(600));
-        QCOMPARE(note(w), QString());
+        QVERIFY(quiet(w));
         QCOMPARE(mft::readFile(path), page);
     }
 
@@ -214,10 +222,9 @@ private slots:
     // counts as modified, and Save puts the file back without a question.
     void removedFileMarksModified()
     {
-        mft::TempAppDir app;
         const QString path = m_docs.document("gone.htm", "text\n");
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(QFile::remove(path));
         QTRY_VERIFY(w.Editor->isDocumentModified());
@@ -233,25 +240,22 @@ private slots:
     // unsaved changes are not questioned.
     void permissionChangeIsNotAChange()
     {
-        mft::TempAppDir app;
         const QString path = m_docs.document("mode.htm", "a\n");
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "b");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QVERIFY(!modalWithin(600));
+        QVERIFY(quiet(w));
         QCOMPARE(mft::editorBytes(w.Editor), QByteArray("a\nb"));
-        QCOMPARE(note(w), QString());
     }
 
     // After Close nothing is watched: a change to the closed file does nothing.
     void closedDocumentIsNotWatched()
     {
-        mft::TempAppDir app;
         const QString path = m_docs.document("closed.htm", "a\n");
-        TfrMain w(app.folders(), {path});
-        w.show();
+        OpenDocument open(path);
+        TfrMain &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Close1Execute();
         rewrite(path, "b\n", false);
