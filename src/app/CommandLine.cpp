@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ToolkitOptions.h"
 #include "app/Version.h"
 
 #include <QCommandLineParser>
@@ -39,7 +40,11 @@ void CommandLine::addOptions(QCommandLineParser &parser)
         "Exit status: 0 every file was tidied; 1 some files had errors or were skipped;\n"
         "2 the run could not start (no tidy, no configuration, no such folder or one that can't\n"
         "be read, another batch over the folder, a bad option, ~ paths without --yes);\n"
-        "130 stopped by Ctrl+C."));
+        "130 stopped by Ctrl+C.\n"
+        "\n"
+        "Without --batch it opens a window for each file named: a file that does not exist is a\n"
+        "new document, written at the first Save. Exit status 1 for a bad option, else 0.\n"
+        "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt."));
     parser.addOption({{QStringLiteral("h"), HelpOption}, QStringLiteral("Show this help and end.")});
     parser.addOption({{QStringLiteral("v"), VersionOption},
                       QStringLiteral("Show the program's version and the tidy it runs, and end.")});
@@ -59,8 +64,8 @@ void CommandLine::addOptions(QCommandLineParser &parser)
                       QStringLiteral("With --batch: follow symbolic links that lead out of the folder (by default "
                                      "they are skipped).")});
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The HTML, CSS or JavaScript file to open."),
-                                 QStringLiteral("[file]"));
+                                 QStringLiteral("The HTML, CSS or JavaScript files to open, each in a window."),
+                                 QStringLiteral("[file...]"));
 }
 
 void CommandLine::readOptions(const QCommandLineParser &parser)
@@ -88,10 +93,8 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
     if (!m_batchRequested) {
         for (const QString &option :
              {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption, FollowLinksOption})
-            if (parser.isSet(option)) {
-                m_batchOptionMisused = true;
+            if (parser.isSet(option))
                 fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
-            }
         return;
     }
     m_action = Action::RunBatch;
@@ -121,9 +124,12 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
 
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
+    // Qt's own options are taken out first: the window's application object
+    // reads them, and nothing else needs them.
+    const ToolkitOptions::Split split = ToolkitOptions::split(arguments);
     QCommandLineParser parser;
     addOptions(parser);
-    const bool parsed = parser.parse(arguments);
+    const bool parsed = parser.parse(split.own);
 
     CommandLine result;
     result.readOptions(parser);
@@ -147,7 +153,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.m_action = Action::Fail;
         result.m_errorText = parser.errorText();
         // "--batch" without its folder is still a batch that could not start.
-        result.m_batchRequested = result.m_batchRequested || arguments.contains(QStringLiteral("--batch"));
+        result.m_batchRequested = result.m_batchRequested || split.own.contains(QStringLiteral("--batch"));
     }
     return result;
 }

@@ -22,11 +22,13 @@ public:
         Fail,        // print errorText() and end with a failure
     };
 
-    // Reads the arguments; the first one is the program's own name.
+    // Reads the arguments; the first one is the program's own name. Qt's own
+    // options (ToolkitOptions) are left for the application object, so the
+    // result is final before any window system is touched.
     static CommandLine parse(const QStringList &arguments);
 
     Action action() const { return m_action; }
-    // The arguments that are not options, in order ("marrowfane [file]").
+    // The arguments that are not options, in order ("marrowfane [file...]").
     const QStringList &documents() const { return m_documents; }
     // "Unknown option 'x'." and the like; empty unless action() is Fail.
     const QString &errorText() const { return m_errorText; }
@@ -34,9 +36,6 @@ public:
     int failureStatus() const { return m_batchRequested ? 2 : 1; }
     // --batch DIR and its options.
     bool batchRequested() const { return m_batchRequested; }
-    // True when a failure concerns the batch's options: it is answered
-    // before any window system is touched.
-    bool answersWithoutWindow() const { return m_batchRequested || m_batchOptionMisused; }
     const BatchCommandOptions &batchOptions() const { return m_batch; }
     // The usage text for --help, naming the program as it was called.
     const QString &helpText() const { return m_helpText; }
@@ -53,7 +52,6 @@ private:
     QString m_helpText;
     BatchCommandOptions m_batch;
     bool m_batchRequested = false;
-    bool m_batchOptionMisused = false;
 };
 
 // What --version prints: the program's version, then the first line of

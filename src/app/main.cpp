@@ -3,6 +3,7 @@
 #include "batch/BatchCommand.h"
 #include "common/Folders.h"
 #include "main/MarrowfaneApplication.h"
+#include "main/DocumentWindows.h"
 #include "main/StartupRecovery.h"
 #include "main/TfrMain.h"
 #include "tidy/TidyVersion.h"
@@ -59,14 +60,13 @@ int runBatch(int argc, char **argv, const mf::CommandLine &commandLine)
 
 int main(int argc, char **argv)
 {
-    // Requests that only print are answered before the window system is
-    // touched, so they work without a display. Qt's own options (-platform,
-    // -style...) are not known yet here; the window's application object
-    // takes them out before the command line is read for real.
-    const mf::CommandLine early = mf::CommandLine::parse(rawArguments(argc, argv));
-    switch (early.action()) {
+    // The whole command line is read before the window system is touched, so
+    // every answer and every refusal works without a display. Qt's own
+    // options (-platform, -style...) are left for the application object.
+    const mf::CommandLine commandLine = mf::CommandLine::parse(rawArguments(argc, argv));
+    switch (commandLine.action()) {
     case mf::CommandLine::Action::ShowHelp:
-        print(stdout, early.helpText());
+        print(stdout, commandLine.helpText());
         return 0;
     case mf::CommandLine::Action::ShowVersion: {
         QCoreApplication core(argc, argv);
@@ -75,31 +75,24 @@ int main(int argc, char **argv)
         return 0;
     }
     case mf::CommandLine::Action::RunBatch:
-        return runBatch(argc, argv, early);
+        return runBatch(argc, argv, commandLine);
     case mf::CommandLine::Action::Fail:
-        if (early.answersWithoutWindow()) {
-            print(stderr, QStringLiteral("marrowfane: %1\nTry 'marrowfane --help' for the options.\n")
-                              .arg(early.errorText()));
-            return early.failureStatus();
-        }
-        break;
+        print(stderr, QStringLiteral("marrowfane: %1\nTry 'marrowfane --help' for the options.\n")
+                          .arg(commandLine.errorText()));
+        return commandLine.failureStatus();
     case mf::CommandLine::Action::OpenWindow:
         break;
     }
 
     mf::MarrowfaneApplication app(argc, argv);
-    const mf::CommandLine commandLine = mf::CommandLine::parse(app.arguments());
-    if (commandLine.action() == mf::CommandLine::Action::Fail) {
-        print(stderr, QStringLiteral("marrowfane: %1\nTry 'marrowfane --help' for the options.\n")
-                          .arg(commandLine.errorText()));
-        return commandLine.failureStatus();
-    }
     mf::applyApplicationIdentity(app);
     const mf::Folders folders = mf::Folders::forApplication();
     // Before any document is opened: a file whose save was interrupted may
     // be put back first.
     mf::StartupRecovery::run(folders.workingFolder());
-    mf::TfrMain window(folders, commandLine.documents());
-    window.show();
+    // One window for each document named, or one empty window.
+    const auto windows = mf::openDocumentWindows(folders, commandLine.documents());
+    for (const auto &window : windows)
+        window->show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "batch/FileSearch.h"
 #include "batch/SafeCopy.h"
 #include "common/Error.h"
+#include "common/FileStamp.h"
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
 #include "common/ReadableFile.h"
@@ -44,36 +45,6 @@ QString reasonOf(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-// What a file was when it was read: a save by another program changes it, and
-// so does putting something else (a link, a FIFO) under its name.
-struct FileStamp
-{
-    bool known = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    mode_t mode = 0;
-    off_t size = 0;
-    struct timespec modified = {};
-
-    static FileStamp of(const struct stat &st)
-    {
-        return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim};
-    }
-    // The name itself: a link there is a link, not what it leads to.
-    static FileStamp of(const QString &path)
-    {
-        struct stat st;
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? of(st) : FileStamp();
-    }
-    bool changedOnDisk(const QString &path) const
-    {
-        const FileStamp now = of(path);
-        return !known || !now.known || now.device != device || now.inode != inode || now.mode != mode
-               || now.size != size || now.modified.tv_sec != modified.tv_sec
-               || now.modified.tv_nsec != modified.tv_nsec;
-    }
-};
 
 // A page opened for reading; closed when it goes.
 struct OpenPage

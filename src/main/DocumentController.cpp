@@ -8,6 +8,7 @@
 #include "editor/SchemeLexer.h"
 #include "editor/TextFile.h"
 #include "main/CommandSet.h"
+#include "main/DiskChanges.h"
 #include "main/TfrMain.h"
 #include "tidy/MessageList.h"
 
@@ -28,7 +29,8 @@
 namespace mf {
 
 DocumentController::DocumentController(TfrMain &window, QString workFolder)
-    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder))
+    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder)),
+      m_diskChanges(new DiskChanges(window))
 {
 }
 
@@ -78,22 +80,48 @@ void DocumentController::LoadDocument(const QString &path)
     m_window.VTmsg->messages()->clear();
     m_window.statusPanel(2)->clear();
     editor->setActiveLineColor(QColor());
-    const QString ext = upperExtensionOf(path);
-    SchemeLexer *lexer = ext == QLatin1String(".CSS") ? m_window.SynCssSyn1
-                         : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
-                                                       : m_window.SynMultiSyn1;
     {
         BusyCursor busy;
-        editor->loadFile(path, lexer);
+        editor->loadFile(path, lexerFor(path));
     }
     deletePreview();
     m_window.OpenDialog->setDirectory(folderOf(path));
     m_window.MRUList.add(path);
     refreshRecentMenu();
     setCurrentFileName(path);
+    m_diskChanges->watch(path);
     m_window.SaveAsDialog->setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
+}
+
+SchemeLexer *DocumentController::lexerFor(const QString &path) const
+{
+    const QString ext = upperExtensionOf(path);
+    return ext == QLatin1String(".CSS")  ? m_window.SynCssSyn1
+           : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
+                                         : m_window.SynMultiSyn1;
+}
+
+void DocumentController::newDocumentNamed(const QString &path)
+{
+    CodeEditor *editor = m_window.Editor;
+    m_window.VTmsg->messages()->clear();
+    m_window.statusPanel(2)->clear();
+    editor->setActiveLineColor(QColor());
+    editor->setLexer(lexerFor(path));
+    editor->clear();
+    editor->setLineBreak(LineBreak::LF);
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    deletePreview();
+    // Like a loaded file, except that it joins the recent list once it exists.
+    m_window.OpenDialog->setDirectory(folderOf(path));
+    setCurrentFileName(path);
+    m_diskChanges->watch(path);
+    m_window.SaveAsDialog->setDirectory(folderOf(path));
+    editor->setDocumentModified(false);
+    setCaptionFor(path);
+    m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
 }
 
 bool DocumentController::AskSaveChanges(const QString &path)
@@ -118,8 +146,18 @@ bool DocumentController::AskSaveChanges(const QString &path)
         return false;
     if (path.isEmpty())
         return FileSaveAsExecute();
-    BusyCursor busy;
-    m_window.Editor->saveTo(path);
+    return saveDocument(path);
+}
+
+bool DocumentController::saveDocument(const QString &path)
+{
+    if (!m_diskChanges->mayOverwrite(path))
+        return false;
+    {
+        BusyCursor busy;
+        m_window.Editor->saveTo(path);
+    }
+    m_diskChanges->watch(path);
     return true;
 }
 
@@ -187,8 +225,21 @@ void DocumentController::MRUListClick(const QString &fileName)
     refreshRecentMenu();
 }
 
+void DocumentController::shareRecentChanges()
+{
+    if (m_window.MRUList.changes().isEmpty())
+        return;
+    try {
+        m_window.recentFiles().store(m_window.MRUList);
+    } catch (const std::exception &) {
+        // The changes stay in the window's list and are tried again at the
+        // next change; the write at exit tells the failure, as it always has.
+    }
+}
+
 void DocumentController::refreshRecentMenu()
 {
+    shareRecentChanges();
     QMenu *menu = m_window.commands()->recentMenu();
     menu->clear();
     // A long path loses its middle, so the menu stays narrower than the
@@ -219,9 +270,8 @@ void DocumentController::btSaveClick()
         FileSaveAsExecute();
         return;
     }
-    BusyCursor busy;
-    m_window.Editor->saveTo(m_window.CurrentFileName);
-    m_window.Editor->setDocumentModified(false);
+    if (saveDocument(m_window.CurrentFileName))
+        m_window.Editor->setDocumentModified(false);
 }
 
 bool DocumentController::FileSaveAsAccept(const QString &path)
@@ -238,6 +288,7 @@ bool DocumentController::FileSaveAsAccept(const QString &path)
         BusyCursor busy;
         m_window.Editor->saveTo(m_window.CurrentFileName);
     }
+    m_diskChanges->watch(path);
     m_window.Editor->setDocumentModified(false);
     setCaptionFor(path);
     return true;
@@ -256,6 +307,7 @@ void DocumentController::Close1Execute()
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_window.VTmsg->messages()->clear();
     setCurrentFileName(QString());
+    m_diskChanges->stop();
     editor->setDocumentModified(false);
     m_window.setWindowTitle(QStringLiteral("Marrowfane"));
     editor->setActiveLineColor(QColor());

@@ -10,6 +10,8 @@
 
 namespace mf {
 
+class DiskChanges;
+class SchemeLexer;
 class TfrMain;
 
 // The main window's document commands: loading, the save question, Save,
@@ -26,6 +28,9 @@ public:
     ~DocumentController() override;
 
     void LoadDocument(const QString &path);
+    // A file named on the command line that does not exist: an empty new
+    // document with that name, written at the first Save, as the status bar says.
+    void newDocumentNamed(const QString &path);
     // Asks Save / Don't Save / Cancel about the modified document at path
     // (empty: never saved, so Save runs Save As). Returns false when the
     // command that asked is to stop: Cancel, Escape, the close button, or a
@@ -50,10 +55,20 @@ public:
     void refreshRecentMenu();
     // Deletes the preview copies this window wrote, if they are still there.
     void deletePreview();
+    // Watches the document's file for other programs' changes.
+    DiskChanges *diskChanges() const { return m_diskChanges; }
 
 private:
     void setCaptionFor(const QString &path);
+    // The highlighter a file gets by its extension.
+    SchemeLexer *lexerFor(const QString &path) const;
     void setCurrentFileName(const QString &path);
+    // Saves to the document's own file; false when the user chose not to
+    // overwrite another program's change to it.
+    bool saveDocument(const QString &path);
+    // The recent list's changes merged into "mf.ini" at once, so other
+    // windows see them and keep them.
+    void shareRecentChanges();
     // Removes the preview of a document without a name, with its folder.
     void dropPrivatePreview();
     QString privatePreviewPath();
@@ -61,6 +76,7 @@ private:
     TfrMain &m_window;
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
+    DiskChanges *m_diskChanges;
     OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
 };
 

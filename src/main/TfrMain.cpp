@@ -21,6 +21,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
+#include "settings/SettingsLock.h"
 #include "settings/TfmEditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
@@ -125,7 +126,7 @@ void TfrMain::writeSettingsNow()
 void TfrMain::writeFormStorage()
 {
     ErrorBox::guard(this, [&] {
-        m_folders.ensureSettingsFolder();
+        const SettingsLock lock(m_folders);
         m_formStorage->write();
     });
 }
@@ -282,16 +283,18 @@ void TfrMain::FormCreate(const QStringList &arguments)
     createOptionsDialog();
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
-        MRUList.LoadRecentFiles(ProfileFile(m_folders.settingsFile(RecentFilesName)), RecentFilesSection);
+        recentFiles().load(MRUList);
         Editor->setDocumentModified(false);
         ReadMainSettings();
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
-            // A missing file opens no document; one that can't be read as a
-            // document (a folder, a FIFO, a device) is refused with the reason.
+            // A missing file is a new document of that name; one that can't be
+            // read as a document (a folder, a FIFO, a device) is refused with the reason.
             const QString path = absoluteCommandLinePath(arguments.first());
             if (QFileInfo::exists(path))
                 LoadDocument(path);
+            else
+                m_documents->newDocumentNamed(path);
         }
     });
     m_documents->refreshRecentMenu();
@@ -309,10 +312,10 @@ void TfrMain::FormDestroy()
 void TfrMain::saveRecentAndToolbar()
 {
     // A failing recent list leaves the toolbar setting unsaved on this exit.
+    // Other windows' recent files stay: the list is merged, not written over.
     ErrorBox::guard(this, [&] {
-        m_folders.ensureSettingsFolder();
-        ProfileFile recent(m_folders.settingsFile(RecentFilesName));
-        MRUList.SaveRecentFiles(recent, RecentFilesSection);
+        recentFiles().store(MRUList);
+        const SettingsLock lock(m_folders);
         WriteMainSettings();
     });
 }
@@ -508,7 +511,7 @@ void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &cop
         return;
     language->assignFrom(copy);
     const QString path = m_folders.settingsFile(copy.name() + QLatin1String(".ini"));
-    m_folders.ensureSettingsFolder();
+    const SettingsLock lock(m_folders);
     // The failure names the file and the system's reason.
     SaveHighlighterSettings(copy, path);
 }

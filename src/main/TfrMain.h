@@ -4,6 +4,7 @@
 #include "main/DocumentController.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
+#include "settings/SharedRecentFiles.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -59,6 +60,9 @@ public:
     SchemeLexer *SynMultiSyn1 = nullptr;
     QFileDialog *OpenDialog = nullptr;
     QFileDialog *SaveAsDialog = nullptr;
+
+    // "mf.ini" as every window shares it: each change to MRUList is merged into it.
+    SharedRecentFiles recentFiles() const { return {m_folders, RecentFilesName, RecentFilesSection}; }
 
     CommandSet *commands() const { return m_commands; }
     QLabel *statusPanel(int index) const { return m_panels[index]; }

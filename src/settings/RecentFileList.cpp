@@ -37,22 +37,47 @@ void RecentFileList::add(const QString &path)
     if (m_items.size() >= m_maxItems)
         m_items.removeLast();
     m_items.prepend(path);
+    m_changes.append({Change::Add, path});
 }
 
 void RecentFileList::moveToTop(int index)
 {
-    if (index > 0 && index < m_items.size())
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_changes.append({Change::MoveToTop, m_items.at(index)});
+    m_items.move(index, 0);
+}
+
+void RecentFileList::moveEntryToTop(const QString &path)
+{
+    const qsizetype index = m_items.indexOf(path);
+    if (index > 0)
         m_items.move(index, 0);
 }
 
 void RecentFileList::remove(const QString &path)
 {
     m_items.removeAll(path);
+    m_changes.append({Change::Remove, path});
+}
+
+void RecentFileList::apply(const QList<Change> &changes)
+{
+    const QList<Change> own = m_changes;
+    for (const Change &change : changes) {
+        switch (change.kind) {
+        case Change::Add: add(change.path); break;
+        case Change::MoveToTop: moveEntryToTop(change.path); break;
+        case Change::Remove: remove(change.path); break;
+        }
+    }
+    m_changes = own;
 }
 
 void RecentFileList::LoadRecentFiles(const ProfileFile &ini, const QString &section)
 {
     m_items.clear();
+    m_changes.clear();
     for (int i = 1; i <= m_maxItems; ++i) {
         const QString path = ini.readString(section, keyOf(i));
         if (!path.isEmpty())

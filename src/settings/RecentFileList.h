@@ -27,6 +27,22 @@ public:
     // differ only in case are two files.
     void remove(const QString &path);
 
+    // What add, moveToTop and remove did, oldest first, since the list was
+    // loaded or the changes were cleared: another copy of the list (the one
+    // another window wrote meanwhile) can be given the same changes.
+    struct Change
+    {
+        enum Kind { Add, MoveToTop, Remove };
+        Kind kind;
+        QString path;
+        bool operator==(const Change &) const = default;
+    };
+    const QList<Change> &changes() const { return m_changes; }
+    void clearChanges() { m_changes.clear(); }
+    // Makes the changes to this list as add, moveToTop and remove do; a path
+    // to move that is not in the list is left out. Not recorded as changes.
+    void apply(const QList<Change> &changes);
+
     // The list from the keys "MRU1" to "MRU<MaxItems>" of the section: empty and
     // missing keys leave no gap. Paths are not checked against the disk.
     void LoadRecentFiles(const ProfileFile &ini, const QString &section);
@@ -43,7 +59,10 @@ public:
     static QString menuCaption(int index, QString shown);
 
 private:
+    void moveEntryToTop(const QString &path);
+
     QStringList m_items;
+    QList<Change> m_changes;
     int m_maxItems = DefaultMaxItems;
 };
 

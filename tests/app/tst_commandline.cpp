@@ -34,10 +34,19 @@ private slots:
                                          << QStringList{"a.htm"} << QString();
         QTest::newRow("help wins over version") << QStringList{p, "-v", "-h"} << Action::ShowHelp << QStringList{}
                                                 << QString();
-        // Qt's own options are unknown here; the application object removes them
-        // before the window's command line is read, and --version still answers.
-        QTest::newRow("version beside an unknown option") << QStringList{p, "-platform", "offscreen", "--version"}
-                                                          << Action::ShowVersion << QStringList{"offscreen"} << QString();
+        // Qt's own options, with their values, are Qt's: they are neither
+        // refused nor taken for files, wherever they stand.
+        QTest::newRow("Qt's options beside --version") << QStringList{p, "-platform", "offscreen", "--version"}
+                                                       << Action::ShowVersion << QStringList{} << QString();
+        QTest::newRow("Qt's options around files")
+            << QStringList{p, "--platform", "xcb", "a.htm", "-style=fusion", "-reverse", "-qwindowtitle", "T", "b.htm"}
+            << Action::OpenWindow << QStringList{"a.htm", "b.htm"} << QString();
+        QTest::newRow("after --, a Qt option's name is a file") << QStringList{p, "--", "-reverse"}
+                                                                << Action::OpenWindow << QStringList{"-reverse"}
+                                                                << QString();
+        QTest::newRow("unknown option beside Qt's") << QStringList{p, "-platform", "offscreen", "--bogus"}
+                                                    << Action::Fail << QStringList{}
+                                                    << QString("Unknown option 'bogus'.");
         QTest::newRow("unknown long option") << QStringList{p, "--bogus", "a.htm"} << Action::Fail
                                              << QStringList{"a.htm"} << QString("Unknown option 'bogus'.");
         QTest::newRow("unknown short option") << QStringList{p, "-x"} << Action::Fail << QStringList{}
@@ -118,7 +127,7 @@ private slots:
     void helpNamesTheProgramAndEveryOption()
     {
         const QString help = CommandLine::parse({"/opt/x/bin/marrowfane", "--help"}).helpText();
-        QVERIFY2(help.startsWith("Usage: marrowfane [options] [file]\n"), qPrintable(help));
+        QVERIFY2(help.startsWith("Usage: marrowfane [options] [file...]\n"), qPrintable(help));
         for (const char *option : {"-h, --help", "-v, --version", "--batch <folder>", "--subfolders", "--backup",
                                    "--jobs <n>", "--config <file>", "--yes", "--follow-links", "Exit status: 0", "file "})
             QVERIFY2(help.contains(QLatin1String(option)), option);

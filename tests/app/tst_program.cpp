@@ -76,20 +76,43 @@ private slots:
     {
         const Run run = runProgram({"--help"}, QString());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.startsWith("Usage: marrowfane [options] [file]\n"), qPrintable(run.out));
+        QVERIFY2(run.out.startsWith("Usage: marrowfane [options] [file...]\n"), qPrintable(run.out));
         QVERIFY2(run.out.contains("--version"), qPrintable(run.out));
     }
 
-    void unknownOptionIsRefused()
+    // Refusals come before any window system is needed: without a display
+    // they are the same words and statuses.
+    void badCommandLineIsRefusedWithoutDisplay_data()
     {
-        // Past the early answers the window's application object exists, so
-        // this one runs on the offscreen platform.
-        const Run run = runProgram({"--no-such-option", "page.htm"}, QString(), true);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains("marrowfane: Unknown option 'no-such-option'.\n"
-                                  "Try 'marrowfane --help' for the options.\n"),
-                 qPrintable(run.err));
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown option") << QStringList{"--no-such-option", "page.htm"} << 1
+                                        << "Unknown option 'no-such-option'.";
+        QTest::newRow("unknown option beside Qt's own") << QStringList{"-style", "fusion", "--bogus"} << 1
+                                                        << "Unknown option 'bogus'.";
+        QTest::newRow("batch option without --batch") << QStringList{"--backup", "page.htm"} << 1
+                                                      << "'--backup' is used with --batch only.";
+        QTest::newRow("bad value") << QStringList{"--batch", "site", "--jobs", "x"} << 2
+                                   << "The value of --jobs must be a whole number from 1 to 256: 'x'.";
+    }
+
+    void badCommandLineIsRefusedWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const Run run = runProgram(arguments, QString());
+        QCOMPARE(run.exitCode, status);
+        QCOMPARE(run.err, "marrowfane: " + error + "\nTry 'marrowfane --help' for the options.\n");
         QCOMPARE(run.out, QString());
+    }
+
+    void helpBesideQtOptionsWithoutDisplay()
+    {
+        const Run run = runProgram({"-platform", "xcb", "--help"}, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith("Usage: marrowfane [options] [file...]\n"), qPrintable(run.out));
     }
 };
 

@@ -290,7 +290,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         mft::writeFile(path, "changed on disk");
         QVERIFY(!w.commands()->item("FileSave")->isEnabled());
+        // Another program's change is overwritten only when the user says so.
+        mft::ModalAnswer overwrite(QMessageBox::Yes);
         QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(overwrite.seen().title, QStringLiteral("File changed on disk"));
         QCOMPARE(mft::readFile(path), QByteArray("<p>mine</p>"));
     }
 

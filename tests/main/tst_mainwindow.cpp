@@ -3,6 +3,9 @@
 #include "editor/SchemeLexer.h"
 #include <QFileDialog>
 #include "main/CommandSet.h"
+#include "main/DiskChanges.h"
+#include "main/DocumentController.h"
+#include "main/DocumentWindows.h"
 #include "main/TfrMain.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
@@ -80,18 +83,10 @@ class TstMainWindow : public QObject
     QString document(const QString &name, const QByteArray &bytes) { return m_docs.document(name, bytes); }
 
 private slots:
-    void startWithoutDocument_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("no arguments") << QStringList();
-        QTest::newRow("missing file") << QStringList{"/nonexistent/page.htm"};
-    }
-
     void startWithoutDocument()
     {
-        QFETCH(QStringList, arguments);
         mft::TempAppDir app;
-        TfrMain w(app.folders(), arguments);
+        TfrMain w(app.folders());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
         QVERIFY(w.CurrentFileName.isEmpty());
         QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
@@ -104,6 +99,54 @@ private slots:
         // small test screen (800 pixels wide: 369 + 676 would run off it).
         w.show();
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.geometry()));
+    }
+
+    // A file named on the command line that does not exist is a new, empty
+    // document of that name: the status bar says so, it joins the recent
+    // list only once written, and the first Save writes it.
+    void startWithMissingFile()
+    {
+        mft::TempAppDir app;
+        const QString path = m_docs.filePath("new.css");
+        TfrMain w(app.folders(), {path});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [new.css]"));
+        QCOMPARE(w.CurrentFileName, path);
+        QVERIFY(w.Editor->isTextEmpty());
+        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.MRUList.items().isEmpty());
+        QCOMPARE(w.Editor->lexer(), static_cast<QsciLexer *>(w.SynCssSyn1));
+        QCOMPARE(w.documents()->diskChanges()->notePanel()->text(),
+                 QStringLiteral("new.css is a new file: it is written at the first Save"));
+        QVERIFY(!QFile::exists(path));
+
+        QTest::keyClicks(w.Editor, "p {}");
+        w.btSaveClick();
+        QCOMPARE(mft::readFile(path), QByteArray("p {}"));
+        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.documents()->diskChanges()->notePanel()->text().isEmpty());
+    }
+
+    // Each file named opens in a window of its own, in order.
+    void everyFileNamedHasAWindow()
+    {
+        mft::TempAppDir app;
+        const QString a = document("a.htm", "A");
+        const QString missing = m_docs.filePath("missing.htm");
+        const QString b = document("b.htm", "B");
+        const auto windows = openDocumentWindows(app.folders(), {a, missing, b});
+        QCOMPARE(windows.size(), size_t(3));
+        QCOMPARE(windows[0]->CurrentFileName, a);
+        QCOMPARE(editorBytes(*windows[0]), QByteArray("A"));
+        QCOMPARE(windows[1]->CurrentFileName, missing);
+        QVERIFY(windows[1]->Editor->isTextEmpty());
+        QCOMPARE(windows[2]->CurrentFileName, b);
+        QCOMPARE(editorBytes(*windows[2]), QByteArray("B"));
+        // The recent list every window shares holds both files that exist.
+        QCOMPARE(windows[2]->MRUList.items(), (QStringList{b, a}));
+
+        const auto single = openDocumentWindows(app.folders(), {});
+        QCOMPARE(single.size(), size_t(1));
+        QVERIFY(single[0]->CurrentFileName.isEmpty());
     }
 
     void startWithDocument()

@@ -1,11 +1,14 @@
 #include "common/Error.h"
+#include "common/Folders.h"
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
 #include "settings/RecentFileList.h"
+#include "settings/SharedRecentFiles.h"
 
 #include "DiskFaults.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QtTest>
 
 using namespace mf;
@@ -25,6 +28,9 @@ private slots:
     void readMainSettings_data();
     void readMainSettings();
     void writeMainSettings();
+    void storeMergesWithTheFile_data();
+    void storeMergesWithTheFile();
+    void failedStoreKeepsTheChanges();
 
 private:
     QString freshPath(const QString &name)
@@ -207,6 +213,99 @@ void TestRecentFiles::writeMainSettings()
                      && e.message().size() > QStringLiteral("Unable to write to /proc/marrowfane.ini: ").size(),
                  qPrintable(e.message()));
     }
+}
+
+
+namespace {
+
+void writeList(const QString &path, const QStringList &items)
+{
+    RecentFileList list;
+    list.setItems(items);
+    ProfileFile ini(path);
+    list.SaveRecentFiles(ini, QStringLiteral("MRUList"));
+}
+
+QStringList fileList(const QString &path)
+{
+    RecentFileList list;
+    list.LoadRecentFiles(ProfileFile(path), QStringLiteral("MRUList"));
+    return list.items();
+}
+
+} // namespace
+
+// A window's changes are made again to the list another window wrote
+// meanwhile: nothing of the other's is lost, the newest comes first and the
+// limit holds.
+void TestRecentFiles::storeMergesWithTheFile_data()
+{
+    QTest::addColumn<QStringList>("loaded");  // the file when this window read it
+    QTest::addColumn<QStringList>("other");   // what another window wrote since
+    QTest::addColumn<QStringList>("changes"); // this window's: "add P", "top I", "remove P"
+    QTest::addColumn<QStringList>("stored");
+    const QStringList eight{"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"};
+    QTest::newRow("both added files stay, the last first")
+        << QStringList{"/a"} << QStringList{"/b", "/a"} << QStringList{"add /c"} << QStringList{"/c", "/b", "/a"};
+    QTest::newRow("the limit holds") << QStringList{} << eight << QStringList{"add /n"}
+                                     << (QStringList{"/n"} + eight.mid(0, 7));
+    QTest::newRow("a removal reaches the file") << QStringList{"/a", "/b"} << QStringList{"/c", "/a", "/b"}
+                                                << QStringList{"remove /b"} << QStringList{"/c", "/a"};
+    QTest::newRow("moved up in the merged list") << QStringList{"/a", "/b"} << QStringList{"/c", "/a", "/b"}
+                                                 << QStringList{"top 1"} << QStringList{"/b", "/c", "/a"};
+    QTest::newRow("an entry the other removed is not brought back")
+        << QStringList{"/a", "/b"} << QStringList{"/a"} << QStringList{"top 1"} << QStringList{"/a"};
+    QTest::newRow("no change: the file's list is taken") << QStringList{"/a"} << QStringList{"/b", "/a"}
+                                                          << QStringList{} << QStringList{"/b", "/a"};
+}
+
+void TestRecentFiles::storeMergesWithTheFile()
+{
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, other);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, stored);
+    QTemporaryDir root;
+    const Folders folders(root.path(), root.path(), root.filePath("settings"), root.filePath("work"));
+    const SharedRecentFiles shared(folders, QStringLiteral("mf.ini"), QStringLiteral("MRUList"));
+    const QString path = folders.settingsFile(QStringLiteral("mf.ini"));
+    folders.ensureSettingsFolder();
+    writeList(path, loaded);
+
+    RecentFileList list;
+    shared.load(list);
+    writeList(path, other);
+    for (const QString &change : changes) {
+        const QString argument = change.section(QLatin1Char(' '), 1);
+        if (change.startsWith("add"))
+            list.add(argument);
+        else if (change.startsWith("top"))
+            list.moveToTop(argument.toInt());
+        else
+            list.remove(argument);
+    }
+    shared.store(list);
+    QCOMPARE(fileList(path), stored);
+    QCOMPARE(list.items(), stored);
+    QVERIFY(list.changes().isEmpty());
+}
+
+// A store that fails keeps the window's changes: the next one writes them.
+void TestRecentFiles::failedStoreKeepsTheChanges()
+{
+    QTemporaryDir root;
+    const Folders folders(root.path(), root.path(), root.filePath("settings"), root.filePath("work"));
+    const SharedRecentFiles shared(folders, QStringLiteral("mf.ini"), QStringLiteral("MRUList"));
+    const QString path = folders.settingsFile(QStringLiteral("mf.ini"));
+    QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+    RecentFileList list;
+    list.add(QStringLiteral("/a"));
+    QVERIFY_THROWS_EXCEPTION(Error, shared.store(list));
+    QCOMPARE(list.changes().size(), 1);
+    QVERIFY(QDir(path).removeRecursively());
+    writeList(path, {QStringLiteral("/b")});
+    shared.store(list);
+    QCOMPARE(fileList(path), (QStringList{"/a", "/b"}));
 }
 
 QTEST_GUILESS_MAIN(TestRecentFiles)

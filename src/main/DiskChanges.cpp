@@ -1,0 +1,143 @@
+#include "main/DiskChanges.h"
+
+#include "common/BusyCursor.h"
+#include "common/ErrorBox.h"
+#include "common/Paths.h"
+#include "editor/CodeEditor.h"
+#include "main/TfrMain.h"
+#include "main/TidyController.h"
+#include "tidy/MessageList.h"
+#include "tidy/MessageListModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace mf {
+
+namespace {
+
+const QString ChangedTitle = QStringLiteral("File changed on disk");
+
+bool samePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+DiskChanges::DiskChanges(TfrMain &window) : QObject(&window), m_window(window), m_note(new QLabel(&window))
+{
+    m_note->setObjectName(QStringLiteral("FileNotePanel"));
+    m_window.statusBar()->addPermanentWidget(m_note);
+    m_note->hide();
+    connect(&m_watch, &FileWatch::changed, this, &DiskChanges::onChanged);
+    connect(&m_watch, &FileWatch::removed, this, &DiskChanges::onRemoved);
+}
+
+void DiskChanges::watch(const QString &path)
+{
+    // What the note told is over: the text is the file's again.
+    showNote({});
+    m_watch.watch(path);
+}
+
+void DiskChanges::stop()
+{
+    showNote({});
+    m_watch.stop();
+}
+
+void DiskChanges::showNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+bool DiskChanges::mayOverwrite(const QString &path)
+{
+    if (!samePath(path, m_watch.path()) || !m_watch.changedSinceNoted())
+        return true;
+    QMessageBox box(QMessageBox::Warning, ChangedTitle,
+                    QStringLiteral("The file \"%1\" has been changed by another program since it was loaded. "
+                                   "Overwrite it with your text?")
+                        .arg(fileNameOf(path)),
+                    QMessageBox::Yes | QMessageBox::Cancel, &m_window);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Overwrite"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void DiskChanges::onChanged()
+{
+    CodeEditor *editor = m_window.Editor;
+    // While tidy replaces the text, or while a question is up, the change waits.
+    const bool busy = m_asking || (m_window.tidy() && m_window.tidy()->isRunning())
+                      || (editor->isDocumentModified() && QApplication::activeModalWidget());
+    if (busy) {
+        m_watch.reportAgainLater();
+        return;
+    }
+    const QString name = fileNameOf(m_watch.path());
+    if (!editor->isDocumentModified()) {
+        reload();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, ChangedTitle,
+                    QStringLiteral("The file \"%1\" has been changed by another program, and your text has "
+                                   "unsaved changes.")
+                        .arg(name),
+                    QMessageBox::Yes | QMessageBox::No, &m_window);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Reload, discarding my changes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Keep mine"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    m_asking = true;
+    box.exec();
+    m_asking = false;
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        reload();
+    else
+        showNote(QStringLiteral("%1 was changed on disk; your text is kept").arg(name));
+}
+
+void DiskChanges::onRemoved()
+{
+    // Nothing on disk holds the text any more: it must be saved to be kept.
+    m_window.Editor->setDocumentModified(true);
+    showNote(QStringLiteral("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
+    m_window.ApplicationEventsIdle();
+}
+
+void DiskChanges::reload()
+{
+    CodeEditor *editor = m_window.Editor;
+    const QString path = m_watch.path();
+    const int caretLine = editor->caretLine();
+    const int topLine = editor->topLine();
+    // Noted before reading: a change while reading is seen as a new one.
+    m_watch.watch(path);
+    try {
+        BusyCursor busy;
+        editor->loadFile(path);
+    } catch (const std::exception &failure) {
+        ErrorBox::show(&m_window, failure);
+        return;
+    }
+    // The messages and the last run's result were about the old text.
+    m_window.VTmsg->messages()->clear();
+    m_window.statusPanel(2)->clear();
+    editor->setActiveLineColor(QColor());
+    editor->moveCaretToLine(caretLine);
+    editor->setTopLine(topLine);
+    editor->setDocumentModified(false);
+    showNote(QStringLiteral("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
+    m_window.ApplicationEventsIdle();
+}
+
+} // namespace mf

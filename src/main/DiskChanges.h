@@ -1,0 +1,52 @@
+#pragma once
+#include "common/FileWatch.h"
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+
+namespace mf {
+
+class TfrMain;
+
+// What the main window does when another program changes the open document's
+// file: an unmodified document is reloaded at once, keeping the caret line
+// and the scroll position; a modified one asks whether to reload (discarding
+// the changes) or keep the editor's text; a removed file marks the document
+// modified. A save over a file changed since it was loaded asks first.
+// Every event is noted in a status bar panel of its own.
+class DiskChanges : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DiskChanges(TfrMain &window);
+
+    // The editor's text now comes from or went to path (a load or a save);
+    // the note goes.
+    void watch(const QString &path);
+    // No document is open.
+    void stop();
+    // Before a save to path: true when it may be written, false when another
+    // program changed the file since it was loaded and the user chose not to
+    // overwrite it.
+    bool mayOverwrite(const QString &path);
+
+    // A note in the status bar's note panel (empty: none).
+    void showNote(const QString &text);
+    QLabel *notePanel() const { return m_note; }
+    FileWatch &fileWatch() { return m_watch; }
+
+private:
+    void onChanged();
+    void onRemoved();
+    // The editor's text replaced by the file's, keeping the caret line and the top line.
+    void reload();
+
+    TfrMain &m_window;
+    FileWatch m_watch;
+    QLabel *m_note;
+    bool m_asking = false;
+};
+
+} // namespace mf

@@ -1,0 +1,25 @@
+#include "settings/SettingsLock.h"
+
+#include "common/Error.h"
+#include "common/Folders.h"
+
+namespace mf {
+
+namespace {
+constexpr int WaitMs = 5000;
+} // namespace
+
+SettingsLock::SettingsLock(const Folders &folders)
+    : m_lock(folders.ensureSettingsFolder() + QLatin1Char('/') + QLatin1String(FileName))
+{
+    if (m_lock.tryLock(WaitMs))
+        return;
+    const QString path = folders.settingsFile(QLatin1String(FileName));
+    if (m_lock.error() == QLockFile::LockFailedError)
+        throw Error(QStringLiteral("The settings are being written by another copy of the program "
+                                   "(the lock %1 is held).")
+                        .arg(path));
+    throw Error(QStringLiteral("Cannot lock the settings with %1.").arg(path));
+}
+
+} // namespace mf
