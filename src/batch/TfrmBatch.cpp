@@ -7,6 +7,7 @@
 #include "common/AccessibleNames.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
+#include "common/WindowSize.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +40,13 @@ const QString TfrmBatch::TildeQuestion = QStringLiteral(
 
 namespace {
 
+// The window's size at the usual font.
+constexpr QSize Designed(400, 330);
+
 template<typename W>
-W *named(W *widget, const char *name, QRect geometry)
+W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
     return widget;
 }
 
@@ -63,45 +68,45 @@ TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     setModal(true);
-    QFont f = font();
-    f.setPointSize(8);
-    setFont(f);
-    setFixedSize(400, 330);
     move(264, 54);
     buildControls();
     nameControlsByTheirLabels(this);
+    fixSizeToContents(this, Designed);
     FormCreate();
+}
+
+void TfrmBatch::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A bigger desktop font, or another style, may need a bigger window.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && layout())
+        fixSizeToContents(this, Designed);
 }
 
 TfrmBatch::~TfrmBatch() = default;
 
 void TfrmBatch::buildControls()
 {
-    Bevel1 = named(new QFrame(this), "Bevel1", {0, 0, 400, 209});
+    // The settings in a sunken panel at the top; below it the buttons, the
+    // progress bar and the result. Laid out, so the desktop's font fits.
+    Bevel1 = named(new QFrame, "Bevel1");
     Bevel1->setFrameShape(QFrame::StyledPanel);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel3 = named(new QWidget(this), "Bevel3", {0, 209, 400, 6});
+    Bevel3 = named(new QWidget, "Bevel3");
+    Bevel3->setFixedHeight(6);
 
-    Image1 = named(new QLabel(this), "Image1", {19, 10, 49, 49});
+    Image1 = named(new QLabel, "Image1");
+    Image1->setFixedSize(49, 49);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(48, 48));
 
-    TBXLabel1 = named(new QLabel(QStringLiteral("Select folder:"), this), "TBXLabel1", {18, 69, 77, 13});
+    TBXLabel1 = named(new QLabel(QStringLiteral("Select folder:")), "TBXLabel1");
     TBXLabel1->setFont(boldFont(font()));
-
-    edRootFolder = named(new FolderEdit(this), "edRootFolder", {98, 66, 273, 21});
+    edRootFolder = named(new FolderEdit, "edRootFolder");
     edRootFolder->setDialogTitle(QStringLiteral("Select root folder"));
     TBXLabel1->setBuddy(edRootFolder);
-    // Fonts differ between systems: when the caption is wider than its place,
-    // the label grows to the left so that it still ends before the folder box.
-    const int captionWidth = TBXLabel1->sizeHint().width();
-    if (captionWidth > TBXLabel1->width()) {
-        const int right = TBXLabel1->geometry().right();
-        TBXLabel1->setGeometry(qMax(2, right + 1 - captionWidth), 69, captionWidth, 13);
-    }
 
-    rgOutputOptions = named(new QGroupBox(QStringLiteral("Output options"), this), "rgOutputOptions",
-                            {24, 101, 347, 65});
+    rgOutputOptions = named(new QGroupBox(QStringLiteral("Output options")), "rgOutputOptions");
     rgOutputOptions->setFont(boldFont(font()));
     auto *items = new QVBoxLayout(rgOutputOptions);
     rbOverwrite = new QRadioButton(QStringLiteral("Overwrite original files"), rgOutputOptions);
@@ -117,34 +122,72 @@ void TfrmBatch::buildControls()
     }
     rbOverwrite->setChecked(true);
 
-    cbIterate = named(new QCheckBox(QStringLiteral("Include subfolders"), this), "cbIterate", {25, 178, 144, 17});
+    cbIterate = named(new QCheckBox(QStringLiteral("Include subfolders")), "cbIterate");
     cbIterate->setFont(boldFont(font()));
 
-    btRun = named(new QPushButton(QStringLiteral("&Run batch"), this), "btRun", {98, 237, 97, 24});
-    btAbort = named(new QPushButton(QStringLiteral("Abort batch"), this), "btAbort", {205, 237, 97, 24});
+    auto *panel = new QGridLayout(Bevel1);
+    panel->setContentsMargins(18, 10, 28, 12);
+    panel->setHorizontalSpacing(4);
+    panel->setVerticalSpacing(8);
+    panel->addWidget(Image1, 0, 0, Qt::AlignLeft);
+    panel->addWidget(TBXLabel1, 1, 0);
+    panel->addWidget(edRootFolder, 1, 1);
+    panel->setColumnStretch(1, 1);
+    panel->addWidget(rgOutputOptions, 2, 0, 1, 2);
+    panel->addWidget(cbIterate, 3, 0, 1, 2);
+
+    btRun = named(new QPushButton(QStringLiteral("&Run batch")), "btRun");
+    btAbort = named(new QPushButton(QStringLiteral("Abort batch")), "btAbort");
     for (QPushButton *button : {btRun, btAbort}) {
         button->setFont(boldFont(font()));
+        button->setMinimumWidth(97);
         // Neither button is the default: Enter is handled by the folder box.
         button->setAutoDefault(false);
     }
     btAbort->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     btAbort->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    buttons->addWidget(btRun);
+    buttons->addWidget(btAbort);
+    buttons->addStretch(1);
 
-    ProgressBar = named(new QProgressBar(this), "ProgressBar", {64, 280, 273, 16});
+    ProgressBar = named(new QProgressBar, "ProgressBar");
     ProgressBar->setAccessibleName(QStringLiteral("Files processed"));
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
+    ProgressBar->setMinimumWidth(273);
+    auto *progress = new QHBoxLayout;
+    progress->addStretch(1);
+    progress->addWidget(ProgressBar, 4);
+    progress->addStretch(1);
 
-    Label1 = named(new QLabel(this), "Label1", {184, 296, 0, 13});
-    Label1->adjustSize();
-    btShowReport = named(new QPushButton(QStringLiteral("Show re&port"), this), "btShowReport",
-                         {10, 300, 100, 24});
+    Label1 = named(new QLabel, "Label1");
+    btShowReport = named(new QPushButton(QStringLiteral("Show re&port")), "btShowReport");
     btShowReport->setAutoDefault(false);
     btShowReport->setEnabled(false);
     connect(btShowReport, &QPushButton::clicked, this, &TfrmBatch::showReport);
+    auto *result = new QHBoxLayout;
+    result->setSpacing(8);
+    result->addWidget(btShowReport);
+    result->addWidget(Label1, 1, Qt::AlignCenter);
 
-    Bevel1->lower();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 6);
+    column->setSpacing(0);
+    column->addWidget(Bevel1);
+    column->addWidget(Bevel3);
+    column->addStretch(1);
+    column->addLayout(buttons);
+    column->addSpacing(12);
+    column->addLayout(progress);
+    column->addSpacing(4);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(10, 0, 10, 0);
+    bottom->addLayout(result);
+    column->addLayout(bottom);
 
     // The browse button is reached with the mouse only; Tab goes from the
     // folder box straight to the output options.
@@ -308,7 +351,6 @@ void TfrmBatch::showResult()
     if (AbortRequested)
         text = QStringLiteral("Aborted: ") + text;
     Label1->setText(text);
-    Label1->adjustSize();
     btShowReport->setEnabled(true);
 }
 

@@ -108,6 +108,7 @@ private slots:
     void initialState();
     void controls_data();
     void controls();
+    void arrangement();
     void tabOrder();
     void missingConfiguration();
     void skippedFilesAreReported();
@@ -137,7 +138,8 @@ void TestTfrmBatch::initialState()
     mft::TempAppDir app;
     TfrmBatch w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
-    QCOMPARE(w.size(), QSize(400, 330));
+    // The designed size, or what the desktop's font needs beyond it.
+    QVERIFY(w.width() >= 400 && w.height() >= 330);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
@@ -163,40 +165,30 @@ void TestTfrmBatch::initialState()
 void TestTfrmBatch::controls_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Bevel1") << "Bevel1" << QRect(0, 0, 400, 209) << QString() << false;
-    QTest::newRow("Bevel3") << "Bevel3" << QRect(0, 209, 400, 6) << QString() << false;
-    QTest::newRow("Image1") << "Image1" << QRect(19, 10, 49, 49) << QString() << false;
-    QTest::newRow("TBXLabel1") << "TBXLabel1" << QRect(18, 69, 77, 13) << "Select folder:" << true;
-    QTest::newRow("edRootFolder") << "edRootFolder" << QRect(98, 66, 273, 21) << QString() << false;
-    QTest::newRow("rgOutputOptions") << "rgOutputOptions" << QRect(24, 101, 347, 65) << "Output options" << true;
-    QTest::newRow("cbIterate") << "cbIterate" << QRect(25, 178, 144, 17) << "Include subfolders" << true;
-    QTest::newRow("btRun") << "btRun" << QRect(98, 237, 97, 24) << "&Run batch" << true;
-    QTest::newRow("btAbort") << "btAbort" << QRect(205, 237, 97, 24) << "Abort batch" << true;
-    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(64, 280, 273, 16) << QString() << false;
-    QTest::newRow("btShowReport") << "btShowReport" << QRect(10, 300, 100, 24) << "Show re&port" << false;
+    QTest::newRow("Bevel1") << "Bevel1" << QString() << false;
+    QTest::newRow("Bevel3") << "Bevel3" << QString() << false;
+    QTest::newRow("Image1") << "Image1" << QString() << false;
+    QTest::newRow("TBXLabel1") << "TBXLabel1" << "Select folder:" << true;
+    QTest::newRow("edRootFolder") << "edRootFolder" << QString() << false;
+    QTest::newRow("rgOutputOptions") << "rgOutputOptions" << "Output options" << true;
+    QTest::newRow("cbIterate") << "cbIterate" << "Include subfolders" << true;
+    QTest::newRow("btRun") << "btRun" << "&Run batch" << true;
+    QTest::newRow("btAbort") << "btAbort" << "Abort batch" << true;
+    QTest::newRow("ProgressBar") << "ProgressBar" << QString() << false;
+    QTest::newRow("btShowReport") << "btShowReport" << "Show re&port" << false;
 }
 
 void TestTfrmBatch::controls()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(bool, bold);
     mft::TempAppDir app;
     TfrmBatch w(app.folders());
     auto *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
-    if (name == "TBXLabel1") {
-        // The caption may grow to the left for a wider font, never into the folder box.
-        QCOMPARE(control->geometry().right(), geometry.right());
-        QCOMPARE(control->y(), geometry.y());
-        QVERIFY(control->width() >= qMax(geometry.width(), control->sizeHint().width()));
-    } else {
-        QCOMPARE(control->geometry(), geometry);
-    }
     QCOMPARE(control->font().bold(), bold);
     QString text;
     if (auto *label = qobject_cast<QLabel *>(control))
@@ -206,6 +198,39 @@ void TestTfrmBatch::controls()
     else if (auto *group = qobject_cast<QGroupBox *>(control))
         text = group->title();
     QCOMPARE(text, caption);
+}
+
+// The window is laid out, in the designed arrangement: the folder, the
+// output options and the subfolder switch in a sunken panel at the top, the
+// two buttons side by side below it, then the progress bar, then Show report.
+void TestTfrmBatch::arrangement()
+{
+    mft::TempAppDir app;
+    TfrmBatch w(app.folders());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.width() >= 400 && w.height() >= 330);
+    auto at = [&](const char *name) {
+        auto *control = w.findChild<QWidget *>(QLatin1String(name));
+        return control ? QRect(control->mapTo(&w, QPoint(0, 0)), control->size()) : QRect();
+    };
+    const QRect panel = at("Bevel1");
+    QVERIFY(w.rect().contains(panel));
+    for (const char *inside : {"Image1", "TBXLabel1", "edRootFolder", "rgOutputOptions", "cbIterate"})
+        QVERIFY2(panel.contains(at(inside)), inside);
+    QVERIFY(at("Image1").bottom() < at("TBXLabel1").top());
+    QVERIFY(at("TBXLabel1").right() < at("edRootFolder").left());
+    QVERIFY(at("TBXLabel1").center().y() >= at("edRootFolder").top()
+            && at("TBXLabel1").center().y() <= at("edRootFolder").bottom());
+    QVERIFY(at("edRootFolder").bottom() < at("rgOutputOptions").top());
+    QVERIFY(at("rgOutputOptions").bottom() < at("cbIterate").top());
+    QVERIFY(panel.bottom() < at("btRun").top());
+    QVERIFY(at("btRun").right() < at("btAbort").left());
+    QVERIFY(qAbs(at("btRun").center().y() - at("btAbort").center().y()) <= 1);
+    QVERIFY(at("btRun").bottom() < at("ProgressBar").top());
+    QVERIFY(at("ProgressBar").bottom() < at("btShowReport").top());
+    QVERIFY(w.rect().contains(at("btShowReport")));
+    QVERIFY(w.rect().contains(at("ProgressBar")));
 }
 
 void TestTfrmBatch::tabOrder()

@@ -140,7 +140,7 @@ private slots:
     void nothingIsCutAtABigFont_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"search", "replace", "confirm"})
+        for (const char *w : {"search", "replace", "confirm", "batch"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
@@ -151,8 +151,11 @@ private slots:
         QFont big = before;
         big.setPointSize(16);
         QApplication::setFont(big);
+        mft::TempAppDir app;
         std::unique_ptr<QWidget> w;
-        if (window == QLatin1String("search"))
+        if (window == QLatin1String("batch"))
+            w = std::make_unique<TfrmBatch>(app.folders());
+        else if (window == QLatin1String("search"))
             w = std::make_unique<TTextSearchDialog>();
         else if (window == QLatin1String("replace"))
             w = std::make_unique<TTextReplaceDialog>();
