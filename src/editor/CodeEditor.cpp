@@ -124,6 +124,13 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     m_gutterNumbering = std::make_unique<GutterNumbering>(*this);
     m_keys = std::make_unique<EditorKeyDispatcher>(*this);
     m_accessibleEvents = std::make_unique<AccessibleTextEvents>(*this);
+    followPalette();
+}
+
+void CodeEditor::followPalette()
+{
+    // The caret in the text's colour: Scintilla's black caret is lost on a dark page.
+    setCaretForegroundColor(palette().color(QPalette::Text));
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -522,6 +529,8 @@ bool CodeEditor::viewportEvent(QEvent *event)
 void CodeEditor::changeEvent(QEvent *event)
 {
     QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        followPalette();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         emit fontChanged();
 }

@@ -160,6 +160,7 @@ private:
     // its memory is written as the text comes (then TouchGap; see ScintillaExtensions.h).
     void reserveRoomFor(qint64 size, bool untouched = false);
     void onSavePointChange();
+    void followPalette();
     // A change is about to be made: textChanged() (and linesChanged() when
     // the line count moved) follow it, once.
     void noteChangeComing();

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "editor/ColourContrast.h"
 #include "editor/ColourResolver.h"
 #include "editor/LanguageSet.h"
+#include "editor/StandardLanguages.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QGuiApplication>
@@ -101,10 +103,54 @@ QString SchemeLexer::description(int style) const
     return (css ? QLatin1String("CSS ") : QLatin1String("JavaScript ")) + e->name;
 }
 
+const Language *SchemeLexer::languageOf(int style) const
+{
+    switch (m_scheme) {
+    case Html: return m_languages->html();
+    case Css: return m_languages->css();
+    case JavaScript: return m_languages->javaScript();
+    case Multi: break;
+    }
+    if (style == MultiScheme::CssMarker || style == MultiScheme::JavaScriptMarker)
+        return nullptr;
+    if (style >= MultiScheme::JavaScriptBase)
+        return m_languages->javaScript();
+    if (style >= MultiScheme::CssBase)
+        return m_languages->css();
+    return m_languages->html();
+}
+
+namespace {
+
+// The colour an element has before anybody changes it.
+Colour builtInForeground(const QString &languageName, const QString &elementName, Colour fallback)
+{
+    static const Language *const languages[] = {createHtmlLanguage(), createCssLanguage(), createJavaScriptLanguage()};
+    for (const Language *language : languages) {
+        if (language->name() != languageName)
+            continue;
+        const int index = language->indexOf(elementName);
+        return index >= 0 ? language->element(index).foreground : fallback;
+    }
+    return fallback;
+}
+
+} // namespace
+
 QColor SchemeLexer::color(int style) const
 {
     const LanguageElement *e = element(style);
-    return e ? resolveColour(e->foreground, defaultColor(), QGuiApplication::palette()) : defaultColor();
+    if (!e)
+        return defaultColor();
+    const QColor text = resolveColour(e->foreground, defaultColor(), QGuiApplication::palette());
+    // On a dark background the built-in colours (navy tags, maroon CSS) are
+    // made light enough to read; colours the user chose stay as chosen.
+    const QColor background = paper(style);
+    if (!isDarkBackground(background))
+        return text;
+    const Language *language = languageOf(style);
+    const bool builtIn = !language || builtInForeground(language->name(), e->name, e->foreground) == e->foreground;
+    return builtIn ? readableOn(text, background) : text;
 }
 
 QColor SchemeLexer::paper(int style) const

@@ -46,6 +46,8 @@ public:
     int styleCount() const { return m_styleCount; }
     // The element a style paints with, or nullptr.
     const LanguageElement *element(int style) const;
+    // The language a style belongs to; none for the region markers.
+    const Language *languageOf(int style) const;
 
 private:
     void onLanguageChanged();
