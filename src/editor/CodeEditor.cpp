@@ -129,8 +129,10 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 
 void CodeEditor::followPalette()
 {
-    // The caret in the text's colour: Scintilla's black caret is lost on a dark page.
+    // The caret in the text's colour: Scintilla's black caret is lost on a
+    // dark page; so are black line numbers on a dark gutter.
     setCaretForegroundColor(palette().color(QPalette::Text));
+    setMarginsForegroundColor(palette().color(QPalette::ButtonText));
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -199,6 +201,7 @@ void CodeEditor::setLexer(QsciLexer *lex)
     // A lexer brings its own styles, the line numbers' among them.
     if (m_marginsFontSet)
         QsciScintilla::setMarginsFont(m_marginsFont);
+    followPalette();
     m_lineNumberWidth = -1;
     updateLineNumberMargin();
 }

@@ -122,17 +122,18 @@ const Language *SchemeLexer::languageOf(int style) const
 
 namespace {
 
-// The colour an element has before anybody changes it.
-Colour builtInForeground(const QString &languageName, const QString &elementName, Colour fallback)
+// The element as built in, before anybody changes its colours; null when
+// the language has no such element.
+const LanguageElement *builtInElement(const QString &languageName, const QString &elementName)
 {
     static const Language *const languages[] = {createHtmlLanguage(), createCssLanguage(), createJavaScriptLanguage()};
     for (const Language *language : languages) {
         if (language->name() != languageName)
             continue;
         const int index = language->indexOf(elementName);
-        return index >= 0 ? language->element(index).foreground : fallback;
+        return index >= 0 ? &language->element(index) : nullptr;
     }
-    return fallback;
+    return nullptr;
 }
 
 } // namespace
@@ -148,15 +149,30 @@ QColor SchemeLexer::color(int style) const
     const QColor background = paper(style);
     if (!isDarkBackground(background))
         return text;
+    return isBuiltIn(style, true) ? readableOn(text, background) : text;
+}
+
+bool SchemeLexer::isBuiltIn(int style, bool foreground) const
+{
+    const LanguageElement *e = element(style);
     const Language *language = languageOf(style);
-    const bool builtIn = !language || builtInForeground(language->name(), e->name, e->foreground) == e->foreground;
-    return builtIn ? readableOn(text, background) : text;
+    if (!e || !language)
+        return true; // the region markers have no colour file of their own
+    const LanguageElement *original = builtInElement(language->name(), e->name);
+    return !original || (foreground ? original->foreground == e->foreground : original->background == e->background);
 }
 
 QColor SchemeLexer::paper(int style) const
 {
     const LanguageElement *e = element(style);
-    return e ? resolveColour(e->background, defaultPaper(), QGuiApplication::palette()) : defaultPaper();
+    if (!e)
+        return defaultPaper();
+    const QColor paper = resolveColour(e->background, defaultPaper(), QGuiApplication::palette());
+    // A built-in light background (the region markers' white) would stand out
+    // as a bright box on a dark page: the page's own colour is used instead.
+    if (isDarkBackground(defaultPaper()) && !isDarkBackground(paper) && isBuiltIn(style, false))
+        return defaultPaper();
+    return paper;
 }
 
 QFont SchemeLexer::font(int style) const

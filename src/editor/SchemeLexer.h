@@ -48,6 +48,8 @@ public:
     const LanguageElement *element(int style) const;
     // The language a style belongs to; none for the region markers.
     const Language *languageOf(int style) const;
+    // Whether the style's foreground (or background) is still the built-in one.
+    bool isBuiltIn(int style, bool foreground) const;
 
 private:
     void onLanguageChanged();

@@ -107,6 +107,8 @@ private slots:
                 continue;
             const QColor text = lexer.color(style);
             const QColor paper = lexer.paper(style);
+            if (dark && !isDarkBackground(paper))
+                unreadable << QStringLiteral("%1: a light background %2 on a dark page").arg(name, paper.name());
             if (dark && contrastRatio(text, paper) < 4.5)
                 unreadable << QStringLiteral("%1: %2 on %3 (%4)").arg(name, text.name(), paper.name())
                                   .arg(contrastRatio(text, paper), 0, 'f', 1);
