@@ -146,8 +146,9 @@ QColor SchemeLexer::color(int style) const
     const QColor text = resolveColour(e->foreground, defaultColor(), QGuiApplication::palette());
     // On a dark background the built-in colours (navy tags, maroon CSS) are
     // made light enough to read; colours the user chose stay as chosen.
+    // "None" is the editor's text colour: the theme's, or the one the user chose.
     const QColor background = paper(style);
-    if (!isDarkBackground(background))
+    if (e->foreground.isNone() || !isDarkBackground(background))
         return text;
     return isBuiltIn(style, true) ? readableOn(text, background) : text;
 }
