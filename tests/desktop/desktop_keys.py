@@ -10,6 +10,7 @@ the saved file, the stored settings, which windows are open.
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -87,6 +88,12 @@ def framed_rect(window):
         return x.value - left, y.value - top, x.value + w.value + right, y.value + h.value + bottom
     finally:
         x11.XCloseDisplay(display)
+
+
+def active_is(name):
+    """Whether the window with the keyboard focus has this title (a regular expression)."""
+    found = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    return found.returncode == 0 and re.search(name, found.stdout.strip()) is not None
 
 
 def wait_for(what, predicate, timeout=15.0):
@@ -197,7 +204,7 @@ def alt_v_after_open_dialog(s):
     toolbar and types nothing; no completion list is left open."""
     s.start()
     keys("ctrl+o")
-    wait_for("the Open dialog", lambda: windows("^Open$"))
+    wait_for("the Open dialog", lambda: windows("^Open$") and active_is("^Open$"))
     xdo("type", "--delay", "30", s.page)
     time.sleep(0.8)  # the name completion list comes up
     keys("Return")
@@ -228,7 +235,7 @@ def enter_in_options_dialog(s):
     the next key goes to the page."""
     s.start(s.page)
     keys("alt+v", "e")
-    wait_for("the options dialog", lambda: windows("^Editor Options$"))
+    wait_for("the options dialog", lambda: windows("^Editor Options$") and active_is("^Editor Options$"))
     time.sleep(0.5)
     keys("Return")
     wait_for("the dialog to close", lambda: not windows("^Editor Options$") and not windows("Font"), 5)
@@ -262,7 +269,7 @@ def command_box_completes_and_enter_updates(s):
     left", Enter updates the row and keeps the dialog open; OK stores it."""
     s.start(s.page)
     keys("alt+v", "e")
-    wait_for("the options dialog", lambda: windows("^Editor Options$"))
+    wait_for("the options dialog", lambda: windows("^Editor Options$") and active_is("^Editor Options$"))
     time.sleep(0.5)
     keys("ctrl+Tab", "ctrl+Tab", "Tab", "Tab")  # the Keystrokes page, its list, the command box
     keys("ctrl+a", "BackSpace")
@@ -287,7 +294,7 @@ def options_ok_without_changes_keeps_the_stored_file(s):
     assert "Editor_RightEdge=80" in first and "eoSmartTabDelete=TRUE" in first, first
     s.start(s.page)
     keys("alt+v", "e")
-    wait_for("the options dialog", lambda: windows("^Editor Options$"))
+    wait_for("the options dialog", lambda: windows("^Editor Options$") and active_is("^Editor Options$"))
     time.sleep(0.5)
     for button in ("alt+f", "alt+n"):  # the gutter font, the editor font
         keys(button)
