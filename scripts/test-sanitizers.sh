@@ -41,7 +41,10 @@ status=0
 passed=0
 failed=0
 echo "== Test suite under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" || status=1
+# The desktop test needs the X server's keyboard library, which AddressSanitizer stops at start-up
+# (libxkbcommon-x11 reads past a buffer through strndup) before any code of ours runs; it runs in
+# the plain suite.
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^desktop_keys$' || status=1
 
 [ "$scale" = 0 ] && exit $status
 echo "== Fuzz targets, from seed 1"

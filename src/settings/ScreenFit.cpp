@@ -73,10 +73,12 @@ QRect keepInsideScreen(const QRect &rect, const QRect &screen)
 {
     if (!screen.isValid() || !rect.isValid())
         return rect;
-    QRect fitted(rect.topLeft(), rect.size().boundedTo(screen.size()));
-    fitted.moveLeft(std::clamp(fitted.left(), screen.left(), screen.right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), screen.top(), screen.bottom() - fitted.height() + 1));
-    return fitted;
+    // Built from its corner, not moved: moving a rectangle that starts near
+    // the smallest integer overflows.
+    const QSize size = rect.size().boundedTo(screen.size());
+    const int left = std::clamp(rect.left(), screen.left(), screen.right() - size.width() + 1);
+    const int top = std::clamp(rect.top(), screen.top(), screen.bottom() - size.height() + 1);
+    return QRect(QPoint(left, top), size);
 }
 
 } // namespace mf
