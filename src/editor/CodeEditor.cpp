@@ -451,7 +451,7 @@ bool CodeEditor::event(QEvent *event)
             return true;
         }
         // The second key of a sequence begun here is the editor's, even a window's key.
-        if (m_keys->claimsShortcut(*key)) {
+        if (m_keys && m_keys->claimsShortcut(*key)) {
             event->accept();
             return true;
         }
@@ -470,13 +470,14 @@ bool CodeEditor::event(QEvent *event)
         }
         break;
     case QEvent::FocusOut:
-        m_keys->reset();
+        if (m_keys) // not while the editor is being built
+            m_keys->reset();
         break;
     default:
         break;
     }
     const bool handled = QsciScintilla::event(event);
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && m_caret)
         m_caret->focusChanged();
     return handled;
 }
