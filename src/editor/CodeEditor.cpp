@@ -536,7 +536,7 @@ void CodeEditor::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         followPalette();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
-        emit fontChanged();
+        emit lookChanged();
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
@@ -545,8 +545,6 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
     emit keyPressed(event->key(), event->modifiers());
     if (!m_keys->keyPress(event))
         QsciScintilla::keyPressEvent(event); // typed text
-    // The key may have switched between insert and overwrite.
-    m_caret->sync();
     announceChange();
     emit userActed();
 }

@@ -136,7 +136,7 @@ signals:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     // The widget's font or palette changed (the highlighters paint with the
     // font, and with the palette's text colour what has no colour of its own).
-    void fontChanged();
+    void lookChanged();
 
 protected:
     bool event(QEvent *event) override;

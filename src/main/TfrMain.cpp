@@ -46,10 +46,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
 namespace mf {
 
 const QString TfrMain::VersionTextValue = QLatin1String(ProgramVersion);
@@ -151,7 +147,7 @@ void TfrMain::buildLayout()
     createHighlighters();
     Editor->setLexer(SynMultiSyn1);
     // The highlighters paint with the editor's font, and "None" with its text colour.
-    connect(Editor, &CodeEditor::fontChanged, this, [this] {
+    connect(Editor, &CodeEditor::lookChanged, this, [this] {
         for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
             lexer->setDefaultFont(Editor->font());
             lexer->setEditorColours(Editor->palette().color(QPalette::Text), lexer->defaultPaper());
