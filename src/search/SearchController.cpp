@@ -4,8 +4,8 @@
 #include "common/ErrorBox.h"
 #include "search/EditorTextBuffer.h"
 #include "search/SearchSettings.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,8 +16,8 @@ namespace mf {
 SearchController::SearchController(QWidget *window, CodeEditor *editor)
     : QObject(window), m_window(window), m_editor(editor)
 {
-    if (!ConfirmReplaceDialog)
-        TConfirmReplaceDialog::create();
+    if (!g_confirmReplaceDialog)
+        ConfirmReplaceDialog::create();
     connect(m_editor, &CodeEditor::keyPressed, this, [this](int key) {
         ErrorBox::guard(m_window, [&] { EditorKeyDown(key); });
     });
@@ -35,10 +35,10 @@ bool SearchController::Replace1Enabled() const
 
 void SearchController::RunSearchDialog(bool replace)
 {
-    std::unique_ptr<TTextSearchDialog> dialog(replace ? new TTextReplaceDialog(m_window)
-                                                      : new TTextSearchDialog(m_window));
-    auto *replaceDialog = replace ? static_cast<TTextReplaceDialog *>(dialog.get()) : nullptr;
-    TSearchSettings &s = SearchSettings;
+    std::unique_ptr<FindDialog> dialog(replace ? new ReplaceDialog(m_window)
+                                                      : new FindDialog(m_window));
+    auto *replaceDialog = replace ? static_cast<ReplaceDialog *>(dialog.get()) : nullptr;
+    SearchOptions &s = SearchSettings;
     dialog->setBackwards(s.Backwards);
     dialog->setCaseSensitive(s.CaseSensitive);
     dialog->setFromCaret(s.FromCaret);
@@ -77,7 +77,7 @@ void SearchController::RunSearchDialog(bool replace)
 
 void SearchController::ExecuteSearch(bool replace, bool backwards)
 {
-    const TSearchSettings &s = SearchSettings;
+    const SearchOptions &s = SearchSettings;
     const quint8 options = searchOptionsFor(s, replace, backwards, NextSearchFromCaret);
     SearchEngine &engine = s.RegularExpression ? static_cast<SearchEngine &>(SynEditRegexSearch) : SynEditSearch;
     EditorTextBuffer text(m_editor);
@@ -89,10 +89,10 @@ void SearchController::ExecuteSearch(bool replace, bool backwards)
         const qint64 caret = (options & ssoBackwards) ? text.selectionStart() : text.selectionEnd();
         text.setSelection(caret, caret);
     }
-    delete ConfirmReplaceDialog; // clears the reference as it goes
+    delete g_confirmReplaceDialog; // clears the reference as it goes
 }
 
-TSynReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &question)
+ReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &question)
 {
     if (question.search == question.replace)
         return raSkip;
@@ -107,15 +107,15 @@ TSynReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &que
     const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT,
                                                        static_cast<unsigned long>(question.line - 1)));
 
-    if (!ConfirmReplaceDialog)
-        TConfirmReplaceDialog::create();
-    ConfirmReplaceDialog->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
-    switch (ConfirmReplaceDialog->exec()) {
-    case TConfirmReplaceDialog::Yes:
+    if (!g_confirmReplaceDialog)
+        ConfirmReplaceDialog::create();
+    g_confirmReplaceDialog->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
+    switch (g_confirmReplaceDialog->exec()) {
+    case ConfirmReplaceDialog::Yes:
         return raReplace;
-    case TConfirmReplaceDialog::No:
+    case ConfirmReplaceDialog::No:
         return raSkip;
-    case TConfirmReplaceDialog::YesToAll:
+    case ConfirmReplaceDialog::YesToAll:
         return raReplaceAll;
     default:
         return raCancel;

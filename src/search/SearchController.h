@@ -37,7 +37,7 @@ public:
     // One search or replace pass with the remembered options.
     void ExecuteSearch(bool replace, bool backwards);
     // The answer to the editor's question about one match.
-    TSynReplaceAction EditorReplaceText(const ReplaceQuestion &question);
+    ReplaceAction EditorReplaceText(const ReplaceQuestion &question);
 
     bool Find1Enabled() const;
     bool Replace1Enabled() const;

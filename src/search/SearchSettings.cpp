@@ -4,9 +4,9 @@
 
 namespace mf {
 
-TSearchSettings SearchSettings;
+SearchOptions SearchSettings;
 
-quint8 searchOptionsFor(const TSearchSettings &settings, bool replace, bool backwards, bool nextSearchFromCaret)
+quint8 searchOptionsFor(const SearchOptions &settings, bool replace, bool backwards, bool nextSearchFromCaret)
 {
     quint8 options = replace ? quint8(ssoReplace | ssoReplaceAll | ssoPrompt) : quint8(0);
     if (backwards)

@@ -5,7 +5,7 @@ namespace mf {
 
 // The search options remembered for the whole run of the program (never
 // saved). A history holds its entries joined by CR LF, the most recent first.
-struct TSearchSettings
+struct SearchOptions
 {
     bool Backwards = false;
     bool CaseSensitive = false;
@@ -20,11 +20,11 @@ struct TSearchSettings
 };
 
 // The one record of the running program.
-extern TSearchSettings SearchSettings;
+extern SearchOptions SearchSettings;
 
 // The option bits of ExecuteSearch: 224 for a replace pass, then backwards,
 // letter case, entire scope (when the next search does not start at the
 // caret), selected text only and whole words.
-quint8 searchOptionsFor(const TSearchSettings &settings, bool replace, bool backwards, bool nextSearchFromCaret);
+quint8 searchOptionsFor(const SearchOptions &settings, bool replace, bool backwards, bool nextSearchFromCaret);
 
 } // namespace mf

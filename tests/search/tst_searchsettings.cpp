@@ -14,7 +14,7 @@ class TestSearchSettings : public QObject
 private slots:
     void initialValues()
     {
-        const TSearchSettings &s = SearchSettings;
+        const SearchOptions &s = SearchSettings;
         QVERIFY(!s.Backwards && !s.CaseSensitive && !s.FromCaret && !s.SelectedOnly && !s.WholeWords &&
                 !s.RegularExpression);
         QVERIFY(s.SearchText.isEmpty() && s.SearchHistory.isEmpty() && s.ReplaceText.isEmpty() &&
@@ -49,7 +49,7 @@ private slots:
         QFETCH(bool, selectedOnly);
         QFETCH(bool, wholeWords);
         QFETCH(int, expected);
-        TSearchSettings s;
+        SearchOptions s;
         s.CaseSensitive = caseSensitive;
         s.SelectedOnly = selectedOnly;
         s.WholeWords = wholeWords;

@@ -3,11 +3,11 @@
 // Replace are available.
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "search/SearchController.h"
 #include "search/SearchSettings.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -49,11 +49,11 @@ struct DialogInput
 void answerSearchDialog(const DialogInput &in)
 {
     mft::onNextModal([in](QWidget *w) {
-        auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+        auto *dialog = qobject_cast<FindDialog *>(w);
         QVERIFY(dialog);
         dialog->cbSearchText->lineEdit()->clear();
         QTest::keyClicks(dialog->cbSearchText->lineEdit(), in.search);
-        if (auto *replace = qobject_cast<TTextReplaceDialog *>(dialog)) {
+        if (auto *replace = qobject_cast<ReplaceDialog *>(dialog)) {
             replace->cbReplaceText->lineEdit()->clear();
             QTest::keyClicks(replace->cbReplaceText->lineEdit(), in.replace);
         }
@@ -70,7 +70,7 @@ void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> quest
     if (buttons.isEmpty())
         return;
     mft::onNextModal([buttons, questions](QWidget *w) mutable {
-        auto *dialog = qobject_cast<TConfirmReplaceDialog *>(w);
+        auto *dialog = qobject_cast<ConfirmReplaceDialog *>(w);
         QVERIFY(dialog);
         *questions << dialog->windowTitle() + QLatin1Char('|') + dialog->lblConfirmation->text();
         const QString name = buttons.takeFirst();
@@ -79,7 +79,7 @@ void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> quest
     });
 }
 
-QByteArray editorBytes(const TfrMain &w)
+QByteArray editorBytes(const MainWindow &w)
 {
     return QByteArray(w.Editor->characterPointer(), int(w.Editor->textLength()));
 }
@@ -91,9 +91,9 @@ class TestSearchWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<mft::TempAppDir> m_appDir;
-    std::unique_ptr<TfrMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
-    TfrMain &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
     SearchController *search() { return m_window->findChild<SearchController *>(); }
     void trigger(const char *command) { window().commands()->command(QLatin1String(command))->trigger(); }
     void setText(const QByteArray &text, int anchor, int caret)
@@ -119,9 +119,9 @@ class TestSearchWindow : public QObject
 private slots:
     void init()
     {
-        SearchSettings = TSearchSettings();
+        SearchSettings = SearchOptions();
         m_appDir = std::make_unique<mft::TempAppDir>();
-        m_window = std::make_unique<TfrMain>(m_appDir->folders());
+        m_window = std::make_unique<MainWindow>(m_appDir->folders());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->Editor->setFocus();
@@ -142,7 +142,7 @@ private slots:
         QString text = "x";
         int items = -1;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            auto *d = qobject_cast<FindDialog *>(w);
             QVERIFY(d);
             title = d->windowTitle();
             size = d->size();
@@ -197,13 +197,13 @@ private slots:
         SearchSettings.SearchHistory = replaceBox ? QString() : history;
         SearchSettings.ReplaceHistory = replaceBox ? history : QString();
         mft::onNextModal([&](QWidget *w) {
-            auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+            auto *dialog = qobject_cast<FindDialog *>(w);
             QVERIFY(dialog);
             dialog->cbSearchCaseSensitive->setChecked(matchCase);
             QComboBox *box = dialog->cbSearchText;
             if (replaceBox) { // search and replacement equal: no question follows
                 QTest::keyClicks(box, QStringLiteral("tgt"));
-                box = static_cast<TTextReplaceDialog *>(dialog)->cbReplaceText;
+                box = static_cast<ReplaceDialog *>(dialog)->cbReplaceText;
                 box->setFocus();
             }
             QTest::keyClicks(box, typed);
@@ -228,7 +228,7 @@ private slots:
         setText("abc", 0, 0);
         QStringList problems;
         mft::onNextModal([&](QWidget *w) {
-            auto *dialog = qobject_cast<TTextReplaceDialog *>(w);
+            auto *dialog = qobject_cast<ReplaceDialog *>(w);
             QVERIFY(dialog);
             for (QLabel *label : {dialog->Label1, dialog->Label2}) {
                 if (label->width() < label->sizeHint().width() || label->height() < label->sizeHint().height())
@@ -291,7 +291,7 @@ private slots:
         QStringList shownItems;
         QString title;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextReplaceDialog *>(w);
+            auto *d = qobject_cast<ReplaceDialog *>(w);
             QVERIFY(d);
             title = d->windowTitle();
             shownText = d->cbReplaceText->currentText();
@@ -317,7 +317,7 @@ private slots:
 
         bool ticked = true;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            auto *d = qobject_cast<FindDialog *>(w);
             QVERIFY(d);
             ticked = d->cbRegularExpression->isChecked();
             d->btnOK->click();
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(questions->size(), 3);
         QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
         QCOMPARE(beeps.count(), 0);
-        QVERIFY(!ConfirmReplaceDialog); // freed after the search
+        QVERIFY(!g_confirmReplaceDialog); // freed after the search
         QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("bc"));
 
         // the whole pass is one undo step
@@ -530,7 +530,7 @@ private slots:
         mft::onNextModal([&](QWidget *w) {
             at = w->frameGeometry().topLeft();
             area = QRect(window().mapToGlobal(QPoint(0, 0)), window().size());
-            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+            static_cast<ConfirmReplaceDialog *>(w)->btnCancel->click();
         });
         trigger("Replace1");
         // The match is near the top of a wide window: the question goes below its line.
@@ -554,7 +554,7 @@ private slots:
         setText(text, 0, 0);
         const int visible = int(window().Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
         window().Editor->setTopLine(200 - visible + 3);
-        delete ConfirmReplaceDialog; // as after every search: the next question makes a new one
+        delete g_confirmReplaceDialog; // as after every search: the next question makes a new one
         DialogInput in;
         in.search = QStringLiteral("a");
         in.replace = QStringLiteral("b");
@@ -562,7 +562,7 @@ private slots:
         QRect frame;
         mft::onNextModal([&](QWidget *w) {
             frame = w->frameGeometry();
-            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+            static_cast<ConfirmReplaceDialog *>(w)->btnCancel->click();
         });
         trigger("Replace1");
         const long at = long(text.size()) - 2;

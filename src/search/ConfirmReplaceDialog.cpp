@@ -1,4 +1,4 @@
-#include "search/TConfirmReplaceDialog.h"
+#include "search/ConfirmReplaceDialog.h"
 
 #include "common/WindowSize.h"
 
@@ -12,7 +12,7 @@
 
 namespace mf {
 
-TConfirmReplaceDialog *ConfirmReplaceDialog = nullptr;
+ConfirmReplaceDialog *g_confirmReplaceDialog = nullptr;
 
 namespace {
 
@@ -44,7 +44,7 @@ QPushButton *button(const char *name, const QString &caption, QBoxLayout *row)
 
 } // namespace
 
-TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
+ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setWindowTitle(QStringLiteral("Confirm replace"));
@@ -89,31 +89,31 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
     fixSizeToContents(this, Designed);
 }
 
-TConfirmReplaceDialog::~TConfirmReplaceDialog()
+ConfirmReplaceDialog::~ConfirmReplaceDialog()
 {
     FormDestroy();
 }
 
-TConfirmReplaceDialog *TConfirmReplaceDialog::create()
+ConfirmReplaceDialog *ConfirmReplaceDialog::create()
 {
-    auto *dialog = new TConfirmReplaceDialog();
-    ConfirmReplaceDialog = dialog;
+    auto *dialog = new ConfirmReplaceDialog();
+    g_confirmReplaceDialog = dialog;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
     return dialog;
 }
 
-void TConfirmReplaceDialog::FormCreate()
+void ConfirmReplaceDialog::FormCreate()
 {
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 }
 
-void TConfirmReplaceDialog::FormDestroy()
+void ConfirmReplaceDialog::FormDestroy()
 {
-    if (ConfirmReplaceDialog == this)
-        ConfirmReplaceDialog = nullptr;
+    if (g_confirmReplaceDialog == this)
+        g_confirmReplaceDialog = nullptr;
 }
 
-void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
+void ConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
                                             const QString &searchText)
 {
     lblConfirmation->setText(QString::fromLatin1(QuestionFormat).arg(searchText));
@@ -124,7 +124,7 @@ void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int l
     move(confirmDialogPosition(area, x, lineTop, lineBottom, outer.width(), outer.height()));
 }
 
-QMargins TConfirmReplaceDialog::frameMargins() const
+QMargins ConfirmReplaceDialog::frameMargins() const
 {
     const QMargins own = marginsOf(this);
     if (!own.isNull())
@@ -140,7 +140,7 @@ QMargins TConfirmReplaceDialog::frameMargins() const
     return {};
 }
 
-void TConfirmReplaceDialog::hideEvent(QHideEvent *event)
+void ConfirmReplaceDialog::hideEvent(QHideEvent *event)
 {
     const QMargins own = marginsOf(this);
     if (!own.isNull())
@@ -148,7 +148,7 @@ void TConfirmReplaceDialog::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-void TConfirmReplaceDialog::reject()
+void ConfirmReplaceDialog::reject()
 {
     done(Cancel);
 }

@@ -10,18 +10,18 @@ namespace mf {
 
 // "Confirm replace": asks whether to replace one match. Closes with 6 (&Yes),
 // 7 (&No), 2 (Cancel, Escape, close box) or 10 (Yes to &all).
-class TConfirmReplaceDialog : public QDialog
+class ConfirmReplaceDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum Result { Yes = 6, No = 7, Cancel = 2, YesToAll = 10 };
 
-    explicit TConfirmReplaceDialog(QWidget *parent = nullptr);
-    ~TConfirmReplaceDialog() override;
+    explicit ConfirmReplaceDialog(QWidget *parent = nullptr);
+    ~ConfirmReplaceDialog() override;
 
     // Makes the program's one confirmation dialog, owned by the application:
     // it is freed when the application quits, if it still exists then.
-    static TConfirmReplaceDialog *create();
+    static ConfirmReplaceDialog *create();
 
     // Sets the question for searchText and places the dialog beside the match.
     void PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom, const QString &searchText);
@@ -52,6 +52,6 @@ private:
 };
 
 // The confirmation dialog that exists, or none.
-extern TConfirmReplaceDialog *ConfirmReplaceDialog;
+extern ConfirmReplaceDialog *g_confirmReplaceDialog;
 
 } // namespace mf
