@@ -78,6 +78,8 @@ public:
     QByteArrayView next();
     // What the chunks read so far were found to be.
     TextFileInfo info() const;
+    // False once the bytes read so far cannot be UTF-8 whatever follows.
+    bool utf8SoFar() const { return m_analyzer.isUtf8SoFar(); }
 
 private:
     ReadableFile m_file;

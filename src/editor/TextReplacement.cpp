@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "editor/CodeEditor.h"
 #include "editor/ScintillaExtensions.h"
+#include "editor/WritableWhile.h"
 
 #include <QElapsedTimer>
 
@@ -10,33 +11,6 @@
 #include <utility>
 
 namespace mf {
-
-namespace {
-
-// Lets the replacement change a read-only document for the length of one slice.
-class WritableWhile
-{
-public:
-    explicit WritableWhile(CodeEditor &editor) : m_editor(editor)
-    {
-        m_readOnly = m_editor.SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
-        if (m_readOnly)
-            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0);
-    }
-    ~WritableWhile()
-    {
-        if (m_readOnly)
-            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
-    }
-    WritableWhile(const WritableWhile &) = delete;
-    WritableWhile &operator=(const WritableWhile &) = delete;
-
-private:
-    CodeEditor &m_editor;
-    bool m_readOnly = false;
-};
-
-} // namespace
 
 TextReplacement::TextReplacement(CodeEditor &editor, const QString &path, int sliceTime)
     : m_editor(editor), m_sliceTime(sliceTime)

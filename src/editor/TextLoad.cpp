@@ -1,0 +1,169 @@
+#include "editor/TextLoad.h"
+
+#include "common/Error.h"
+#include "editor/CodeEditor.h"
+#include "editor/WritableWhile.h"
+
+#include <Qsci/qscilexer.h>
+#include <QElapsedTimer>
+
+#include <limits>
+
+namespace mf {
+
+using B = QsciScintillaBase;
+
+TextLoad::TextLoad(CodeEditor &editor, const QString &path, QsciLexer *lexer, int sliceTime)
+    : m_editor(editor), m_path(path), m_lexer(lexer), m_sliceTime(sliceTime)
+{
+    m_reader.emplace(path);
+    m_size = m_reader->size();
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        run(std::numeric_limits<qint64>::max(), m_sliceTime);
+        if (m_end == End::Running)
+            m_timer.start();
+    });
+}
+
+TextLoad::~TextLoad()
+{
+    if (m_end == End::Running && m_begun)
+        takeBack();
+}
+
+void TextLoad::start()
+{
+    if (m_begun || m_end != End::Running)
+        return;
+    begin();
+    run(FirstSlice, std::numeric_limits<qint64>::max());
+    if (m_end == End::Running)
+        m_timer.start();
+}
+
+void TextLoad::finishNow()
+{
+    if (m_end != End::Running)
+        return;
+    begin();
+    m_timer.stop();
+    run(std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max());
+}
+
+void TextLoad::abort()
+{
+    if (m_end != End::Running)
+        return;
+    m_timer.stop();
+    if (m_begun)
+        takeBack();
+    finishWith(End::Aborted);
+}
+
+void TextLoad::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    CodeEditor &e = m_editor;
+    m_previousLexer = e.lexer();
+    m_previousModified = e.m_forcedModified;
+    m_caret = e.SendScintilla(B::SCI_GETCURRENTPOS);
+    m_anchor = e.SendScintilla(B::SCI_GETANCHOR);
+    m_firstLine = e.SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
+    m_xOffset = e.SendScintilla(B::SCI_GETXOFFSET);
+    m_previous = e.showNewDocument(m_lexer);
+    e.m_forcedModified = false;
+    e.onSavePointChange();
+    e.beginBulkLoad();
+    e.SendScintilla(B::SCI_SETUNDOCOLLECTION, 0);
+    e.reserveRoomFor(m_size, true);
+    e.SendScintilla(B::SCI_SETREADONLY, 1);
+}
+
+void TextLoad::run(qint64 budget, qint64 timeLimitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 before = m_loaded;
+    bool more = true;
+    bool failed = true;
+    try {
+        WritableWhile writable(m_editor);
+        do {
+            const QByteArrayView chunk = m_reader->next();
+            more = !chunk.isEmpty();
+            if (more) {
+                m_editor.appendBytes(chunk.constData(), chunk.size());
+                m_loaded += chunk.size();
+            }
+        } while (more && m_loaded - before < budget && clock.elapsed() < timeLimitMs);
+        failed = false;
+    } catch (const Error &e) {
+        m_failure = e.message();
+    } catch (const std::exception &e) {
+        m_failure = QString::fromLocal8Bit(e.what());
+    }
+    if (failed) {
+        takeBack();
+        finishWith(End::Failed);
+        return;
+    }
+    // What the text is as far as it goes: the first screen shows it in the
+    // right encoding, and the line numbers fit.
+    if (!m_reader->utf8SoFar() && m_editor.isUtf8())
+        m_editor.setUtf8(false);
+    m_editor.updateLineNumberMargin();
+    if (!more) {
+        complete();
+        return;
+    }
+    emit progressed();
+}
+
+void TextLoad::complete()
+{
+    m_timer.stop();
+    CodeEditor &e = m_editor;
+    // The room left for edits is written now, so the first key does not map it in.
+    e.touchRoom();
+    e.SendScintilla(B::SCI_SETREADONLY, 0);
+    e.SendScintilla(B::SCI_SETUNDOCOLLECTION, 1);
+    e.SendScintilla(B::SCI_EMPTYUNDOBUFFER);
+    e.endBulkLoad();
+    m_info = m_reader->info();
+    e.setUtf8(m_info.utf8);
+    e.setLineBreak(m_info.lineBreak);
+    e.updateLineNumberMargin();
+    m_previous = QsciDocument();
+    emit e.textChanged();
+    finishWith(End::Loaded);
+}
+
+void TextLoad::takeBack()
+{
+    CodeEditor &e = m_editor;
+    e.endBulkLoad();
+    e.setDocument(m_previous);
+    m_previous = QsciDocument();
+    if (e.lexer() != m_previousLexer.data())
+        e.setLexer(m_previousLexer);
+    e.SendScintilla(B::SCI_SETSEL, static_cast<unsigned long>(m_anchor), static_cast<long>(m_caret));
+    e.SendScintilla(B::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstLine));
+    e.SendScintilla(B::SCI_SETXOFFSET, static_cast<unsigned long>(m_xOffset));
+    e.m_forcedModified = m_previousModified;
+    e.onSavePointChange();
+    e.updateLineNumberMargin();
+    emit e.textChanged();
+}
+
+void TextLoad::finishWith(End end)
+{
+    m_end = end;
+    m_reader.reset();
+    emit finished();
+}
+
+} // namespace mf
