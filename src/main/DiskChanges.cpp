@@ -40,9 +40,14 @@ DiskChanges::DiskChanges(MainWindow &window) : QObject(&window), m_window(window
 
 void DiskChanges::watch(const QString &path)
 {
+    watch(path, FileWatch::stampOf(path));
+}
+
+void DiskChanges::watch(const QString &path, const FileStamp &noted)
+{
     // What the note told is over: the text is the file's again.
     showNote({});
-    m_watch.watch(path);
+    m_watch.watch(path, noted);
 }
 
 void DiskChanges::stop()
@@ -76,8 +81,10 @@ bool DiskChanges::mayOverwrite(const QString &path)
 void DiskChanges::onChanged()
 {
     CodeEditor *editor = m_window.Editor;
-    // While tidy replaces the text, or while a question is up, the change waits.
+    // While tidy replaces the text, while a page is being loaded, or while a
+    // question is up, the change waits.
     const bool busy = m_asking || (m_window.tidy() && m_window.tidy()->isRunning())
+                      || (m_window.documents() && m_window.documents()->isLoading())
                       || (editor->isDocumentModified() && QApplication::activeModalWidget());
     if (busy) {
         m_watch.reportAgainLater();

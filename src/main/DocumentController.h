@@ -1,5 +1,6 @@
 #pragma once
 #include "common/FileReplacer.h"
+#include "common/FileStamp.h"
 #include "common/OwnedFile.h"
 
 #include <QObject>
@@ -8,16 +9,25 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QLabel;
+
 namespace mf {
 
 class DiskChanges;
 class SchemeLexer;
 class MainWindow;
+class TextLoad;
 
 // The main window's document commands: loading, the save question, Save,
 // Save As, Close, the recent-files menu, View in browser and the preview copy.
 // It works on the window's editor, message list and dialogs, and keeps the
 // window's CurrentFileName and MRUList up to date.
+//
+// A page is loaded in slices between events: its top is on screen at once,
+// read-only, while the status bar tells how far the load has got. Until the
+// load is complete the window's file, recent list, messages and watch stay
+// those of the document before, which comes back whole when the load fails
+// or is cancelled (Open, Close and Exit cancel it).
 class DocumentController : public QObject
 {
     Q_OBJECT
@@ -27,7 +37,16 @@ public:
     explicit DocumentController(MainWindow &window, QString workFolder = defaultWorkFolder());
     ~DocumentController() override;
 
+    // Starts loading the file; what can't be opened throws and changes
+    // nothing. A page of up to TextLoad::FirstSlice bytes is loaded before
+    // this returns.
     void LoadDocument(const QString &path);
+    // A load is going on.
+    bool isLoading() const;
+    // Loads the rest at once.
+    void finishLoading();
+    // Puts the document from before the load back, as if it had never begun.
+    void cancelLoading();
     // A file named on the command line that does not exist: an empty new
     // document with that name, written at the first Save, as the status bar says.
     void newDocumentNamed(const QString &path);
@@ -59,6 +78,8 @@ public:
     DiskChanges *diskChanges() const { return m_diskChanges; }
 
 private:
+    void loadEnded(const FileStamp &noted);
+    void showLoadProgress();
     void setCaptionFor(const QString &path);
     // The highlighter a file gets by its extension.
     SchemeLexer *lexerFor(const QString &path) const;
@@ -78,6 +99,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     DiskChanges *m_diskChanges;
     OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
+    TextLoad *m_load = nullptr; // the last load, kept until the next
+    QLabel *m_loadPanel;
+    bool m_busy = false;     // the busy pointer is up for a load
+    bool m_starting = false; // in LoadDocument: a failure is thrown, not shown
 };
 
 } // namespace mf

@@ -82,6 +82,7 @@ MainWindow::MainWindow(const Folders &folders, const QStringList &arguments, QWi
 MainWindow::~MainWindow()
 {
     m_tidy->stopAndWait();
+    m_documents->cancelLoading();
     finishSettings();
 }
 
@@ -358,8 +359,11 @@ void MainWindow::runCommand(CommandId id)
 
 void MainWindow::dispatch(CommandId id)
 {
-    // While tidy runs, nothing may change or replace the document.
+    // While tidy runs, nothing may change or replace the document; while a
+    // page is loaded, nothing that needs all of its text.
     if (m_tidy->isRunning() && !CommandTable::leavesDocumentAlone(id))
+        return;
+    if (m_documents->isLoading() && !CommandTable::runsDuringLoad(id))
         return;
     // No default: a command without a handler does not compile.
     switch (id) {
@@ -514,6 +518,9 @@ void MainWindow::SynEditOptionsDialog1SetHighlighter(int index, const Language &
 
 void MainWindow::VTmsgClick()
 {
+    // The messages are about the text before the page being loaded.
+    if (m_documents->isLoading())
+        return;
     const int row = VTmsg->focusedRow();
     if (row < 0)
         return;
@@ -537,11 +544,15 @@ void MainWindow::VTmsgClick()
 
 void MainWindow::Close1Update()
 {
-    m_commands->command(CommandId::Close1)->setEnabled(!CurrentFileName.isEmpty());
+    // Close also ends a load going on.
+    m_commands->command(CommandId::Close1)->setEnabled(!CurrentFileName.isEmpty() || (m_documents && m_documents->isLoading()));
 }
 
 void MainWindow::ApplicationEventsIdle()
 {
+    const bool loading = m_documents && m_documents->isLoading();
+    if (!loading)
+        m_loadHold.release(*m_commands);
     const bool modified = Editor->isDocumentModified();
     const bool hasText = !Editor->isTextEmpty();
     m_commands->setItemEnabled(CommandId::FileSave, modified);
@@ -556,6 +567,8 @@ void MainWindow::ApplicationEventsIdle()
     // the tidy rules keep Undo grey.
     if (!m_tidy || !m_tidy->isRunning())
         m_commands->setItemEnabled(CommandId::EditUndo1, Editor->isUndoAvailable());
+    if (loading)
+        m_loadHold.hold(*m_commands, &CommandTable::runsDuringLoad);
 
     // status bar
     if (!hasText) {

@@ -2,6 +2,7 @@
 #include "common/Folders.h"
 #include "main/CommandTable.h"
 #include "main/DocumentController.h"
+#include "main/ItemHold.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
 #include "settings/SharedRecentFiles.h"
@@ -150,6 +151,7 @@ private:
     DocumentController *m_documents = nullptr;
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
+    ItemHold m_loadHold; // the items a load greys out
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();

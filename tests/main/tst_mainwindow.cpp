@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(w.CurrentFileName, path);
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [keep.htm]"));
         QCOMPARE(w.MRUList.count(), 1);
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 0); // emptied before the load
+        QCOMPARE(w.VTmsg->messages()->rowCount(), 1); // still about the text kept
         w.Editor->undo();
         QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>"));
     }
