@@ -5,7 +5,9 @@
 #include "editor/WritableWhile.h"
 
 #include <Qsci/qscilexer.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <limits>
 
@@ -39,8 +41,19 @@ void TextLoad::start()
         return;
     begin();
     run(FirstSlice, std::numeric_limits<qint64>::max());
+    // The next slices wait for the first screen to be painted: the paint is
+    // asked for with a low priority, so this event comes after it.
     if (m_end == End::Running)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+}
+
+bool TextLoad::event(QEvent *event)
+{
+    if (event->type() != QEvent::User)
+        return QObject::event(event);
+    if (m_end == End::Running && !m_timer.isActive())
         m_timer.start();
+    return true;
 }
 
 void TextLoad::finishNow()

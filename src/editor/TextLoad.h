@@ -29,7 +29,7 @@ public:
     static constexpr qint64 FirstSlice = 4 << 20;
     // How long a later slice may keep the events waiting, in milliseconds. A
     // slice always adds at least one chunk.
-    static constexpr int DefaultSliceTime = 20;
+    static constexpr int DefaultSliceTime = 30;
 
     enum class End { Running, Loaded, Failed, Aborted };
 
@@ -63,6 +63,9 @@ signals:
     // A slice went in.
     void progressed();
     void finished();
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     // Adds chunks until `budget` bytes are in or `timeLimitMs` is up; ends
