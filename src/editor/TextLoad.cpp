@@ -112,7 +112,8 @@ void TextLoad::run(qint64 budget, qint64 timeLimitMs)
                 m_editor.appendBytes(chunk.constData(), chunk.size());
                 m_loaded += chunk.size();
             }
-        } while (more && m_loaded - before < budget && clock.elapsed() < timeLimitMs);
+            // All the file's bytes in: the next read tells its end.
+        } while (more && ((m_loaded - before < budget && clock.elapsed() < timeLimitMs) || m_loaded >= m_size));
         failed = false;
     } catch (const Error &e) {
         m_failure = e.message();
