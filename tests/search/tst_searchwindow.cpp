@@ -5,7 +5,7 @@
 #include "main/CommandSet.h"
 #include "main/MainWindow.h"
 #include "search/SearchController.h"
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 #include "search/ConfirmReplaceDialog.h"
 #include "search/ReplaceDialog.h"
 #include "TestSupport.h"
@@ -119,7 +119,6 @@ class TestSearchWindow : public QObject
 private slots:
     void init()
     {
-        SearchSettings = SearchOptions();
         m_appDir = std::make_unique<mft::TempAppDir>();
         m_window = std::make_unique<MainWindow>(m_appDir->folders());
         m_window->show();
@@ -194,8 +193,8 @@ private slots:
         QFETCH(QString, expectedHistory);
         QFETCH(int, selectionStart);
         setText("tgt TGT", 0, 0);
-        SearchSettings.SearchHistory = replaceBox ? QString() : history;
-        SearchSettings.ReplaceHistory = replaceBox ? history : QString();
+        search()->options().SearchHistory = replaceBox ? QString() : history;
+        search()->options().ReplaceHistory = replaceBox ? history : QString();
         mft::onNextModal([&](QWidget *w) {
             auto *dialog = qobject_cast<FindDialog *>(w);
             QVERIFY(dialog);
@@ -213,11 +212,11 @@ private slots:
         });
         trigger(replaceBox ? "Replace1" : "Find1");
         if (replaceBox) {
-            QCOMPARE(SearchSettings.ReplaceText, typed);
-            QCOMPARE(SearchSettings.ReplaceHistory, expectedHistory);
+            QCOMPARE(search()->options().ReplaceText, typed);
+            QCOMPARE(search()->options().ReplaceHistory, expectedHistory);
         } else {
-            QCOMPARE(SearchSettings.SearchText, typed);
-            QCOMPARE(SearchSettings.SearchHistory, expectedHistory);
+            QCOMPARE(search()->options().SearchText, typed);
+            QCOMPARE(search()->options().SearchHistory, expectedHistory);
             if (selectionStart >= 0)
                 QCOMPARE(selection(), qMakePair(selectionStart, selectionStart + 3));
         }
@@ -264,28 +263,28 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(QString, expected);
         setText("alpha beta", 0, 0);
-        SearchSettings.SearchHistory = history;
-        SearchSettings.SearchText = QStringLiteral("old");
+        search()->options().SearchHistory = history;
+        search()->options().SearchText = QStringLiteral("old");
         DialogInput in;
         in.search = typed;
         in.accept = accept;
         answerSearchDialog(in);
         trigger("Find1");
-        QCOMPARE(SearchSettings.SearchHistory, expected);
-        QCOMPARE(SearchSettings.SearchText, accept ? typed : QStringLiteral("old"));
+        QCOMPARE(search()->options().SearchHistory, expected);
+        QCOMPARE(search()->options().SearchText, accept ? typed : QStringLiteral("old"));
     }
 
     void searchDialogKeepsTheReplacementHistory()
     {
         setText("abc", 0, 0);
-        SearchSettings.ReplaceText = QStringLiteral("r1");
-        SearchSettings.ReplaceHistory = QStringLiteral("r1\r\nr0");
+        search()->options().ReplaceText = QStringLiteral("r1");
+        search()->options().ReplaceHistory = QStringLiteral("r1\r\nr0");
         DialogInput in;
         in.search = QStringLiteral("b");
         answerSearchDialog(in);
         trigger("Find1");
-        QCOMPARE(SearchSettings.ReplaceText, QStringLiteral("r1"));
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("r1\r\nr0"));
+        QCOMPARE(search()->options().ReplaceText, QStringLiteral("r1"));
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("r1\r\nr0"));
 
         QString shownText;
         QStringList shownItems;
@@ -312,7 +311,7 @@ private slots:
         in.regex = true;
         answerSearchDialog(in);
         trigger("Find1");
-        QVERIFY(SearchSettings.RegularExpression);
+        QVERIFY(search()->options().RegularExpression);
         QCOMPARE(selection(), qMakePair(0, 2));
 
         bool ticked = true;
@@ -325,7 +324,7 @@ private slots:
         trigger("Find1");
         QVERIFY(!ticked);
         // accepted without ticking it again: a plain search for "a\d" finds nothing
-        QVERIFY(!SearchSettings.RegularExpression);
+        QVERIFY(!search()->options().RegularExpression);
         QCOMPARE(selection(), qMakePair(2, 2));
     }
 
@@ -384,8 +383,8 @@ private slots:
         QCOMPARE(questions->size(), 3);
         QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
         QCOMPARE(beeps.count(), 0);
-        QVERIFY(!g_confirmReplaceDialog); // freed after the search
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("bc"));
+        QVERIFY(!search()->confirmDialog()); // freed after the search
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("bc"));
 
         // the whole pass is one undo step
         window().Editor->undo();
@@ -417,7 +416,7 @@ private slots:
     void emptyReplacementDeletesConfirmedMatches()
     {
         setText("a-b-c", 0, 0);
-        SearchSettings.ReplaceHistory = QStringLiteral("old");
+        search()->options().ReplaceHistory = QStringLiteral("old");
         DialogInput in;
         in.search = QStringLiteral("-");
         answerSearchDialog(in);
@@ -425,8 +424,8 @@ private slots:
         answerConfirmations({"btnReplace", "btnReplace"}, questions);
         trigger("Replace1");
         QCOMPARE(editorBytes(window()), QByteArray("abc"));
-        QCOMPARE(SearchSettings.ReplaceText, QString());
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("old"));
+        QCOMPARE(search()->options().ReplaceText, QString());
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("old"));
     }
 
     void equalTextsAreSkippedWithoutAQuestion()
@@ -460,8 +459,8 @@ private slots:
         QTRY_VERIFY(box.seen().seen);
         QVERIFY(box.seen().text.contains(QLatin1String("missing closing parenthesis")));
         QCOMPARE(box.seen().icon, QMessageBox::Critical);
-        QCOMPARE(SearchSettings.SearchText, QStringLiteral("a("));
-        QVERIFY(SearchSettings.RegularExpression);
+        QCOMPARE(search()->options().SearchText, QStringLiteral("a("));
+        QVERIFY(search()->options().RegularExpression);
         QVERIFY(!search()->NextSearchFromCaret); // the dialog's "from caret" choice stays
         QCOMPARE(editorBytes(window()), QByteArray("a(b"));
     }
@@ -486,7 +485,7 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(bool, find);
         QFETCH(bool, replace);
-        SearchSettings.SearchText = searchText;
+        search()->options().SearchText = searchText;
         window().Editor->setReadOnly(false);
         setText(text, 0, 0);
         window().Editor->setReadOnly(readOnly);
@@ -554,7 +553,7 @@ private slots:
         setText(text, 0, 0);
         const int visible = int(window().Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
         window().Editor->setTopLine(200 - visible + 3);
-        delete g_confirmReplaceDialog; // as after every search: the next question makes a new one
+        QVERIFY(!search()->confirmDialog()); // each search makes its own question
         DialogInput in;
         in.search = QStringLiteral("a");
         in.replace = QStringLiteral("b");
