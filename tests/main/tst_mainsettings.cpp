@@ -350,7 +350,7 @@ private slots:
 
     void restartShowsEachStoredPropertyInTheEditor()
     {
-        using namespace EditorCommand;
+        using enum EditorCommand;
         using namespace ShortcutCode;
         mft::TempAppDir app;
         const QString doc = m_docs.document("props.htm", "one\ntwo\nthree\nfour\n");
@@ -361,9 +361,9 @@ private slots:
             p.tabWidth = 3;
             p.insertCaret = CaretType::ctHalfBlock;
             for (KeyStroke &k : p.keystrokes) {
-                if (k.command == ecDeleteLine)
+                if (k.command == number(ecDeleteLine))
                     k.shortCut = make(VkF1 + 6, false, true); // Ctrl+F7 instead of Ctrl+Y
-                if (k.command == ecGotoMarker0 + 2)
+                if (k.command == number(ecGotoMarker2))
                     k.shortCut = make(VkF1 + 7, false, true); // Ctrl+F8 instead of Ctrl+2
             }
             p.keystrokes.append({ecUpperCase, ctrlK, VkA + 'U' - 'A'});
