@@ -175,19 +175,19 @@ void BM_EditorLoadProgram(benchmark::State &state)
         mfb::resetPeakResident();
         QElapsedTimer timer;
         timer.start();
-        FirstPaint painted(window->Editor->viewport(), timer);
+        FirstPaint painted(window->editor()->viewport(), timer);
         window->LoadDocument(path);
         while (window->documents()->isLoading())
             QCoreApplication::processEvents();
-        window->Editor->repaint();
+        window->editor()->repaint();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         state.counters["first_paint_ms"] = painted.ms;
         state.PauseTiming();
         reportMemory(state, before, size);
-        if (window->Editor->textLength() != size)
+        if (window->editor()->textLength() != size)
             state.SkipWithError("document not loaded whole");
-        firstKey(state, window->Editor);
-        window->Editor->setDocumentModified(false);
+        firstKey(state, window->editor());
+        window->editor()->setDocumentModified(false);
         delete window;
         state.ResumeTiming();
     }

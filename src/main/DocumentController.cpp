@@ -10,7 +10,8 @@
 #include "editor/TextLoad.h"
 #include "main/CommandSet.h"
 #include "main/DiskChanges.h"
-#include "main/MainWindow.h"
+#include "main/Document.h"
+#include "settings/RecentFileList.h"
 #include "tidy/MessageList.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -31,10 +33,19 @@
 
 namespace mf {
 
-DocumentController::DocumentController(MainWindow &window, QString workFolder)
-    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder)),
-      m_diskChanges(new DiskChanges(window)), m_loadPanel(new QLabel(&window))
+DocumentController::DocumentController(const WindowParts &parts, Setup setup)
+    : QObject(&parts.window), m_window(parts.window), m_editor(parts.editor), m_document(parts.document),
+      m_messages(parts.messages), m_tidyStatus(parts.tidyStatus), m_commands(parts.commands),
+      m_recentList(setup.recentList), m_sharedRecent(std::move(setup.sharedRecent)),
+      m_openDialog(setup.openDialog), m_saveAsDialog(setup.saveAsDialog), m_cssLexer(setup.cssLexer),
+      m_javaScriptLexer(setup.javaScriptLexer), m_pageLexer(setup.pageLexer),
+      m_workFolder(std::move(setup.workFolder)),
+      m_diskChanges(new DiskChanges(parts, [this, tidyRunning = std::move(setup.tidyRunning)] {
+          return isLoading() || (tidyRunning && tidyRunning());
+      })),
+      m_loadPanel(new QLabel(&parts.window))
 {
+    connect(m_diskChanges, &DiskChanges::stateChanged, this, &DocumentController::stateChanged);
     m_loadPanel->setObjectName(QStringLiteral("LoadPanel"));
     m_window.statusBar()->addPermanentWidget(m_loadPanel);
     m_loadPanel->hide();
@@ -72,8 +83,8 @@ void DocumentController::setCaptionFor(const QString &path)
 
 void DocumentController::setCurrentFileName(const QString &path)
 {
-    m_window.CurrentFileName = path;
-    m_window.ApplicationEventsIdle();
+    m_document.setPath(path);
+    emit stateChanged();
 }
 
 void DocumentController::deletePreview()
@@ -89,7 +100,7 @@ void DocumentController::LoadDocument(const QString &path)
     cancelLoading();
     // Noted before reading: a change while reading is seen as a new one.
     const FileStamp noted = FileWatch::stampOf(path);
-    auto load = std::make_unique<TextLoad>(*m_window.Editor, path, lexerFor(path));
+    auto load = std::make_unique<TextLoad>(m_editor, path, lexerFor(path));
     if (m_load)
         m_load->deleteLater(); // it may be the one whose end is being told
     m_load = load.release();
@@ -109,7 +120,7 @@ void DocumentController::LoadDocument(const QString &path)
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_busy = true;
         showLoadProgress();
-        m_window.ApplicationEventsIdle();
+        emit stateChanged();
     }
 }
 
@@ -159,40 +170,38 @@ void DocumentController::loadEnded(const FileStamp &noted)
         if (!m_starting)
             ErrorBox::show(&m_window, m_load->failure());
         break;
-    case TextLoad::End::Loaded: {
-        CodeEditor *editor = m_window.Editor;
+    case TextLoad::End::Loaded:
         // The messages and the last run's result were about the text before.
-        m_window.VTmsg->messages()->clear();
-        m_window.statusPanel(2)->clear();
-        editor->setActiveLineColor(QColor());
+        m_messages.messages()->clear();
+        m_tidyStatus.clear();
+        m_editor.setActiveLineColor(QColor());
         deletePreview();
-        m_window.OpenDialog->setDirectory(folderOf(path));
-        m_window.MRUList.add(path);
+        m_openDialog.setDirectory(folderOf(path));
+        m_recentList.add(path);
         refreshRecentMenu();
         setCurrentFileName(path);
         m_diskChanges->watch(path, noted);
-        m_window.SaveAsDialog->setDirectory(folderOf(path));
-        editor->setDocumentModified(false);
+        m_saveAsDialog.setDirectory(folderOf(path));
+        m_editor.setDocumentModified(false);
         setCaptionFor(path);
         break;
     }
-    }
-    m_window.ApplicationEventsIdle();
+    emit stateChanged();
 }
 
 SchemeLexer *DocumentController::lexerFor(const QString &path) const
 {
     const QString ext = upperExtensionOf(path);
-    return ext == QLatin1String(".CSS")  ? m_window.SynCssSyn1
-           : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
-                                         : m_window.SynMultiSyn1;
+    return ext == QLatin1String(".CSS")  ? &m_cssLexer
+           : ext == QLatin1String(".JS") ? &m_javaScriptLexer
+                                         : &m_pageLexer;
 }
 
 void DocumentController::newDocumentNamed(const QString &path)
 {
-    CodeEditor *editor = m_window.Editor;
-    m_window.VTmsg->messages()->clear();
-    m_window.statusPanel(2)->clear();
+    CodeEditor *editor = &m_editor;
+    m_messages.messages()->clear();
+    m_tidyStatus.clear();
     editor->setActiveLineColor(QColor());
     editor->setLexer(lexerFor(path));
     editor->clear();
@@ -200,10 +209,10 @@ void DocumentController::newDocumentNamed(const QString &path)
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     deletePreview();
     // Like a loaded file, except that it joins the recent list once it exists.
-    m_window.OpenDialog->setDirectory(folderOf(path));
+    m_openDialog.setDirectory(folderOf(path));
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_window.SaveAsDialog->setDirectory(folderOf(path));
+    m_saveAsDialog.setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
     m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
@@ -240,7 +249,7 @@ bool DocumentController::saveDocument(const QString &path)
         return false;
     {
         BusyCursor busy;
-        m_window.Editor->saveTo(path);
+        m_editor.saveTo(path);
     }
     m_diskChanges->watch(path);
     return true;
@@ -249,7 +258,7 @@ bool DocumentController::saveDocument(const QString &path)
 bool DocumentController::closeQuery()
 {
     cancelLoading();
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return false;
     deletePreview();
     return true;
@@ -257,7 +266,7 @@ bool DocumentController::closeQuery()
 
 void DocumentController::FileOpenExecute()
 {
-    QFileDialog *dialog = m_window.OpenDialog;
+    QFileDialog *dialog = &m_openDialog;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         FileOpenAccept(dialog->selectedFiles().first());
 }
@@ -267,14 +276,14 @@ void DocumentController::FileOpenAccept(const QString &path)
     // What can't be read is refused before the save question.
     TextFile::checkReadable(path);
     cancelLoading();
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
     LoadDocument(path);
 }
 
 bool DocumentController::FileSaveAsExecute()
 {
-    QFileDialog *dialog = m_window.SaveAsDialog;
+    QFileDialog *dialog = &m_saveAsDialog;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         return FileSaveAsAccept(dialog->selectedFiles().first());
     return false;
@@ -287,14 +296,14 @@ void DocumentController::EditorDropFiles(const QStringList &files)
     TextFile::checkReadable(files.first());
     cancelLoading();
     // Unlike the file manager's view of it, a drop must not throw away unsaved work.
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
     LoadDocument(files.first());
 }
 
 void DocumentController::MRUListClick(const QString &fileName)
 {
-    RecentFileList &recent = m_window.MRUList;
+    RecentFileList &recent = m_recentList;
     const int index = int(recent.items().indexOf(fileName));
     recent.moveToTop(index);
     refreshRecentMenu();
@@ -303,7 +312,7 @@ void DocumentController::MRUListClick(const QString &fileName)
     if (QFileInfo::exists(fileName)) {
         TextFile::checkReadable(fileName);
         cancelLoading();
-        if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
             return;
         LoadDocument(fileName);
         return;
@@ -316,10 +325,10 @@ void DocumentController::MRUListClick(const QString &fileName)
 
 void DocumentController::shareRecentChanges()
 {
-    if (m_window.MRUList.changes().isEmpty())
+    if (m_recentList.changes().isEmpty())
         return;
     try {
-        m_window.recentFiles().store(m_window.MRUList);
+        m_sharedRecent.store(m_recentList);
     } catch (const std::exception &) {
         // The changes stay in the window's list and are tried again at the
         // next change; the write at exit tells the failure, as it always has.
@@ -329,7 +338,7 @@ void DocumentController::shareRecentChanges()
 void DocumentController::refreshRecentMenu()
 {
     shareRecentChanges();
-    QMenu *menu = m_window.commands()->recentMenu();
+    QMenu *menu = m_commands.recentMenu();
     menu->clear();
     // A long path loses its middle, so the menu stays narrower than the
     // screen; the whole path is the item's tip.
@@ -338,7 +347,7 @@ void DocumentController::refreshRecentMenu()
     const QScreen *screen = m_window.screen();
     const int widest = qMin(metrics.averageCharWidth() * 80,
                             screen ? screen->availableGeometry().width() / 2 : 640);
-    const QStringList &items = m_window.MRUList.items();
+    const QStringList &items = m_recentList.items();
     for (int i = 0; i < items.size(); ++i) {
         const QString path = items.at(i);
         QAction *action = menu->addAction(
@@ -346,7 +355,7 @@ void DocumentController::refreshRecentMenu()
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] {
             ErrorBox::guard(&m_window, [&] { MRUListClick(path); });
-            m_window.ApplicationEventsIdle();
+            emit stateChanged();
         });
     }
     menu->setEnabled(!items.isEmpty());
@@ -355,12 +364,12 @@ void DocumentController::refreshRecentMenu()
 void DocumentController::btSaveClick()
 {
     // A document that was never saved has no name to save to yet.
-    if (m_window.CurrentFileName.isEmpty()) {
+    if (m_document.path().isEmpty()) {
         FileSaveAsExecute();
         return;
     }
-    if (saveDocument(m_window.CurrentFileName))
-        m_window.Editor->setDocumentModified(false);
+    if (saveDocument(m_document.path()))
+        m_editor.setDocumentModified(false);
 }
 
 bool DocumentController::FileSaveAsAccept(const QString &path)
@@ -375,28 +384,28 @@ bool DocumentController::FileSaveAsAccept(const QString &path)
     setCurrentFileName(path);
     {
         BusyCursor busy;
-        m_window.Editor->saveTo(m_window.CurrentFileName);
+        m_editor.saveTo(m_document.path());
     }
     m_diskChanges->watch(path);
-    m_window.Editor->setDocumentModified(false);
+    m_editor.setDocumentModified(false);
     setCaptionFor(path);
     return true;
 }
 
 void DocumentController::Close1Execute()
 {
-    CodeEditor *editor = m_window.Editor;
+    CodeEditor *editor = &m_editor;
     // A load going is taken back: what is closed is the document from before.
     cancelLoading();
     // Asked first, so that Cancel leaves everything as it was.
-    if (editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (editor->isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
-    m_window.statusPanel(2)->clear();
+    m_tidyStatus.clear();
     deletePreview();
     editor->clear();
     editor->setLineBreak(LineBreak::LF); // what follows is a new document
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    m_window.VTmsg->messages()->clear();
+    m_messages.messages()->clear();
     setCurrentFileName(QString());
     m_diskChanges->stop();
     editor->setDocumentModified(false);
@@ -406,20 +415,20 @@ void DocumentController::Close1Execute()
 
 void DocumentController::ViewInBrowser1Execute()
 {
-    QString target = m_window.CurrentFileName;
-    if (m_window.Editor->isDocumentModified()) {
+    QString target = m_document.path();
+    if (m_editor.isDocumentModified()) {
         // The preview replaces whatever its name is, never writing through a
         // link; a document without a name has its preview in a folder of
         // the program's own.
-        if (m_window.CurrentFileName.isEmpty()) {
+        if (m_document.path().isEmpty()) {
             target = privatePreviewPath();
-            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+            m_editor.saveCopyTo(target, m_document.path());
         } else {
-            target = previewPathFor(m_window.CurrentFileName);
+            target = previewPathFor(m_document.path());
             // A preview written beside another name of the document goes.
             if (m_preview.path() != target)
                 m_preview.remove();
-            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+            m_editor.saveCopyTo(target, m_document.path());
             m_preview.take(target);
         }
     }

@@ -7,6 +7,7 @@
 #include "editor/TextLoad.h"
 #include "main/CommandSet.h"
 #include "main/DocumentController.h"
+#include "main/Document.h"
 #include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
@@ -64,28 +65,28 @@ void TestDocumentLoad::topFirstThenTheWindowFollows()
     const QString before = m_docs.document("before.htm", "<p>before</p>");
     const QString big = m_docs.document("big.htm", m_big);
     MainWindow w(app.folders(), {before});
-    w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
+    w.messageList()->messages()->append({{"line 1 - Warning: x", mkWarning}});
     w.LoadDocument(big);
 
     // The top is in; the window still belongs to the document before.
     QVERIFY(w.documents()->isLoading());
-    QCOMPARE(QByteArray(w.Editor->characterPointer(), 9), QByteArray("<p>b</p>\n"));
-    QCOMPARE(w.CurrentFileName, before);
+    QCOMPARE(QByteArray(w.editor()->characterPointer(), 9), QByteArray("<p>b</p>\n"));
+    QCOMPARE(w.document().path(), before);
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [before.htm]"));
-    QCOMPARE(w.MRUList.items(), QStringList{before});
-    QCOMPARE(w.VTmsg->messages()->rowCount(), 1);
+    QCOMPARE(w.recentList().items(), QStringList{before});
+    QCOMPARE(w.messageList()->messages()->rowCount(), 1);
     auto *progress = w.findChild<QLabel *>(QStringLiteral("LoadPanel"));
     QVERIFY(progress);
     QVERIFY(!progress->isHidden());
     QVERIFY2(progress->text().startsWith(QStringLiteral("Loading big.htm: ")), qPrintable(progress->text()));
 
     finishLoad(w);
-    QCOMPARE(mft::editorBytes(w.Editor), m_big);
-    QCOMPARE(w.CurrentFileName, big);
+    QCOMPARE(mft::editorBytes(w.editor()), m_big);
+    QCOMPARE(w.document().path(), big);
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [big.htm]"));
-    QCOMPARE(w.MRUList.items(), (QStringList{big, before}));
-    QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
-    QVERIFY(!w.Editor->isDocumentModified());
+    QCOMPARE(w.recentList().items(), (QStringList{big, before}));
+    QCOMPARE(w.messageList()->messages()->rowCount(), 0);
+    QVERIFY(!w.editor()->isDocumentModified());
     QVERIFY(progress->isHidden());
     QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
 }
@@ -101,15 +102,15 @@ void TestDocumentLoad::closeDuringALoad()
     w.runCommand(CommandId::Close1);
 
     QVERIFY(!w.documents()->isLoading());
-    QVERIFY(w.Editor->isTextEmpty());
-    QVERIFY(w.CurrentFileName.isEmpty());
+    QVERIFY(w.editor()->isTextEmpty());
+    QVERIFY(w.document().path().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
-    QCOMPARE(w.MRUList.items(), QStringList{before});
-    QVERIFY(!w.Editor->isDocumentModified());
-    QCOMPARE(w.Editor->SendScintilla(QsciScintillaBase::SCI_GETREADONLY), 0L);
+    QCOMPARE(w.recentList().items(), QStringList{before});
+    QVERIFY(!w.editor()->isDocumentModified());
+    QCOMPARE(w.editor()->SendScintilla(QsciScintillaBase::SCI_GETREADONLY), 0L);
     // Nothing of the cancelled page comes in afterwards.
     QTest::qWait(100);
-    QVERIFY(w.Editor->isTextEmpty());
+    QVERIFY(w.editor()->isTextEmpty());
     QVERIFY(w.findChild<QLabel *>(QStringLiteral("LoadPanel"))->isHidden());
 }
 
@@ -123,13 +124,13 @@ void TestDocumentLoad::secondOpenDuringALoad()
     QVERIFY(w.documents()->isLoading());
     w.FileOpenAccept(second);
     QVERIFY(w.documents()->isLoading());
-    QCOMPARE(QByteArray(w.Editor->characterPointer(), 9), QByteArray("<p>c</p>\n"));
+    QCOMPARE(QByteArray(w.editor()->characterPointer(), 9), QByteArray("<p>c</p>\n"));
     finishLoad(w);
-    QCOMPARE(mft::editorBytes(w.Editor), m_other);
-    QCOMPARE(w.CurrentFileName, second);
-    QCOMPARE(w.MRUList.items(), QStringList{second}); // the cancelled page never became the document
-    QVERIFY(!w.Editor->isDocumentModified());
-    QVERIFY(!w.Editor->isUndoAvailable());
+    QCOMPARE(mft::editorBytes(w.editor()), m_other);
+    QCOMPARE(w.document().path(), second);
+    QCOMPARE(w.recentList().items(), QStringList{second}); // the cancelled page never became the document
+    QVERIFY(!w.editor()->isDocumentModified());
+    QVERIFY(!w.editor()->isUndoAvailable());
 }
 
 void TestDocumentLoad::unreadableSecondOpenLetsTheLoadGoOn()
@@ -145,8 +146,8 @@ void TestDocumentLoad::unreadableSecondOpenLetsTheLoadGoOn()
     }
     QVERIFY(w.documents()->isLoading());
     finishLoad(w);
-    QCOMPARE(mft::editorBytes(w.Editor), m_big);
-    QCOMPARE(w.CurrentFileName, big);
+    QCOMPARE(mft::editorBytes(w.editor()), m_big);
+    QCOMPARE(w.document().path(), big);
 }
 
 void TestDocumentLoad::exitDuringALoad()
@@ -155,13 +156,13 @@ void TestDocumentLoad::exitDuringALoad()
     mft::TempAppDir app;
     MainWindow w(app.folders());
     w.show();
-    w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+    w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
     w.LoadDocument(m_docs.document("exit.htm", m_big));
     mft::ModalAnswer answer(QMessageBox::Cancel);
     QVERIFY(!w.close());
     QVERIFY(!w.documents()->isLoading());
-    QCOMPARE(mft::editorBytes(w.Editor), QByteArray("typed"));
-    QVERIFY(w.Editor->isDocumentModified());
+    QCOMPARE(mft::editorBytes(w.editor()), QByteArray("typed"));
+    QVERIFY(w.editor()->isDocumentModified());
 }
 
 void TestDocumentLoad::commandsDuringALoad_data()
@@ -193,7 +194,7 @@ void TestDocumentLoad::commandsDuringALoad()
     // A modified document with a name: Save, Save As and Run tidy are on before the load.
     const QString before = m_docs.document("saved.htm", "<p>saved</p>");
     MainWindow w(app.folders(), {before});
-    w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+    w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
     w.ApplicationEventsIdle();
     const bool enabledBefore = w.commands()->item(id)->isEnabled();
     QVERIFY(enabledBefore);
@@ -208,14 +209,14 @@ void TestDocumentLoad::commandsDuringALoad()
         w.runCommand(id);
         QVERIFY(w.documents()->isLoading());
         QVERIFY(!w.tidy()->isRunning());
-        QCOMPARE(w.Editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY), 1L);
+        QCOMPARE(w.editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY), 1L);
         QVERIFY(!QApplication::activeModalWidget());
         QFile file(before);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("<p>saved</p>"));
     }
     finishLoad(w);
-    QCOMPARE(mft::editorBytes(w.Editor), m_big);
+    QCOMPARE(mft::editorBytes(w.editor()), m_big);
     // Afterwards each item follows its own rule again.
     const bool afterLoad = id != CommandId::FileSave; // the new page is not modified
     QCOMPARE(w.commands()->item(id)->isEnabled(), afterLoad);
@@ -227,17 +228,17 @@ void TestDocumentLoad::editDuringALoad()
     MainWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Editor->setFocus();
+    w.editor()->setFocus();
     w.LoadDocument(m_docs.document("edit.htm", m_big));
     QVERIFY(w.documents()->isLoading());
-    QTest::keyClicks(w.Editor, QStringLiteral("typed"));
-    QTest::keyClick(w.Editor, Qt::Key_Return);
-    QTest::keyClick(w.Editor, Qt::Key_Backspace);
-    QTest::keyClick(w.Editor, Qt::Key_Delete);
+    QTest::keyClicks(w.editor(), QStringLiteral("typed"));
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QTest::keyClick(w.editor(), Qt::Key_Backspace);
+    QTest::keyClick(w.editor(), Qt::Key_Delete);
     QVERIFY(w.documents()->isLoading());
     finishLoad(w);
-    QCOMPARE(mft::editorBytes(w.Editor), m_big);
-    QVERIFY(!w.Editor->isDocumentModified());
+    QCOMPARE(mft::editorBytes(w.editor()), m_big);
+    QVERIFY(!w.editor()->isDocumentModified());
 }
 
 QTEST_MAIN(TestDocumentLoad)
