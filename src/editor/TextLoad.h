@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/PrefetchingReader.h"
 #include "editor/TextFile.h"
 
 #include <Qsci/qscidocument.h>
@@ -79,7 +80,7 @@ private:
     CodeEditor &m_editor;
     QString m_path;
     QsciLexer *m_lexer;
-    std::optional<TextFileReader> m_reader; // open while the load goes on
+    std::optional<PrefetchingReader> m_reader; // reading while the load goes on
     QTimer m_timer;
     int m_sliceTime;
     End m_end = End::Running;
