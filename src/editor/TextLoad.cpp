@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "editor/CodeEditor.h"
+#include "editor/ViewPosition.h"
 #include "editor/WritableWhile.h"
 
 #include <Qsci/qscilexer.h>
@@ -83,10 +84,7 @@ void TextLoad::begin()
     CodeEditor &e = m_editor;
     m_previousLexer = e.lexer();
     m_previousModified = e.m_forcedModified;
-    m_caret = e.SendScintilla(B::SCI_GETCURRENTPOS);
-    m_anchor = e.SendScintilla(B::SCI_GETANCHOR);
-    m_firstLine = e.SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
-    m_xOffset = e.SendScintilla(B::SCI_GETXOFFSET);
+    m_view = ViewPosition::of(e);
     m_previous = e.showNewDocument(m_lexer);
     e.m_forcedModified = false;
     e.onSavePointChange();
@@ -164,9 +162,7 @@ void TextLoad::takeBack()
     m_previous = QsciDocument();
     if (e.lexer() != m_previousLexer.data())
         e.setLexer(m_previousLexer);
-    e.SendScintilla(B::SCI_SETSEL, static_cast<unsigned long>(m_anchor), static_cast<long>(m_caret));
-    e.SendScintilla(B::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstLine));
-    e.SendScintilla(B::SCI_SETXOFFSET, static_cast<unsigned long>(m_xOffset));
+    m_view.restore(e);
     e.m_forcedModified = m_previousModified;
     e.onSavePointChange();
     e.updateLineNumberMargin();

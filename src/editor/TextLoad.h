@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/PrefetchingReader.h"
 #include "editor/TextFile.h"
+#include "editor/ViewPosition.h"
 
 #include <Qsci/qscidocument.h>
 #include <QObject>
@@ -91,7 +92,7 @@ private:
     QsciDocument m_previous;
     QPointer<QsciLexer> m_previousLexer;
     bool m_previousModified = false;
-    qint64 m_caret = 0, m_anchor = 0, m_firstLine = 0, m_xOffset = 0;
+    ViewPosition m_view;
     TextFileInfo m_info;
     QString m_failure;
 };
