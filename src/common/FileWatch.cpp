@@ -38,6 +38,9 @@ void FileWatch::watch(const QString &path, const FileStamp &noted)
     m_noted = noted;
     m_reported = m_noted;
     arm();
+    // A change between the noting and now had no watch to see it.
+    if (stampOf(path) != noted)
+        m_settle.start(m_settleTime);
 }
 
 void FileWatch::stop()

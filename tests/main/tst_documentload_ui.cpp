@@ -57,6 +57,7 @@ private slots:
     void commandsDuringALoad_data();
     void commandsDuringALoad();
     void editDuringALoad();
+    void fileChangedDuringItsLoad();
 };
 
 void TestDocumentLoad::topFirstThenTheWindowFollows()
@@ -239,6 +240,23 @@ void TestDocumentLoad::editDuringALoad()
     finishLoad(w);
     QCOMPARE(mft::editorBytes(w.editor()), m_big);
     QVERIFY(!w.editor()->isDocumentModified());
+}
+
+void TestDocumentLoad::fileChangedDuringItsLoad()
+{
+    // The file is noted as it was when the reading began: a change while it
+    // is read is seen once the load is complete, and the page is read again.
+    mft::TempAppDir app;
+    MainWindow w(app.folders());
+    const QString path = m_docs.document("changing.htm", m_big);
+    w.LoadDocument(path);
+    QVERIFY(w.documents()->isLoading());
+    const QByteArray changed = m_other + "<p>changed</p>\n";
+    m_docs.document("changing.htm", changed);
+    finishLoad(w);
+    QTRY_COMPARE_WITH_TIMEOUT(mft::editorBytes(w.editor()), changed, 10000);
+    QVERIFY(!w.editor()->isDocumentModified());
+    QCOMPARE(w.document().path(), path);
 }
 
 QTEST_MAIN(TestDocumentLoad)
