@@ -86,6 +86,9 @@ void TextLoad::begin()
     m_previousModified = e.m_forcedModified;
     m_view = ViewPosition::of(e);
     m_previous = e.showNewDocument(m_lexer);
+    // The view is the editor's, not the document's: the new page starts at its top left.
+    e.SendScintilla(B::SCI_SETFIRSTVISIBLELINE, 0ul);
+    e.SendScintilla(B::SCI_SETXOFFSET, 0ul);
     e.m_forcedModified = false;
     e.onSavePointChange();
     e.beginBulkLoad();

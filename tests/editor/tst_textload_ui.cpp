@@ -158,6 +158,7 @@ void TestTextLoad::abortPutsThePreviousDocumentBack()
     editor.SendScintilla(B::SCI_INSERTTEXT, 0ul, "typed");
     editor.setDocumentModified(true);
     editor.SendScintilla(B::SCI_SETFIRSTVISIBLELINE, 120ul);
+    editor.SendScintilla(B::SCI_SETXOFFSET, 40ul);
     editor.SendScintilla(B::SCI_SETSEL, 3000ul, 3010l);
 
     auto load = std::make_unique<TextLoad>(editor, path, after, 0);
@@ -165,6 +166,7 @@ void TestTextLoad::abortPutsThePreviousDocumentBack()
     load->start();
     QVERIFY(load->isRunning());
     QCOMPARE(editor.lexer(), after);
+    QCOMPARE(editor.SendScintilla(B::SCI_GETXOFFSET), 0L); // the new page shows from its left edge
     QCOMPARE(editor.isDocumentModified(), false); // the new text is not modified
     for (int i = 0; i < slices; ++i)
         QTRY_COMPARE(load->loaded(), TextLoad::FirstSlice + (i + 1) * TextFile::ChunkSize);
@@ -182,6 +184,7 @@ void TestTextLoad::abortPutsThePreviousDocumentBack()
     QCOMPARE(int(editor.lineBreak()), int(LineBreak::CRLF));
     QCOMPARE(editor.SendScintilla(B::SCI_GETREADONLY), 0L);
     QCOMPARE(editor.SendScintilla(B::SCI_GETFIRSTVISIBLELINE), 120L);
+    QCOMPARE(editor.SendScintilla(B::SCI_GETXOFFSET), 40L);
     QCOMPARE(editor.SendScintilla(B::SCI_GETANCHOR), 3000L);
     QCOMPARE(editor.SendScintilla(B::SCI_GETCURRENTPOS), 3010L);
     // Nothing of the page comes in later, and the undo steps are the old text's.
