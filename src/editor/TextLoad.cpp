@@ -162,6 +162,10 @@ void TextLoad::takeBack()
     CodeEditor &e = m_editor;
     e.endBulkLoad();
     e.setDocument(m_previous);
+    // QsciDocument keeps a reference of its own to a document it stops
+    // showing, and does not drop it when the document is shown again: else
+    // the document would outlive the editor.
+    e.SendScintilla(B::SCI_RELEASEDOCUMENT, 0ul, e.SendScintillaPtrResult(B::SCI_GETDOCPOINTER));
     m_previous = QsciDocument();
     if (e.lexer() != m_previousLexer.data())
         e.setLexer(m_previousLexer);
