@@ -16,6 +16,7 @@
 #include "tidy/TidyRunConfig.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -142,6 +143,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                                       const std::atomic<bool> *stop) const
 {
     const QString input = absolute(file);
+    const bool check = option == BatchOutputOption::Check;
     const QString name = fileNameOf(input);
     const QString backup = QDir(folderOf(input)).filePath(QLatin1Char('~') + name);
     // "~N", or a safe shape of it for a name too long or holding a line break.
@@ -170,7 +172,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return skipped(QStringLiteral("it cannot be read: %1").arg(why));
     }
     const qint64 inputSize = qint64(opened.st.st_size);
-    if (const QString why = unwritableReason(input); !why.isEmpty())
+    // A check writes nothing: a read-only page is checked like any other.
+    if (const QString why = check ? QString() : unwritableReason(input); !why.isEmpty())
         return skipped(why);
     // The working names depend on the file name alone: what an earlier file of
     // the same name left is removed, so its output is never taken for this one's.
@@ -230,7 +233,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return skipped(
             QStringLiteral("the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
 
-    BatchFileReport report{file, BatchOutcome::Tidied, QString(), 0};
+    BatchFileReport report{file, check ? BatchOutcome::Checked : BatchOutcome::Tidied, QString(), 0};
     QString firstError;
     QStringList lines;
     try {
@@ -244,17 +247,26 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                            .arg(reportFile, writeFailureReason(temp.path(),
                                                                QStringLiteral("it ends before tidy's summary line"))));
     for (const QString &line : std::as_const(lines)) {
-        if (TidyRun::isWarningLine(line))
+        const bool isWarning = TidyRun::isWarningLine(line);
+        const bool isError = TidyRun::isErrorLine(line);
+        if (isWarning)
             ++report.warnings;
-        if (firstError.isEmpty() && TidyRun::isErrorLine(line))
+        if (firstError.isEmpty() && isError)
             firstError = line;
+        if (isWarning || isError)
+            report.messages.append({line, isError ? mkError : mkWarning});
     }
     if (const QString warning = page->mismatchWarning(); !warning.isEmpty()) {
         ++report.warnings;
         report.detail = warning;
+        report.messages.append({warning, mkWarning});
     }
+    // A configuration that hides tidy's error lines (show-errors: 0) still
+    // leaves its summary line and its exit status: the page has errors.
+    if (result.exitCode == 2 && firstError.isEmpty())
+        report.messages.append({tidyReportSummary(lines).line, mkError});
     // tidy writes no output for a document with errors: the file stays as it was.
-    if (result.outputSize == 0 && (!firstError.isEmpty() || result.exitCode == 2)) {
+    if ((result.outputSize == 0 || check) && (!firstError.isEmpty() || result.exitCode == 2)) {
         report.outcome = BatchOutcome::UnchangedErrors;
         report.detail = firstError.isEmpty() ? QStringLiteral("tidy wrote no output") : firstError;
         return report;
@@ -262,6 +274,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // tidy always puts out something for a page with text in it.
     if (result.outputSize == 0 && inputSize > 0)
         return skipped(QStringLiteral("tidy put out no text for it; it was left as it was"));
+    if (check)
+        return report;
     // A page saved by another program meanwhile keeps that save.
     if (before.changedOnDisk(input))
         return skipped(QStringLiteral("changed during the run; it was left as it was"));
@@ -341,7 +355,11 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
     };
     try {
         BatchWorkerPool pool(workerCount, [&](int worker, int index) {
-            return processFile(program, configs, *temps[size_t(worker)], foundFiles[index], option, stop);
+            QElapsedTimer timer;
+            timer.start();
+            BatchFileReport done = processFile(program, configs, *temps[size_t(worker)], foundFiles[index], option, stop);
+            done.seconds = double(timer.nsecsElapsed()) / 1e9;
+            return done;
         });
         QHash<int, QStringList> running; // index -> what the file's handling touches
         QStringList nextKeys;
@@ -366,6 +384,8 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                     callbacks.setBusy(true);
                 running.insert(next, nextKeys);
                 nextKeys.clear();
+                if (callbacks.fileStarted)
+                    callbacks.fileStarted(next);
                 pool.submit(next++);
             }
             if (pool.busy() == 0)

@@ -1,0 +1,72 @@
+#include "batch/ProgressLine.h"
+
+namespace mf {
+
+namespace {
+
+const QByteArray Erase = QByteArrayLiteral("\r\x1b[K");
+
+} // namespace
+
+ProgressLine::ProgressLine(Write write, int width) : m_write(std::move(write)), m_width(qMax(width, 20)) {}
+
+QString ProgressLine::text(int done, int total, const QString &file, int width)
+{
+    const QString count = QStringLiteral("%1/%2").arg(done).arg(total);
+    // One column is left free: a line that fills the last one wraps on some terminals.
+    const qsizetype room = width - 1 - count.size() - 1;
+    if (file.isEmpty() || room < 4)
+        return count;
+    QString shown;
+    for (const QChar c : file)
+        shown += c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(u'?') : c;
+    if (shown.size() > room)
+        shown = QStringLiteral("...") + shown.right(room - 3);
+    return count + QLatin1Char(' ') + shown;
+}
+
+void ProgressLine::draw()
+{
+    if (m_finished)
+        return;
+    m_write(Erase + text(m_done, m_total, m_file, m_width).toLocal8Bit());
+    m_shown = true;
+}
+
+void ProgressLine::setTotal(int total)
+{
+    m_total = total;
+    draw();
+}
+
+void ProgressLine::fileStarted(const QString &file)
+{
+    m_file = file;
+    draw();
+}
+
+void ProgressLine::fileDone()
+{
+    ++m_done;
+    draw();
+}
+
+void ProgressLine::hide()
+{
+    if (m_shown)
+        m_write(Erase);
+    m_shown = false;
+}
+
+void ProgressLine::show()
+{
+    draw();
+}
+
+void ProgressLine::finish()
+{
+    hide();
+    m_finished = true;
+}
+
+} // namespace mf
