@@ -86,7 +86,7 @@ QByteArray JUnitReportWriter::write(const BatchReport &report, const ReportConte
         for (const LocatedMessage &m : entry.messages)
             lines << m.compilerStyle(entry.relativePath);
         const QString listing = xmlText(lines.join(QLatin1Char('\n')));
-        const QString counted = QStringLiteral("%1 errors, %2 warnings").arg(entry.errors).arg(entry.warnings);
+        const QString counted = QStringLiteral("errors: %1, warnings: %2").arg(entry.errors).arg(entry.warnings);
         switch (entry.verdict) {
         case ReportEntry::Verdict::Failed:
             xml.writeStartElement(QStringLiteral("failure"));
