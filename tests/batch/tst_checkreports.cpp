@@ -1,6 +1,7 @@
 // The pieces of the check mode that need no program run: tidy's messages
 // taken apart, shards, file lists, the progress line and the three report
 // formats, each validated against its schema.
+#include "ReportValidation.h"
 #include "TestSupport.h"
 
 #include "batch/BatchInputs.h"
@@ -68,20 +69,6 @@ QByteArray written(const QString &format, const BatchReport &report, const mf::R
 }
 
 } // namespace
-
-// The validator of the tests' schemas, also used by the command-line tests.
-QString validationProblems(const QString &format, const QByteArray &bytes)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("report");
-    mft::writeFile(file, bytes);
-    QProcess validator;
-    validator.start("/usr/bin/python3", {QStringLiteral(MF_SOURCE_DIR "/tests/batch/validate-report.py"), format, file});
-    if (!validator.waitForFinished(60000))
-        return QStringLiteral("the validator did not finish");
-    const QString problems = QString::fromUtf8(validator.readAllStandardError());
-    return validator.exitCode() == 0 ? QString() : problems.isEmpty() ? QStringLiteral("invalid") : problems;
-}
 
 class TestCheckReports : public QObject
 {
@@ -245,9 +232,9 @@ private slots:
         QFETCH(QString, format);
         QFETCH(bool, warningsAsErrors);
         const QByteArray bytes = written(format, mixedReport(), context(warningsAsErrors));
-        QCOMPARE(validationProblems(format, bytes), QString());
+        QCOMPARE(mft::validationProblems(format, bytes), QString());
         // An empty run is a valid report too.
-        QCOMPARE(validationProblems(format, written(format, BatchReport(), context())), QString());
+        QCOMPARE(mft::validationProblems(format, written(format, BatchReport(), context())), QString());
     }
 
     void validatorRefusesBrokenReports_data()
@@ -271,7 +258,7 @@ private slots:
         QString text = QString::fromUtf8(written(format, mixedReport(), context()));
         QVERIFY2(text.contains(from), qPrintable(text));
         text.replace(text.indexOf(from), from.size(), to);
-        QVERIFY(!validationProblems(format, text.toUtf8()).isEmpty());
+        QVERIFY(!mft::validationProblems(format, text.toUtf8()).isEmpty());
     }
 
     void jsonHoldsEveryFileAndMessage()
