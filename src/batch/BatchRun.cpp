@@ -10,6 +10,7 @@
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
 #include "common/ReadableFile.h"
+#include "tidy/MessageLine.h"
 #include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyRun.h"
@@ -247,7 +248,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         if (TidyRun::isWarningLine(line))
             ++report.warnings;
         if (firstError.isEmpty() && TidyRun::isErrorLine(line))
-            firstError = line;
+            firstError = configs.messageIds ? splitMessageId(line).text : line;
     }
     if (const QString warning = page->mismatchWarning(); !warning.isEmpty()) {
         ++report.warnings;
@@ -307,16 +308,17 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
     BatchRunFolder::removeAbandoned(workingFolder);
     BatchRunFolder runFolder(workingFolder, BatchRunFolder::Ownership::Marked);
     // The user's configuration with the program's own settings, for each encoding.
+    const QString program = tidyProgram(m_folders.programFolder());
     BatchRunConfigs configs;
+    configs.messageIds = TidyRunConfig::supportsMessageIds(program, callbacks.stop);
     for (auto [file, encoding] : {std::pair{&configs.utf8, QStringLiteral("utf8")},
                                   std::pair{&configs.latin1, QStringLiteral("latin1")}}) {
         const QString name = QStringLiteral("config-%1.tidy").arg(encoding);
         if (!runFolder.claim(name))
             throw Error(QStringLiteral("Cannot write \"%1\".").arg(runFolder.filePath(name)));
         *file = runFolder.filePath(name);
-        TidyRunConfig::write(config, *file, encoding);
+        TidyRunConfig::write(config, *file, encoding, configs.messageIds);
     }
-    const QString program = tidyProgram(m_folders.programFolder());
     // Each worker has a folder of its own inside the run's folder, so no two
     // tidy processes ever share a working file.
     std::vector<std::unique_ptr<BatchRunFolder>> temps;

@@ -44,6 +44,7 @@ struct BatchRunConfigs
 {
     QString utf8;
     QString latin1;
+    bool messageIds = false; // tidy ends every message with its id ("mute-id")
 };
 
 // Runs tidy over a list of files, up to a given number at a time, each

@@ -4,6 +4,7 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/MessageLine.h"
 #include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
@@ -142,6 +143,7 @@ void TidyRun::begin(TidySource source)
     m_messages.clear();
     m_status.clear();
     m_failure.clear();
+    m_messageIds = false;
     m_lock.reset();
     m_view.clearMessages();
     m_view.setBusy(true);
@@ -187,10 +189,12 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             page = PageEncoding::ofFile(input);
         }
         const qint64 inputSize = QFileInfo(input).size();
-        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName());
+        const QString program = tidyProgram(m_folders.programFolder());
+        // Where tidy can name its messages, every entry carries its id.
+        m_messageIds = TidyRunConfig::supportsMessageIds(program, stop);
+        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName(), m_messageIds);
         const QString encodingWarning = page->mismatchWarning();
 
-        const QString program = tidyProgram(m_folders.programFolder());
         std::optional<PassReport> pass =
             runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
         if (!pass) {
@@ -201,7 +205,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         TidyMessageList errors;
         for (const QString &line : std::as_const(pass->lines))
             if (isErrorLine(line))
-                errors.append({line, mkError});
+                errors.append(reportMessage(line, mkError));
         int errorCount = int(errors.size());
         // A configuration that hides tidy's error lines (show-errors: 0) still
         // leaves its summary line and its exit status: the page has errors.
@@ -240,7 +244,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (isWarning)
                 ++warnings;
             if (isWarning || isError)
-                collected.append({line, isError ? mkError : mkWarning});
+                collected.append(reportMessage(line, isError ? mkError : mkWarning));
         }
         m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
         m_status = QString::number(warnings) + QStringLiteral(" warnings");
@@ -260,6 +264,14 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         m_failure = QString::fromLocal8Bit(e.what());
         m_outcome = Outcome::Failed;
     }
+}
+
+TidyMessage TidyRun::reportMessage(const QString &line, qint32 kind) const
+{
+    if (!m_messageIds)
+        return {line, kind, {}};
+    MessageText split = splitMessageId(line);
+    return {std::move(split.text), kind, std::move(split.id)};
 }
 
 void TidyRun::removeWorkingFiles() const

@@ -126,6 +126,8 @@ private:
     static void replaceWorkingFile(const QString &from, const QString &to);
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
+    // The entry of a report line: with message ids, the id goes from the text to its own field.
+    TidyMessage reportMessage(const QString &line, qint32 kind) const;
     static void removeIfExists(const QString &path);
     void textReplaced(TidyView::ReplaceEnd end, const QString &failure);
     void showOutcome();
@@ -141,6 +143,7 @@ private:
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
     bool m_busy = false;
+    bool m_messageIds = false;    // this run's tidy ends every message with its id
     bool m_replacing = false;     // finish is putting the text in
     std::function<void()> m_done; // finish's caller, told when all is shown
 };
