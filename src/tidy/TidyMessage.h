@@ -6,7 +6,8 @@
 
 namespace mf {
 
-enum TidyMessageKind : qint32 { mkWarning = 0, mkOk = 1, mkError = 2, mkErrorSummary = 3 };
+// mkInfo: a note of the program's own about the run (the configuration it used).
+enum TidyMessageKind : qint32 { mkWarning = 0, mkOk = 1, mkError = 2, mkErrorSummary = 3, mkInfo = 4 };
 
 // One entry of the message list.
 struct TidyMessage
