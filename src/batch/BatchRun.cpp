@@ -10,7 +10,9 @@
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
 #include "common/ReadableFile.h"
+#include "tidy/MessageLine.h"
 #include "tidy/PageEncoding.h"
+#include "tidy/TidyConfigLocator.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyRun.h"
 #include "tidy/TidyRunConfig.h"
@@ -22,6 +24,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -251,10 +254,12 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         const bool isError = TidyRun::isErrorLine(line);
         if (isWarning)
             ++report.warnings;
+        // The text shown and tidy's id of the message, apart.
+        const MessageText message = configs.messageIds ? splitMessageId(line) : MessageText{line, QString()};
         if (firstError.isEmpty() && isError)
-            firstError = line;
+            firstError = message.text;
         if (isWarning || isError)
-            report.messages.append({line, isError ? mkError : mkWarning});
+            report.messages.append({message.text, isError ? mkError : mkWarning, message.id});
     }
     if (const QString warning = page->mismatchWarning(); !warning.isEmpty()) {
         ++report.warnings;
@@ -321,16 +326,59 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
     BatchRunFolder::removeAbandoned(workingFolder);
     BatchRunFolder runFolder(workingFolder, BatchRunFolder::Ownership::Marked);
     // The user's configuration with the program's own settings, for each encoding.
-    BatchRunConfigs configs;
-    for (auto [file, encoding] : {std::pair{&configs.utf8, QStringLiteral("utf8")},
-                                  std::pair{&configs.latin1, QStringLiteral("latin1")}}) {
-        const QString name = QStringLiteral("config-%1.tidy").arg(encoding);
-        if (!runFolder.claim(name))
-            throw Error(QStringLiteral("Cannot write \"%1\".").arg(runFolder.filePath(name)));
-        *file = runFolder.filePath(name);
-        TidyRunConfig::write(config, *file, encoding);
-    }
     const QString program = tidyProgram(m_folders.programFolder());
+    const bool messageIds = TidyRunConfig::supportsMessageIds(program, callbacks.stop);
+    // The configurations tidy runs with, made in the run's folder once per
+    // configuration in force: the given one, or each page's nearest .tidyrc,
+    // else default.tidy.
+    std::map<QString, std::unique_ptr<BatchRunConfigs>> configsBySource;
+    auto makeConfigs = [&](const QString &source) -> const BatchRunConfigs * {
+        std::unique_ptr<BatchRunConfigs> &made = configsBySource[source];
+        if (made)
+            return made.get();
+        auto configs = std::make_unique<BatchRunConfigs>();
+        configs->messageIds = messageIds;
+        // The first source's are "config-utf8.tidy" and "config-latin1.tidy", the next "config-2-utf8.tidy"...
+        const QString prefix = configsBySource.size() == 1 ? QStringLiteral("config-")
+                                                           : QStringLiteral("config-%1-").arg(configsBySource.size());
+        for (auto [file, encoding] : {std::pair{&configs->utf8, QStringLiteral("utf8")},
+                                      std::pair{&configs->latin1, QStringLiteral("latin1")}}) {
+            const QString name = prefix + encoding + QStringLiteral(".tidy");
+            if (!runFolder.claim(name))
+                throw Error(QStringLiteral("Cannot write \"%1\".").arg(runFolder.filePath(name)));
+            *file = runFolder.filePath(name);
+            TidyRunConfig::write(source, *file, encoding, messageIds);
+        }
+        made = std::move(configs);
+        return made.get();
+    };
+    try {
+        makeConfigs(config);
+    } catch (...) {
+        configsBySource.erase(config);
+        throw;
+    }
+    TidyConfigLocator locator(m_folders);
+    QHash<QString, QString> siteConfigOfFolder; // a page's folder -> its nearest .tidyrc ("" for none)
+    // The configurations for the page: throws mf::Error when its .tidyrc can't be read or used.
+    auto configsFor = [&](const QString &file) -> const BatchRunConfigs * {
+        if (!m_config.isEmpty())
+            return makeConfigs(config);
+        const QString folder = folderOf(absolute(file));
+        auto it = siteConfigOfFolder.constFind(folder);
+        if (it == siteConfigOfFolder.constEnd())
+            it = siteConfigOfFolder.insert(folder, locator.siteConfigAbove(folder));
+        if (it->isEmpty())
+            return makeConfigs(config);
+        const QString site = TidyConfigLocator::checkedReadable(*it);
+        try {
+            return makeConfigs(site);
+        } catch (...) {
+            configsBySource.erase(site); // asked again, it fails again with its reason
+            throw;
+        }
+    };
+    std::vector<const BatchRunConfigs *> fileConfigs(size_t(count), nullptr);
     // Each worker has a folder of its own inside the run's folder, so no two
     // tidy processes ever share a working file.
     std::vector<std::unique_ptr<BatchRunFolder>> temps;
@@ -354,17 +402,30 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
         runFolder.remove();
     };
     try {
+        // A worker reads its file's configurations, set before the file was handed out.
         BatchWorkerPool pool(workerCount, [&](int worker, int index) {
             QElapsedTimer timer;
             timer.start();
-            BatchFileReport done = processFile(program, configs, *temps[size_t(worker)], foundFiles[index], option, stop);
+            BatchFileReport done =
+                processFile(program, *fileConfigs[size_t(index)], *temps[size_t(worker)], foundFiles[index], option, stop);
             done.seconds = double(timer.nsecsElapsed()) / 1e9;
             return done;
         });
+        int position = 0;
+        auto fileFinished = [&](int index, BatchFileReport done) {
+            done.file = foundFiles[index];
+            report.files[index] = done;
+            ++position;
+            if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
+                callbacks.fileSkipped(done.file, done.detail);
+            if (callbacks.fileReported)
+                callbacks.fileReported(index, done);
+            if (callbacks.fileDone)
+                callbacks.fileDone(position);
+        };
         QHash<int, QStringList> running; // index -> what the file's handling touches
         QStringList nextKeys;
         int next = 0;
-        int position = 0;
         bool stopping = false;
         for (;;) {
             while (!stopping && next < count && pool.busy() < pool.size()) {
@@ -380,6 +441,17 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                 });
                 if (shares)
                     break;
+                try {
+                    fileConfigs[size_t(next)] = configsFor(foundFiles[next]);
+                } catch (const Error &e) {
+                    // Its site's settings can't be used: the page is left alone, the others go on.
+                    fileFinished(next, BatchFileReport::skipped(foundFiles[next],
+                                                                QStringLiteral("its tidy configuration can't be used: %1")
+                                                                    .arg(e.message())));
+                    nextKeys.clear();
+                    ++next;
+                    continue;
+                }
                 if (callbacks.setBusy)
                     callbacks.setBusy(true);
                 running.insert(next, nextKeys);
@@ -394,15 +466,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
             BatchFileReport done;
             if (pool.collect(20, index, done)) {
                 running.remove(index);
-                done.file = foundFiles[index];
-                report.files[index] = done;
-                ++position;
-                if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
-                    callbacks.fileSkipped(done.file, done.detail);
-                if (callbacks.fileReported)
-                    callbacks.fileReported(index, done);
-                if (callbacks.fileDone)
-                    callbacks.fileDone(position);
+                fileFinished(index, done);
             }
             if (stop->load())
                 stopping = true;

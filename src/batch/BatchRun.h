@@ -40,12 +40,14 @@ struct BatchCallbacks
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
 
-// The configurations a batch run gives tidy: the user's with the program's own
-// settings, one for each encoding a page can be in.
+// The configurations a batch run gives tidy for one configuration in force
+// (the given one, a site's .tidyrc or default.tidy): it with the program's
+// own settings, one for each encoding a page can be in.
 struct BatchRunConfigs
 {
     QString utf8;
     QString latin1;
+    bool messageIds = false; // tidy ends every message with its id ("mute-id")
 };
 
 // Runs tidy over a list of files, up to a given number at a time, each
@@ -56,7 +58,8 @@ class BatchRun
 public:
     explicit BatchRun(Folders folders);
 
-    // The configuration tidy runs with instead of the folders' default.tidy.
+    // The configuration tidy runs with for every page, instead of each page's
+    // nearest .tidyrc (TidyConfigLocator) or else the folders' default.tidy.
     void setConfig(const QString &file) { m_config = file; }
     // The configuration the run uses, as an absolute path. Throws mf::Error
     // naming it and the reason when it is missing or can't be read.
@@ -70,7 +73,8 @@ public:
     // same time, and the earlier in the list goes first. Stops starting files
     // when abortRequested says so or stop is set. Throws mf::Error, before the
     // first file, when the configuration is missing or the working folder
-    // cannot be made. The run's folder is removed at the end whatever happened;
+    // cannot be made. A page whose .tidyrc can't be read or used is skipped
+    // with the reason. The run's folder is removed at the end whatever happened;
     // the folders of earlier runs that were killed are removed at the start.
     // There are never more workers than the limit of open files leaves room
     // for (DescriptorLimit::workersAllowed).

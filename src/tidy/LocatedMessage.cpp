@@ -10,6 +10,7 @@ LocatedMessage LocatedMessage::of(const TidyMessage &message)
         QStringLiteral("^line (\\d+) column (\\d+) - (?:Warning|Error|Access|Info)(?: \\[[^\\]]*\\])?: ?(.*)$"));
     static const QRegularExpression unplaced(QStringLiteral("^(?:Warning|Error): ?(.*)$"));
     LocatedMessage located;
+    located.id = message.id;
     located.error = message.Kind == mkError || message.Kind == mkErrorSummary;
     if (const QRegularExpressionMatch m = placed.match(message.Text); m.hasMatch()) {
         located.line = m.captured(1).toInt();

@@ -12,7 +12,7 @@ struct LocatedMessage
     int column = 0;
     bool error = false; // an error, else a warning
     QString text;       // what follows "Warning: " or "Error: "
-    QString id;         // tidy's id of the message ("MISSING_ATTRIBUTE"), empty when unknown
+    QString id;         // tidy's id of the message ("MISSING_ATTRIBUTE", TidyMessage::id), empty when unknown
 
     static LocatedMessage of(const TidyMessage &message);
 

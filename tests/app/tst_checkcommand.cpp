@@ -69,16 +69,19 @@ QStringList tidyLines(const QString &shownPath, const QByteArray &document)
 {
     QTemporaryDir dir;
     mft::writeFile(dir.filePath("in.htm"), document);
+    // The shipped configuration, with every message's id.
+    mft::writeFile(dir.filePath("config"), mft::readFile(MF_DEFAULT_TIDY) + "\nmute-id: yes\n");
     QProcess tidy;
-    tidy.start("tidy", {"-config", MF_DEFAULT_TIDY, "-o", "/dev/null", "-f", dir.filePath("report.txt"),
+    tidy.start("tidy", {"-config", dir.filePath("config"), "-o", "/dev/null", "-f", dir.filePath("report.txt"),
                         dir.filePath("in.htm")});
     tidy.waitForFinished(-1);
-    static const QRegularExpression line("^line (\\d+) column (\\d+) - (Warning|Error): (.*)$");
+    static const QRegularExpression line("^line (\\d+) column (\\d+) - (Warning|Error): (.*) \\(([A-Z][A-Z0-9_]*)\\)$");
     QStringList lines;
     for (const QString &text : QString::fromUtf8(mft::readFile(dir.filePath("report.txt"))).split('\n'))
         if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
-            lines << QStringLiteral("%1:%2:%3: %4: %5")
-                         .arg(shownPath, m.captured(1), m.captured(2), m.captured(3).toLower(), m.captured(4));
+            lines << QStringLiteral("%1:%2:%3: %4: %5 [%6]")
+                         .arg(shownPath, m.captured(1), m.captured(2), m.captured(3).toLower(), m.captured(4),
+                              m.captured(5));
     return lines;
 }
 
@@ -222,7 +225,9 @@ private slots:
                                             + QString::number(tidyLines("", ErrorDoc).filter(": warning: ").size()
                                                               + tidyLines("", WarningDoc).size());
         QVERIFY(expected.size() > 4);
-        QVERIFY(expected.filter(QRegularExpression(":1:\\d+: error: <foo> is not recognized!$")).size() == 1);
+        QVERIFY(expected.filter(QRegularExpression(":1:\\d+: error: <foo> is not recognized! \\[UNKNOWN_ELEMENT\\]$")).size() == 1);
+        for (qsizetype i = 0; i < qMin(run.out.size(), expected.size()); ++i)
+            QCOMPARE(run.out[i], expected[i]);
         QCOMPARE(run.out, expected);
         QCOMPARE(run.err, QString());
     }
@@ -301,7 +306,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(inSite.readAllStandardError()), QString());
         QCOMPARE(inSite.exitCode(), 1);
         // Each name was checked as a file, none taken for an option: an error line each, in the list's order.
-        QStringList errorLines = out.filter(": error: <foo> is not recognized!");
+        QStringList errorLines = out.filter(": error: <foo> is not recognized! [UNKNOWN_ELEMENT]");
         QCOMPARE(errorLines.size(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             const QString shown = QString(site.filePath(names[i])).replace('\n', "\\n").replace('\t', "\\x09");

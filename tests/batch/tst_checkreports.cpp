@@ -38,7 +38,7 @@ BatchReport mixedReport()
     warned.messages = {{"line 3 column 7 - Warning: <img> lacks \"alt\" attribute", mf::mkWarning}};
     BatchFileReport failed(Base + "/odd\nname\x01.htm", BatchOutcome::UnchangedErrors, "line 1 column 48 - Error: x", 2);
     failed.messages = {{"line 1 column 1 - Warning: missing <!DOCTYPE> declaration", mf::mkWarning},
-                       {"line 1 column 48 - Error: <foo> is not recognized!", mf::mkError},
+                       {"line 1 column 48 - Error: <foo> is not recognized!", mf::mkError, "UNKNOWN_ELEMENT"},
                        {"Warning: no place & \"quotes\" <here>", mf::mkWarning}};
     BatchFileReport skipped(Base + "/fifo.htm", BatchOutcome::Skipped, "it is a FIFO, not a regular file", 0);
     BatchFileReport stopped("/elsewhere/late.htm", BatchOutcome::Stopped, "the run was stopped before this file", 0);
@@ -78,17 +78,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("line"); // in the compiler form, for the file "f.htm"
         QTest::newRow("a warning") << "line 12 column 3 - Warning: <img> lacks \"alt\" attribute" << int(mf::mkWarning)
-                                   << "f.htm:12:3: warning: <img> lacks \"alt\" attribute";
+                                   << "MISSING_ATTRIBUTE"
+                                   << "f.htm:12:3: warning: <img> lacks \"alt\" attribute [MISSING_ATTRIBUTE]";
         QTest::newRow("an error") << "line 1 column 48 - Error: <foo> is not recognized!" << int(mf::mkError)
-                                  << "f.htm:1:48: error: <foo> is not recognized!";
-        QTest::newRow("no place") << "Warning: something about the document" << int(mf::mkWarning)
+                                  << "UNKNOWN_ELEMENT" << "f.htm:1:48: error: <foo> is not recognized! [UNKNOWN_ELEMENT]";
+        QTest::newRow("no id") << "line 1 column 48 - Error: <foo> is not recognized!" << int(mf::mkError) << ""
+                               << "f.htm:1:48: error: <foo> is not recognized!";
+        QTest::newRow("no place") << "Warning: something about the document" << int(mf::mkWarning) << ""
                                   << "f.htm: warning: something about the document";
-        QTest::newRow("a line of no known form") << "Tidy found 0 warnings and 1 error!" << int(mf::mkError)
+        QTest::newRow("a line of no known form") << "Tidy found 0 warnings and 1 error!" << int(mf::mkError) << ""
                                                  << "f.htm: error: Tidy found 0 warnings and 1 error!";
         QTest::newRow("the word Error inside a warning keeps its text")
-            << "line 2 column 1 - Warning: <Error> is odd: yes" << int(mf::mkWarning)
+            << "line 2 column 1 - Warning: <Error> is odd: yes" << int(mf::mkWarning) << ""
             << "f.htm:2:1: warning: <Error> is odd: yes";
     }
 
@@ -96,8 +100,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
+        QFETCH(QString, id);
         QFETCH(QString, line);
-        QCOMPARE(mf::LocatedMessage::of({text, kind}).compilerStyle("f.htm"), line);
+        QCOMPARE(mf::LocatedMessage::of({text, kind, id}).compilerStyle("f.htm"), line);
     }
 
     void shardValues_data()
@@ -244,6 +249,7 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::newRow("json: an unknown outcome") << "json" << "\"outcome\": \"skipped\"" << "\"outcome\": \"lost\"";
         QTest::newRow("json: a negative line") << "json" << "\"line\": 3" << "\"line\": -3";
+        QTest::newRow("json: an id that is no id") << "json" << "\"id\": \"UNKNOWN_ELEMENT\"" << "\"id\": \"unknown element\"";
         QTest::newRow("junit: a test case without a name") << "junit" << "<testcase name=\"a.htm\"" << "<testcase";
         QTest::newRow("junit: two outcomes") << "junit" << "<skipped " << "<error/><skipped ";
         QTest::newRow("sarif: another version") << "sarif" << "\"version\": \"2.1.0\"" << "\"version\": \"2.0.0\"";
@@ -285,6 +291,8 @@ private slots:
         QCOMPARE(error["column"].toInt(), 48);
         QCOMPARE(error["severity"].toString(), "error");
         QCOMPARE(error["text"].toString(), "<foo> is not recognized!");
+        QCOMPARE(error["id"].toString(), "UNKNOWN_ELEMENT");
+        QVERIFY(!failed["messages"].toArray()[0].toObject().contains("id"));
         QCOMPARE(files[3]["detail"].toString(), "it is a FIFO, not a regular file");
         const QJsonObject summary = root["summary"].toObject();
         QCOMPARE(summary["passed"].toInt(), 2);
@@ -329,6 +337,8 @@ private slots:
         QCOMPARE(physical["region"]["startColumn"].toInt(), 7);
         QCOMPARE(located["level"].toString(), "warning");
         QCOMPARE(results[2]["level"].toString(), "error");
+        QCOMPARE(results[2]["ruleId"].toString(), "UNKNOWN_ELEMENT");
+        QCOMPARE(results[1]["ruleId"].toString(), "tidy-warning");
         QCOMPARE(results[2]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].toString(),
                  "odd%0Aname%01.htm");
         // A message without a place has no region.
