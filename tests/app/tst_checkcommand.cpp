@@ -361,6 +361,22 @@ private slots:
                 QVERIFY2(share.size() < all.size(), qPrintable(QString::number(share.size())));
             together << share;
         }
+        // The shards' reports merged as the README shows are the whole run's, files and counts.
+        QProcess jq;
+        QStringList parts;
+        for (int k = 1; k <= count; ++k)
+            parts << program.home.filePath(QStringLiteral("shard%1.json").arg(k));
+        jq.start("jq", QStringList{"-s", "-f", MF_SOURCE_DIR "/scripts/merge-reports.jq"} + parts);
+        QVERIFY(jq.waitForFinished(60000));
+        QCOMPARE(jq.exitCode(), 0);
+        const QByteArray merged = jq.readAllStandardOutput();
+        QCOMPARE(mft::validationProblems("json", merged), QString());
+        QStringList mergedPaths = reportedPaths(merged);
+        QStringList wholePaths = all;
+        mergedPaths.sort();
+        wholePaths.sort();
+        QCOMPARE(mergedPaths, wholePaths);
+        QCOMPARE(QJsonDocument::fromJson(merged)["summary"], QJsonDocument::fromJson(mft::readFile(whole))["summary"]);
         // Each file in exactly one shard, and the same shares from another spelling of the folder.
         QCOMPARE(QSet<QString>(together.cbegin(), together.cend()).size(), together.size());
         together.sort();
@@ -444,6 +460,28 @@ private slots:
         } else {
             QCOMPARE(err, QByteArray());
         }
+    }
+
+    void preCommitHookTakesEveryNameForAFile()
+    {
+        // The command the pre-commit framework runs: the hook's entry, its
+        // arguments, then the staged files' names, relative to the repository.
+        const QString hooks = QString::fromUtf8(mft::readFile(MF_SOURCE_DIR "/.pre-commit-hooks.yaml"));
+        const QRegularExpressionMatch entry = QRegularExpression("\\n  entry: marrowfane (.*)\\n").match(hooks);
+        const QRegularExpressionMatch args = QRegularExpression("\\n  args: \\[(.*)\\]\\n").match(hooks);
+        QVERIFY(entry.hasMatch() && args.hasMatch());
+        QStringList arguments = entry.captured(1).split(' ');
+        for (const QString &arg : args.captured(1).split(", "))
+            arguments << QString(arg).remove('"');
+        BatchProgram program;
+        QTemporaryDir repository;
+        mft::writeFile(repository.filePath("-v.htm"), ErrorDoc);
+        mft::writeFile(repository.filePath("--help.html"), CleanDoc);
+        program.workingDirectory = repository.path();
+        const Run run = program.run(arguments << "-v.htm" << "--help.html");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.first().startsWith(repository.filePath("-v.htm") + ":1:1: warning: "), qPrintable(run.out.join('\n')));
+        QVERIFY(run.out.last().startsWith("Files checked: 2, without errors: 1, with errors: 1"));
     }
 
     void batchTakesFilesAndFolders()
