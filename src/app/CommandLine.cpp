@@ -45,7 +45,7 @@ void CommandLine::addOptions(QCommandLineParser &parser)
         "warning); 1 some file has, or could not be checked; 2 the check could not run (no tidy,\n"
         "no configuration, no such path, a bad option, a list of files that can't be read).\n"
         "\n"
-        "With --batch PATH... it tidies those files without a window, overwriting each file with\n"
+        "With --batch PATH... it tidies the same files without a window, overwriting each file with\n"
         "its tidied text, or with --backup keeping the original beside it as ~NAME. A file tidy\n"
         "finds errors in is left as it is. It prints one line per file, in the order found, and a\n"
         "summary. Paths holding a ~ stop the run before any file is changed unless --yes is\n"

@@ -15,6 +15,13 @@
 
 namespace mft {
 
+// Pages that tidy finds clean, with warnings, with errors.
+inline const QByteArray CleanDoc =
+    "<!DOCTYPE html>\n<html><head><title>clean</title></head><body><p>clean text</p></body></html>\n";
+inline const QByteArray WarningDoc =
+    "<html><head><title>warn</title></head><body><p>warn<center>x</center></body></html>";
+inline const QByteArray ErrorDoc = "<html><head><title>err</title></head><body><p>x<foo>y</foo></body></html>";
+
 struct Run
 {
     int exitCode = -1;

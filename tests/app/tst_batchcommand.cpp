@@ -24,14 +24,13 @@
 #include <sys/un.h>
 
 using mft::BatchProgram;
+using mft::CleanDoc;
+using mft::ErrorDoc;
 using mft::Run;
+using mft::WarningDoc;
 
 namespace {
 
-const QByteArray CleanDoc =
-    "<!DOCTYPE html>\n<html><head><title>clean</title></head><body><p>clean text</p></body></html>\n";
-const QByteArray WarningDoc = "<html><head><title>warn</title></head><body><p>warn<center>x</center></body></html>";
-const QByteArray ErrorDoc = "<html><head><title>err</title></head><body><p>x<foo>y</foo></body></html>";
 
 // What bare tidy makes of a document with a configuration, and how many of
 // its report lines hold "Warning".

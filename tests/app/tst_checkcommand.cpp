@@ -20,14 +20,13 @@
 #include <unistd.h>
 
 using mft::BatchProgram;
+using mft::CleanDoc;
+using mft::ErrorDoc;
 using mft::Run;
+using mft::WarningDoc;
 
 namespace {
 
-const QByteArray CleanDoc =
-    "<!DOCTYPE html>\n<html><head><title>clean</title></head><body><p>clean text</p></body></html>\n";
-const QByteArray WarningDoc = "<html><head><title>warn</title></head><body><p>warn<center>x</center></body></html>";
-const QByteArray ErrorDoc = "<html><head><title>err</title></head><body><p>x<foo>y</foo></body></html>";
 
 // What an entry of a tree is: its kind, bytes (or link target), mode, inode and times.
 QString stateOf(const QString &path)
