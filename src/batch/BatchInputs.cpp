@@ -3,6 +3,7 @@
 #include "batch/FileSearch.h"
 #include "common/ReadableFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,8 +104,10 @@ bool BatchInputs::gather(const QStringList &paths)
             struct stat link;
             if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
                 addSkip(path, current.relativeFilePath(path),
-                        error == ELOOP ? QStringLiteral("it is a symbolic link that loops: %1").arg(reasonOf(error))
-                                       : QStringLiteral("it is a symbolic link that leads nowhere"));
+                        error == ELOOP
+                            ? QCoreApplication::translate("BatchInputs", "it is a symbolic link that loops: %1")
+                                  .arg(reasonOf(error))
+                            : QCoreApplication::translate("BatchInputs", "it is a symbolic link that leads nowhere"));
             else
                 return fails(given, reasonOf(error));
             continue;
@@ -116,7 +119,9 @@ bool BatchInputs::gather(const QStringList &paths)
         }
         const QString key = current.relativeFilePath(path);
         if (!S_ISREG(st.st_mode)) {
-            addSkip(path, key, QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(st.st_mode)));
+            addSkip(path, key,
+                    QCoreApplication::translate("BatchInputs", "it is %1, not a regular file")
+                        .arg(ReadableFile::kindOf(st.st_mode)));
             continue;
         }
         // The batch opens a page by its own name, never through a link: a

@@ -160,6 +160,10 @@ private slots:
         QTest::newRow("errors out of reach without --subfolders") << QStringList{"--check", "SITE"} << true << 0
                                                                   << QString();
         QTest::newRow("an empty folder") << QStringList{"--check", "SITE/empty"} << true << 0 << QString();
+        QTest::newRow("a FIFO named") << QStringList{"--check", "SITE/a.htm", "SITE/odd/pipe.htm"} << true << 1
+                                      << QString();
+        QTest::newRow("a link named that leads nowhere") << QStringList{"--check", "SITE/odd/gone.htm"} << true << 1
+                                                         << QString();
         QTest::newRow("no such path") << QStringList{"--check", "SITE/a.htm", "SITE/nowhere.htm"} << true << 2
                                       << "marrowfane: Cannot check \"SITE/nowhere.htm\": No such file or directory\n";
         QTest::newRow("no tidy") << QStringList{"--check", "SITE"} << false << 2
@@ -193,6 +197,9 @@ private slots:
         QTemporaryDir site;
         writeSite(site);
         QVERIFY(QDir().mkpath(site.filePath("empty")));
+        QVERIFY(QDir().mkpath(site.filePath("odd")));
+        QVERIFY(::mkfifo(QFile::encodeName(site.filePath("odd/pipe.htm")).constData(), 0644) == 0);
+        QVERIFY(QFile::link("nowhere.htm", site.filePath("odd/gone.htm")));
         arguments.replaceInStrings("SITE", site.path());
         error.replace("SITE", site.path());
         const QMap<QString, QString> before = snapshot(site.path());
@@ -204,6 +211,14 @@ private slots:
             QCOMPARE(run.err, error);
         if (status == 2)
             QCOMPARE(run.out, QStringList());
+        // A path that can't be checked gets an error line of its own, without a place.
+        for (const char *odd : {"odd/pipe.htm", "odd/gone.htm"})
+            if (arguments.contains(site.filePath(odd)))
+                QCOMPARE(run.out.filter(QRegularExpression("^" + QRegularExpression::escape(site.filePath(odd))
+                                                           + ": error: it is (a FIFO, not a regular file|a symbolic "
+                                                             "link that leads nowhere)$"))
+                             .size(),
+                         1);
         QCOMPARE(snapshot(site.path()), before);
         QVERIFY(program.cacheIsClean());
     }
