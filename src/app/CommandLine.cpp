@@ -140,11 +140,11 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
     const bool check = parser.isSet(CheckOption);
     m_batchRequested = parser.isSet(BatchOption) || check;
     if (!m_batchRequested) {
-        for (const QString &option : {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption,
-                                      FollowLinksOption})
+        for (const QString &option : {BackupOption, YesOption})
             if (parser.isSet(option))
                 fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
-        for (const QString &option : {WarningsAsErrorsOption, ReportOption, FilesFromOption, ShardOption})
+        for (const QString &option : {SubfoldersOption, JobsOption, ConfigOption, FollowLinksOption,
+                                      WarningsAsErrorsOption, ReportOption, FilesFromOption, ShardOption})
             if (parser.isSet(option))
                 fail(QCoreApplication::translate("CommandLine", "'--%1' is used with --check or --batch only.")
                          .arg(option));

@@ -132,6 +132,11 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(snapshot(site.path()), before);
         QVERIFY(program.cacheIsClean());
+        // Nothing else was written: no settings folder, nothing beside the report.
+        QCOMPARE(QDir(program.home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"cache"});
+        QCOMPARE(QDir(reports.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"r.json"});
         // Every page was checked, the read-only one and the backup too.
         QStringList expected{site.filePath("a.htm"), site.filePath("link.htm"), site.filePath("ro.htm"),
                              site.filePath("~a.htm"), site.filePath("deep/er/page.html"),

@@ -93,7 +93,7 @@ private slots:
                                                << QString("'--yes' is used with --batch only.");
         QTest::newRow("--follow-links without --batch") << QStringList{p, "--follow-links"} << Action::Fail
                                                         << QStringList{}
-                                                        << QString("'--follow-links' is used with --batch only.");
+                                                        << QString("'--follow-links' is used with --check or --batch only.");
         QTest::newRow("--jobs not a number") << QStringList{p, "--batch", "site", "--jobs", "two"} << Action::Fail
                                              << QStringList{}
                                              << QString("The value of --jobs must be a whole number from 1 to 256: 'two'.");
