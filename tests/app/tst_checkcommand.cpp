@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -501,6 +502,35 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.out.first().startsWith(repository.filePath("-v.htm") + ":1:1: warning: "), qPrintable(run.out.join('\n')));
         QVERIFY(run.out.last().startsWith("Files checked: 2, without errors: 1, with errors: 1"));
+    }
+
+    void interruptStopsTheCheck()
+    {
+        BatchProgram program;
+        const QString pids = program.home.filePath("pids");
+        // Checks the first page at once; on the slow one it notes its process and hangs.
+        program.useFakeTidy("case \"$7\" in *slow*) echo $$ >> '" + pids.toUtf8()
+                            + "'; exec sleep 600;; esac\ncat \"$7\" > \"$4\"\n");
+        QTemporaryDir site;
+        for (const char *name : {"a.htm", "b-slow.htm", "c.htm"})
+            mft::writeFile(site.filePath(name), CleanDoc);
+        const QMap<QString, QString> before = snapshot(site.path());
+        QProcess process;
+        program.start(process, {"--check", site.path(), "--jobs", "1", "--report", "json:" + program.home.filePath("r")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pids).size() > 0, 60000);
+        ::kill(pid_t(process.processId()), SIGINT);
+        const Run run = BatchProgram::finish(process);
+        QCOMPARE(run.exitCode, 130);
+        QCOMPARE(run.err, QStringLiteral("marrowfane: Stopped; the files not reached were not checked.\n"));
+        QCOMPARE(run.out.last(), QStringLiteral("Files checked: 3, without errors: 1, with errors: 0, not checked: 2; "
+                                                "errors: 0, warnings: 0"));
+        // The report says so too.
+        const QJsonObject report = QJsonDocument::fromJson(mft::readFile(program.home.filePath("r"))).object();
+        QCOMPARE(report["exitStatus"].toInt(), 130);
+        QCOMPARE(report["files"].toArray()[1].toObject()["outcome"].toString(), "stopped");
+        QVERIFY(::kill(mft::readFile(pids).trimmed().toInt(), 0) != 0);
+        QCOMPARE(snapshot(site.path()), before);
+        QVERIFY(program.cacheIsClean());
     }
 
     void batchTakesFilesAndFolders()
