@@ -49,14 +49,6 @@ QString BatchCommand::printable(const QString &path)
     return text;
 }
 
-int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool> *stop) const
-{
-    BatchCommandStreams streams;
-    streams.out = out;
-    streams.err = err;
-    return run(streams, stop);
-}
-
 bool BatchCommand::allPaths(const BatchCommandStreams &streams, QStringList &paths, QStringList &undecodable) const
 {
     paths = m_options.paths;

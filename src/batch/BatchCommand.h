@@ -69,13 +69,12 @@ public:
 
     BatchCommand(Folders folders, BatchCommandOptions options);
 
-    // Runs the batch; out gets the report lines, err the reasons for a run that
+    // Runs the batch; streams.out gets the report lines, streams.err the reasons for a run that
     // could not start or was stopped, and a note when fewer tidy processes run
     // at once than asked for. The tree is locked against other batches for the
     // whole run, from before the search (a check takes no lock: it changes
     // nothing). When stop becomes true, no new file starts and the running
     // tidy processes are killed.
-    int run(const Print &out, const Print &err, const std::atomic<bool> *stop = nullptr) const;
     int run(const BatchCommandStreams &streams, const std::atomic<bool> *stop = nullptr) const;
 
     // The path as one printable line: control characters are escaped.
