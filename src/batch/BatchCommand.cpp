@@ -96,7 +96,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     auto cannotUse = [&](const QString &path, const QString &why) {
         err((check ? QCoreApplication::translate("BatchCommand", "Cannot check \"%1\": %2")
                    : QStringLiteral("Cannot run the batch over \"%1\": %2"))
-                .arg(path, why));
+                .arg(printable(path), why));
         return CannotStart;
     };
 

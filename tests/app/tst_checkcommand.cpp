@@ -336,6 +336,16 @@ private slots:
         QCOMPARE(snapshot(site.path()), before);
     }
 
+    void missingNameInAListIsShownOnOneLine()
+    {
+        BatchProgram program;
+        const QString list = program.home.filePath("list");
+        mft::writeFile(list, QByteArray("gone\nname.htm\0", 14));
+        const Run run = program.run({"--check", "--files-from", list});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, QStringLiteral("marrowfane: Cannot check \"gone\\nname.htm\": No such file or directory\n"));
+    }
+
     void newlineSeparatedList()
     {
         BatchProgram program;
