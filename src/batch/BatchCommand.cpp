@@ -208,6 +208,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     if (progress) {
         progress->setTotal(int(files.size()));
         callbacks.fileStarted = [&](int index) { progress->fileStarted(printable(files[index])); };
+        callbacks.waiting = [progress] { progress->tick(); };
     }
     callbacks.fileReported = [&](int index, const BatchFileReport &report) {
         done[index] = report;

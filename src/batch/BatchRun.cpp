@@ -467,6 +467,8 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
             if (pool.collect(20, index, done)) {
                 running.remove(index);
                 fileFinished(index, done);
+            } else if (callbacks.waiting) {
+                callbacks.waiting();
             }
             if (stop->load())
                 stopping = true;

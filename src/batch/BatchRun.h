@@ -36,6 +36,7 @@ struct BatchCallbacks
     // At the same moment: the file's index in the list and its report.
     std::function<void(int index, const BatchFileReport &report)> fileReported;
     std::function<void(const QString &file, const QString &reason)> fileSkipped; // a file left alone, and why
+    std::function<void()> waiting;              // now and then (every 20 ms) while files are being handled
     std::function<void(bool busy)> setBusy;     // busy pointer on while files are handled
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };

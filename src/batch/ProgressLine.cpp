@@ -1,5 +1,9 @@
 #include "batch/ProgressLine.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
+
 namespace mf {
 
 namespace {
@@ -8,7 +12,15 @@ const QByteArray Erase = QByteArrayLiteral("\r\x1b[K");
 
 } // namespace
 
-ProgressLine::ProgressLine(Write write, int width) : m_write(std::move(write)), m_width(qMax(width, 20)) {}
+ProgressLine::ProgressLine(Write write, int width, Clock clock)
+    : m_write(std::move(write)), m_width(qMax(width, 20)), m_clock(std::move(clock))
+{
+    if (!m_clock) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        m_clock = [timer] { return timer->elapsed(); };
+    }
+}
 
 QString ProgressLine::text(int done, int total, const QString &file, int width)
 {
@@ -25,18 +37,26 @@ QString ProgressLine::text(int done, int total, const QString &file, int width)
     return count + QLatin1Char(' ') + shown;
 }
 
-void ProgressLine::draw()
+void ProgressLine::draw(bool now)
 {
     if (m_finished)
         return;
+    const qint64 time = m_clock();
+    if (!now && m_drawn && time - m_lastDraw < MinimumInterval) {
+        m_pending = true;
+        return;
+    }
     m_write(Erase + text(m_done, m_total, m_file, m_width).toLocal8Bit());
+    m_pending = false;
     m_shown = true;
+    m_drawn = true;
+    m_lastDraw = time;
 }
 
 void ProgressLine::setTotal(int total)
 {
     m_total = total;
-    draw();
+    draw(true);
 }
 
 void ProgressLine::fileStarted(const QString &file)
@@ -61,6 +81,12 @@ void ProgressLine::hide()
 void ProgressLine::show()
 {
     draw();
+}
+
+void ProgressLine::tick()
+{
+    if (m_pending)
+        draw();
 }
 
 void ProgressLine::finish()

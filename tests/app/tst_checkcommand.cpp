@@ -438,6 +438,8 @@ private slots:
     {
         QFETCH(bool, terminal);
         BatchProgram program;
+        // tidy, slowly: each file takes longer than the line waits between two draws.
+        program.useFakeTidy("sleep 0.3\nexec /usr/bin/tidy \"$@\"\n");
         QTemporaryDir site;
         writeSite(site);
         int master = -1;

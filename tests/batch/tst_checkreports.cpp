@@ -208,18 +208,56 @@ private slots:
     void progressLineGivesWayToOtherLines()
     {
         QByteArray terminal;
-        mf::ProgressLine line([&](const QByteArray &bytes) { terminal += bytes; }, 80);
+        qint64 now = 1000;
+        mf::ProgressLine line([&](const QByteArray &bytes) { terminal += bytes; }, 80, [&] { return now; });
         line.setTotal(2);
+        now += 200;
         line.fileStarted("a.htm");
         line.hide();
         terminal += "a.htm:1:1: warning: x\n";
+        now += 200;
         line.show();
+        now += 200;
         line.fileDone();
         line.finish();
         line.fileStarted("late.htm"); // nothing is drawn after the end
         QCOMPARE(terminal, QByteArray("\r\x1b[K0/2\r\x1b[K0/2 a.htm\r\x1b[K"
                                       "a.htm:1:1: warning: x\n"
                                       "\r\x1b[K0/2 a.htm\r\x1b[K1/2 a.htm\r\x1b[K"));
+    }
+
+    void progressLineIsDrawnAtMostEveryInterval()
+    {
+        QByteArray terminal;
+        qint64 now = 0;
+        mf::ProgressLine line([&](const QByteArray &bytes) { terminal += bytes; }, 80, [&] { return now; });
+        line.setTotal(1000);
+        for (int i = 0; i < 1000; ++i) {
+            line.fileStarted(QStringLiteral("p%1.htm").arg(i));
+            line.fileDone();
+            now += 1; // a thousand files in a second
+        }
+        // The total, then one draw per interval: about ten, not two thousand.
+        const int draws = int(terminal.count("\r\x1b[K"));
+        QVERIFY2(draws >= 10 && draws <= 12, qPrintable(QString::number(draws)));
+        // What had to wait is drawn by the next tick once it is due, and only then.
+        terminal.clear();
+        line.tick();
+        QCOMPARE(terminal, QByteArray("\r\x1b[K1000/1000 p999.htm"));
+        line.tick();
+        line.fileStarted("late.htm");
+        line.tick();
+        QCOMPARE(terminal, QByteArray("\r\x1b[K1000/1000 p999.htm"));
+        now += mf::ProgressLine::MinimumInterval;
+        line.tick();
+        QCOMPARE(terminal, QByteArray("\r\x1b[K1000/1000 p999.htm\r\x1b[K1000/1000 late.htm"));
+        // A line that was taken away comes back at the next tick that is due.
+        terminal.clear();
+        line.hide();
+        line.show();
+        now += mf::ProgressLine::MinimumInterval;
+        line.tick();
+        QCOMPARE(terminal, QByteArray("\r\x1b[K\r\x1b[K1000/1000 late.htm"));
     }
 
     void reportsMatchTheirSchemas_data()
