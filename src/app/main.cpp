@@ -100,6 +100,7 @@ int runBatch(int argc, char **argv, const mf::CommandLine &commandLine)
             },
             terminalWidth(STDERR_FILENO));
     streams.progress = progress ? &*progress : nullptr;
+    streams.linesOnProgressTerminal = progress && ::isatty(::fileno(lines));
     const mf::BatchCommand command(mf::Folders::forApplication(), options);
     return command.run(streams, &interrupted);
 }

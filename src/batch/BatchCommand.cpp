@@ -86,12 +86,13 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     const bool check = m_options.check;
     const Print &err = streams.err;
     ProgressLine *progress = streams.progress;
-    const Print out = [&streams, progress](const QString &line) {
-        if (progress)
-            progress->hide();
+    ProgressLine *givesWay = streams.linesOnProgressTerminal ? progress : nullptr;
+    const Print out = [&streams, givesWay](const QString &line) {
+        if (givesWay)
+            givesWay->hide();
         streams.out(line);
-        if (progress)
-            progress->show();
+        if (givesWay)
+            givesWay->show();
     };
     auto cannotUse = [&](const QString &path, const QString &why) {
         err((check ? QCoreApplication::translate("BatchCommand", "Cannot check \"%1\": %2")

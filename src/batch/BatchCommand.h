@@ -46,6 +46,8 @@ struct BatchCommandStreams
     std::function<void(const QByteArray &bytes)> writeStandardOutput;
     // The progress line of a terminal; nullptr for none.
     ProgressLine *progress = nullptr;
+    // The lines go to the progress line's terminal: it gives way to each.
+    bool linesOnProgressTerminal = false;
 };
 
 // `marrowfane --batch PATH...` and `marrowfane --check PATH...`: the batch run

@@ -80,7 +80,9 @@ void ProgressLine::hide()
 
 void ProgressLine::show()
 {
-    draw();
+    // Back at once: a line taken away for every line printed would otherwise flicker.
+    if (!m_shown)
+        draw(true);
 }
 
 void ProgressLine::tick()

@@ -28,7 +28,7 @@ public:
     void setTotal(int total);
     void fileStarted(const QString &file);
     void fileDone();
-    // Around a line printed to the terminal.
+    // Around a line printed to the terminal (show draws at once).
     void hide();
     void show();
     // Draws a change that had to wait, once it may be drawn.

@@ -430,13 +430,16 @@ private slots:
     void progressOnlyOnATerminal_data()
     {
         QTest::addColumn<bool>("terminal");
-        QTest::newRow("a terminal") << true;
-        QTest::newRow("a pipe") << false;
+        QTest::addColumn<bool>("linesToo"); // the standard output on the terminal as well
+        QTest::newRow("a terminal") << true << false;
+        QTest::newRow("a terminal for the lines too") << true << true;
+        QTest::newRow("a pipe") << false << false;
     }
 
     void progressOnlyOnATerminal()
     {
         QFETCH(bool, terminal);
+        QFETCH(bool, linesToo);
         BatchProgram program;
         // tidy, slowly: each file takes longer than the line waits between two draws.
         program.useFakeTidy("sleep 0.3\nexec /usr/bin/tidy \"$@\"\n");
@@ -449,10 +452,12 @@ private slots:
             QVERIFY(master >= 0);
             QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
             slaveName = ::ptsname(master);
-            program.childSetup = [slaveName] {
+            program.childSetup = [slaveName, linesToo] {
                 const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY);
                 if (slave >= 0)
                     ::dup2(slave, STDERR_FILENO);
+                if (slave >= 0 && linesToo)
+                    ::dup2(slave, STDOUT_FILENO);
             };
         }
         QProcess process;
@@ -482,13 +487,19 @@ private slots:
         const QByteArray err = process.readAllStandardError();
         // The lines on the standard output are the same either way, without a trace of the progress line.
         QVERIFY(!out.contains('\r') && !out.contains('\x1b'));
-        QVERIFY(out.contains("err.htm:1:"));
+        QVERIFY((linesToo ? seen : out).contains("err.htm:1:"));
+        if (linesToo) {
+            // Each line starts on a line of its own: the progress line was taken away first.
+            const QByteArray line = QFile::encodeName(site.filePath("sub/err.htm")) + ":1:1: warning: ";
+            const qsizetype at = seen.indexOf(line);
+            QVERIFY2(at > 3 && seen.mid(at - 4, 4) == "\r\x1b[K", seen.constData());
+        }
         if (terminal) {
             QVERIFY2(seen.contains("\r\x1b[K3/3 "), seen.constData());
             QVERIFY(seen.contains("0/3"));
             QVERIFY(seen.contains(QFile::encodeName(site.filePath("sub/err.htm"))));
-            // The line is gone at the end.
-            QVERIFY(seen.endsWith("\r\x1b[K"));
+            // The line is gone at the end, before the summary.
+            QVERIFY(linesToo ? seen.contains("\r\x1b[KFiles checked: 3, ") : seen.endsWith("\r\x1b[K"));
         } else {
             QCOMPARE(err, QByteArray());
         }

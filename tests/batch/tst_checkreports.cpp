@@ -251,12 +251,10 @@ private slots:
         now += mf::ProgressLine::MinimumInterval;
         line.tick();
         QCOMPARE(terminal, QByteArray("\r\x1b[K1000/1000 p999.htm\r\x1b[K1000/1000 late.htm"));
-        // A line that was taken away comes back at the next tick that is due.
+        // A line taken away for a printed line comes back at once.
         terminal.clear();
         line.hide();
         line.show();
-        now += mf::ProgressLine::MinimumInterval;
-        line.tick();
         QCOMPARE(terminal, QByteArray("\r\x1b[K\r\x1b[K1000/1000 late.htm"));
     }
 
