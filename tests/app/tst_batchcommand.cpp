@@ -404,6 +404,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("the same folder") << "SITE" << true;
         QTest::newRow("a folder inside it") << "SITE/sub" << true;
+        QTest::newRow("a file inside it, and another tree") << "SITE/sub/b.htm OTHER" << true;
         QTest::newRow("the folder that holds it") << "TOP" << true;
         QTest::newRow("the same folder through a link") << "TOP/alias" << true;
         QTest::newRow("another tree") << "OTHER" << false;
@@ -431,13 +432,16 @@ private slots:
         QProcess first, next;
         program.start(first, {"--batch", site, "--subfolders", "--backup", "--jobs", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 60000);
-        program.start(next, {"--batch", second, "--subfolders", "--backup", "--yes"});
+        program.start(next, QStringList{"--batch"} << second.split(' ') << QStringList{"--subfolders", "--backup", "--yes"});
         if (refused) {
             const Run run = BatchProgram::finish(next);
             QCOMPARE(run.exitCode, 2);
+            // A file's tree is its folder.
+            const QString tree = second.split(' ').first().endsWith(".htm") ? QFileInfo(second.split(' ').first()).path()
+                                                                            : second;
             QCOMPARE(run.err, QStringLiteral("marrowfane: Cannot run the batch over \"%1\": another batch is running "
                                              "over this folder, over a folder inside it or over a folder that holds it\n")
-                                  .arg(second));
+                                  .arg(tree));
             QCOMPARE(run.out, QStringList());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(lineCount(started), 2, 60000);
