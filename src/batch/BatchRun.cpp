@@ -17,6 +17,7 @@
 #include "tidy/TidyRun.h"
 #include "tidy/TidyRunConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,6 +155,9 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     const QString reportName = outputName + QStringLiteral("err.txt");
     const QString copyName = outputName.mid(1);
     auto skipped = [&file](const QString &why) { return BatchFileReport::skipped(file, why); };
+    // A page another program saves meanwhile: the batch keeps that save, a check has read neither version whole.
+    const QString changed = check ? QCoreApplication::translate("BatchRun", "changed during the run; check it again")
+                                  : QStringLiteral("changed during the run; it was left as it was");
 
     // The backup is never written through a link, dangling or not.
     if (option == BatchOutputOption::Backup && isSymLink(backup))
@@ -205,7 +209,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // tidy opens the page by its name: right before it starts, the name must
     // still be the regular file read above, never a FIFO tidy would wait on.
     if (before.changedOnDisk(input))
-        return skipped(QStringLiteral("changed during the run; it was left as it was"));
+        return skipped(changed);
     const ProcessResult result = runTidyPass(program, {config, output, reportFile, input}, temp.path(), stop);
     const bool normal = tidyEndedNormally(result);
     // Stopped by the caller (or killed along with it by Ctrl+C): nothing is
@@ -215,7 +219,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                 QStringLiteral("the run was stopped while tidy worked on it; it was left as it was"), 0};
 
     if (before.changedOnDisk(input))
-        return skipped(QStringLiteral("changed during the run; it was left as it was"));
+        return skipped(changed);
     if (option == BatchOutputOption::Backup) {
         const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
@@ -283,7 +287,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return report;
     // A page saved by another program meanwhile keeps that save.
     if (before.changedOnDisk(input))
-        return skipped(QStringLiteral("changed during the run; it was left as it was"));
+        return skipped(changed);
     if (QString why; !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder(), &why))
         return skipped(QStringLiteral("the tidied text could not be written to it: %1").arg(why));
     if (option == BatchOutputOption::Backup)
