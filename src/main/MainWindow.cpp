@@ -10,6 +10,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/DiskChanges.h"
 #include "main/TidyController.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
@@ -23,18 +24,22 @@
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLock.h"
 #include "settings/EditorOptionsDialog.h"
+#include "tidy/MessageFilterBar.h"
 #include "tidy/MessageLine.h"
+#include "tidy/MessageMuting.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
 #include "tidy/TidyRun.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -161,19 +166,30 @@ void MainWindow::buildLayout()
     auto *panelLayout = new QVBoxLayout(MessagesPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    auto *caption = new QLabel(QStringLiteral("Messages"), MessagesPanel);
+    // The heading: the caption, and the choice of the messages shown with their counts.
+    auto *heading = new QWidget(MessagesPanel);
+    heading->setObjectName(QStringLiteral("MessagesHeading"));
+    heading->setAutoFillBackground(true);
+    heading->setBackgroundRole(QPalette::Mid);
+    auto *headingLayout = new QHBoxLayout(heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("Messages"), heading);
     caption->setObjectName(QStringLiteral("MessagesCaption"));
     caption->setContentsMargins(4, 2, 4, 2);
-    caption->setAutoFillBackground(true);
-    caption->setBackgroundRole(QPalette::Mid);
     VTmsg = new MessageList(MessagesPanel);
     VTmsg->setAccessibleName(QStringLiteral("Messages")); // the heading above it
-    panelLayout->addWidget(caption);
+    m_messageFilter = new MessageFilterBar(VTmsg, heading);
+    headingLayout->addWidget(caption, 1);
+    headingLayout->addWidget(m_messageFilter);
+    panelLayout->addWidget(heading);
     panelLayout->addWidget(VTmsg);
+    setTabOrder(m_messageFilter->choices(), VTmsg);
     connect(VTmsg, &MessageList::entryClicked, this, [this] {
         ErrorBox::guard(this, [&] { VTmsgClick(); });
         ApplicationEventsIdle();
     });
+    connect(VTmsg, &MessageList::hideKindRequested, this,
+            [this](const QString &id) { ErrorBox::guard(this, [&] { hideMessageKind(id); }); });
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setHandleWidth(2);
@@ -421,7 +437,9 @@ void MainWindow::RunTidy1Execute()
 
 void MainWindow::goToMessage(bool forward)
 {
-    const int row = m_markers->nextRow(VTmsg->focusedRow(), forward);
+    // Only the messages the filter shows are stepped through.
+    const int row = m_markers->nextRow(VTmsg->focusedRow(), forward,
+                                       [this](int r) { return !VTmsg->isRowHidden(r, QModelIndex()); });
     if (row < 0)
         return;
     const QModelIndex index = VTmsg->messages()->index(row);
@@ -533,6 +551,12 @@ void MainWindow::VTmsgClick()
     Editor->moveCaretToLine(line);
     Editor->setActiveLineColor(QToolTip::palette().color(QPalette::ToolTipBase));
     Editor->setFocus();
+}
+
+void MainWindow::hideMessageKind(const QString &id)
+{
+    const QString changed = MessageMuting::hide(m_folders, CurrentFileName, id);
+    m_documents->diskChanges()->showNote(tr("%1 is hidden from the next run (\"mute\" in %2)").arg(id, changed));
 }
 
 void MainWindow::Close1Update()

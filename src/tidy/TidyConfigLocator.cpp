@@ -70,4 +70,13 @@ TidyConfigChoice TidyConfigLocator::configFor(const QString &page) const
     return {m_folders.tidyConfig(), TidyConfigSource::Default};
 }
 
+EditableTidyConfig TidyConfigLocator::editableConfigFor(const QString &page) const
+{
+    const TidyConfigChoice choice = configFor(page);
+    if (choice.source != TidyConfigSource::Default)
+        return {choice.path, QString(), choice.source};
+    const QString user = m_folders.settingsFile(Folders::TidyConfigName);
+    return {user, choice.path == user ? QString() : choice.path, TidyConfigSource::Default};
+}
+
 } // namespace mf

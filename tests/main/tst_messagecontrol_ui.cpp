@@ -1,0 +1,252 @@
+// Message control in the main window: the list's filter with its counts, and
+// "Hide this kind of message", which the next run honours.
+#include "editor/CodeEditor.h"
+#include "main/DiskChanges.h"
+#include "main/DocumentController.h"
+#include "main/MainWindow.h"
+#include "main/TidyController.h"
+#include "tidy/MessageFilterBar.h"
+#include "tidy/MessageList.h"
+#include "tidy/MessageMarkers.h"
+#include "tidy/TidyRun.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace mf;
+
+namespace {
+
+// Pass 2 reports two warnings and an error, each on a line of its own.
+const QByteArray MixedTidy = "#!/bin/sh\n"
+                             "case \"$6\" in\n"
+                             "  *errsx1.txt) : > \"$6\"; cp \"$7\" \"$4\" ;;\n"
+                             "  *) printf 'line 2 column 1 - Warning: two\\nline 4 column 1 - Error: four\\n"
+                             "line 6 column 1 - Warning: six\\n' > \"$6\"; cat \"$7\" > \"$4\" ;;\n"
+                             "esac\n";
+
+// A page whose tidied text still draws two warnings from tidy.
+const QByteArray TwoWarnings = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n"
+                               "<p align=\"center\"><img src=\"a.png\"></p>\n</body></html>\n";
+
+// Picks the item with the text from the next popup menu.
+void chooseFromNextMenu(const QString &text, bool *found)
+{
+    QTimer::singleShot(50, qApp, [text, found] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            chooseFromNextMenu(text, found);
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                *found = true;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+QStringList visibleTexts(const MessageList *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->messages()->rowCount(); ++row)
+        if (!list->isRowHidden(row, QModelIndex()))
+            texts << list->messages()->entry(row).Text;
+    return texts;
+}
+
+QStringList idsOf(const MessageList *list)
+{
+    QStringList ids;
+    for (const TidyMessage &m : list->messages()->entries())
+        ids << m.id;
+    return ids;
+}
+
+} // namespace
+
+class TstMessageControl : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    void runAndWait(MainWindow &w, CommandId command)
+    {
+        w.runCommand(command);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Pages live in this home, where the search for a .tidyrc stops.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+
+    // The filter above the list: reached with Alt+W, named for screen
+    // readers, counting each kind; "Errors only" hides the warnings, and F8
+    // steps through what is shown only. The choice stays for the next run.
+    void errorsOnlyFilterAndCounts()
+    {
+        mft::TempAppDir app;
+        app.installFakeTidy(MixedTidy);
+        QByteArray lines;
+        for (int i = 1; i <= 8; ++i)
+            lines += "<p>" + QByteArray::number(i) + "</p>\n";
+        MainWindow w(app.folders(), {m_home.filePath("lines.htm")});
+        mft::writeFile(m_home.filePath("lines.htm"), lines);
+        w.LoadDocument(m_home.filePath("lines.htm"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        runAndWait(w, CommandId::RunTidy1);
+        QComboBox *choice = w.messageFilter()->choices();
+        QCOMPARE(choice->accessibleName(), QStringLiteral("Show messages"));
+        QCOMPARE(choice->itemText(0), QStringLiteral("All (3)"));
+        QCOMPARE(choice->itemText(1), QStringLiteral("Errors only (1)"));
+        QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (2)"));
+        QCOMPARE(visibleTexts(w.VTmsg).size(), 3);
+
+        QTest::keyClick(&w, Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), choice);
+        QTest::keyClick(choice, Qt::Key_Down);
+        QCOMPARE(w.messageFilter()->show(), MessageFilter::Show::Errors);
+        QCOMPARE(visibleTexts(w.VTmsg), QStringList{"line 4 column 1 - Error: four"});
+        // F8 goes to the error's line only, and round again to it.
+        for (int i = 0; i < 2; ++i) {
+            w.runCommand(CommandId::NextMessage1);
+            QCOMPARE(w.VTmsg->focusedRow(), 1);
+            QCOMPARE(w.Editor->caretLine(), 4);
+        }
+
+        QTest::keyClick(choice, Qt::Key_Down);
+        QCOMPARE(visibleTexts(w.VTmsg), (QStringList{"line 2 column 1 - Warning: two", "line 6 column 1 - Warning: six"}));
+        // The next run is shown through the same choice, counted anew.
+        w.Editor->setDocumentModified(false);
+        runAndWait(w, CommandId::CheckTidy1);
+        QCOMPARE(w.messageFilter()->show(), MessageFilter::Show::Warnings);
+        QCOMPARE(visibleTexts(w.VTmsg).size(), 2);
+        QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (2)"));
+        w.Editor->setDocumentModified(false);
+    }
+
+    // With the real tidy: a page with errors counts its errors and no warnings.
+    void realErrorsCounted()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        mft::TempAppDir app;
+        const QString page = m_home.filePath("errors/page.htm");
+        mft::writeFile(page, "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n<foo>x</foo>\n<bar>y</bar>\n"
+                             "</body></html>\n");
+        MainWindow w(app.folders(), {page});
+        w.show();
+        runAndWait(w, CommandId::CheckTidy1);
+        QComboBox *choice = w.messageFilter()->choices();
+        QCOMPARE(choice->itemText(1), QStringLiteral("Errors only (2)"));
+        QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (0)"));
+        w.messageFilter()->setShow(MessageFilter::Show::Errors);
+        QCOMPARE(visibleTexts(w.VTmsg),
+                 (QStringList{TidyRun::SummaryText, "line 3 column 1 - Error: <foo> is not recognized!",
+                              "line 4 column 1 - Error: <bar> is not recognized!"}));
+        w.messageFilter()->setShow(MessageFilter::Show::Warnings);
+        QCOMPARE(visibleTexts(w.VTmsg), QStringList());
+    }
+
+    void mutedIdGoneFromNextRun_data()
+    {
+        QTest::addColumn<bool>("site"); // a .tidyrc is in force, else default.tidy
+        QTest::newRow("a site's .tidyrc") << true;
+        QTest::newRow("the user's default.tidy, made from the shipped one") << false;
+    }
+
+    // The entry's menu (the Menu key on the focused entry) hides its kind:
+    // the id is added to "mute" of the configuration in force, whose other
+    // lines stay, and the next run no longer shows it.
+    void mutedIdGoneFromNextRun()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(bool, site);
+        mft::TempAppDir app;
+        QTemporaryDir folder(m_home.filePath("site-XXXXXX"));
+        const QString tidyrc = folder.filePath(".tidyrc");
+        const QByteArray siteConfig = "// our site's settings\nindent: yes\n\nmute: MISSING_DOCTYPE\n";
+        if (site)
+            mft::writeFile(tidyrc, siteConfig);
+        const QString page = folder.filePath("page.htm");
+        mft::writeFile(page, TwoWarnings);
+        const QByteArray shipped = mft::readFile(app.filePath("default.tidy"));
+
+        MainWindow w(app.folders(), {page});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        runAndWait(w, CommandId::CheckTidy1);
+        const QStringList ids = idsOf(w.VTmsg);
+        QVERIFY2(ids.contains("MISSING_ATTRIBUTE") && ids.contains("MISMATCHED_ATTRIBUTE_WARN"), qPrintable(ids.join(',')));
+        const int row = int(ids.indexOf("MISSING_ATTRIBUTE"));
+        w.VTmsg->setFocus();
+        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(row));
+        bool found = false;
+        chooseFromNextMenu(MessageList::tr(MessageList::HideKindText), &found);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), w.VTmsg->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(w.VTmsg, &menuKey);
+        QVERIFY(found);
+
+        const QString changed = site ? tidyrc : app.settingsPath("default.tidy");
+        const QByteArray written = mft::readFile(changed);
+        if (site) {
+            QCOMPARE(written, QByteArray("// our site's settings\nindent: yes\n\nmute: MISSING_DOCTYPE, MISSING_ATTRIBUTE\n"));
+        } else {
+            QVERIFY2(written.startsWith(shipped), written.constData());
+            QCOMPARE(written.mid(shipped.size()).trimmed(), QByteArray("mute: MISSING_ATTRIBUTE"));
+            QCOMPARE(mft::readFile(app.filePath("default.tidy")), shipped);
+        }
+        QVERIFY2(w.documents()->diskChanges()->notePanel()->text().contains(changed),
+                 qPrintable(w.documents()->diskChanges()->notePanel()->text()));
+
+        runAndWait(w, CommandId::CheckTidy1);
+        const QStringList after = idsOf(w.VTmsg);
+        QVERIFY2(!after.contains("MISSING_ATTRIBUTE"), qPrintable(after.join(',')));
+        QVERIFY2(after.contains("MISMATCHED_ATTRIBUTE_WARN"), qPrintable(after.join(',')));
+    }
+
+    // An entry of the program's own has no id: its menu offers no hiding.
+    void entryWithoutIdCannotBeHidden()
+    {
+        mft::TempAppDir app;
+        MainWindow w(app.folders());
+        w.show();
+        w.VTmsg->messages()->append({{QStringLiteral("The program tidy could not be started"), mkError}});
+        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(0));
+        bool enabled = true;
+        QTimer::singleShot(50, qApp, [&enabled] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->text() == MessageList::tr(MessageList::HideKindText))
+                    enabled = action->isEnabled();
+            menu->close();
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), w.VTmsg->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(w.VTmsg, &menuKey);
+        QVERIFY(!enabled);
+        QVERIFY(!QFile::exists(app.settingsPath("default.tidy")));
+    }
+};
+
+QTEST_MAIN(TstMessageControl)
+#include "tst_messagecontrol_ui.moc"
