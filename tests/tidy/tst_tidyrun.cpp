@@ -157,7 +157,78 @@ private slots:
         }
     }
 
+    void placedLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("a later line keeps its column") << "line 3 column 7 - Warning: x" << 10 << 5
+                                                       << "line 12 column 7 - Warning: x";
+        QTest::newRow("the first line's column moves too") << "line 1 column 2 - Error: y" << 4 << 9
+                                                           << "line 4 column 10 - Error: y";
+        QTest::newRow("from the document's start") << "line 1 column 1 - Warning: z" << 1 << 1
+                                                   << "line 1 column 1 - Warning: z";
+        QTest::newRow("no place named") << "Info: Document content looks like HTML5" << 10 << 5
+                                        << "Info: Document content looks like HTML5";
+        QTest::newRow("only a line") << "line 3 - Warning: x" << 10 << 5 << "line 3 - Warning: x";
+    }
+
+    // A fragment's messages name the document's lines.
+    void placedLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, firstLine);
+        QFETCH(int, firstColumn);
+        QFETCH(QString, placed);
+        QCOMPARE(placeMessageLine(line, firstLine, firstColumn), placed);
+    }
+
     // --- with the real tidy ---
+
+    void realFragment_data()
+    {
+        QTest::addColumn<QByteArray>("fragment");
+        QTest::addColumn<bool>("endsWithBreak");
+        QTest::addColumn<QString>("tidied"); // "" when tidy finds errors
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("body content, lines from the selection's")
+            << QByteArray("<p>one<p>two\n<ul><li>x\n<img src=\"a.png\">\n") << true
+            << "<p>\n  one\n</p>\n<p>\n  two\n</p>\n<ul>\n  <li>x <img src=\"a.png\">\n  </li>\n</ul>\n"
+            << QStringList{"line 15 column 9 - Warning: <img> lacks \"alt\" attribute"};
+        QTest::newRow("no line break at the end: none added")
+            << QByteArray("<b>bold</b>") << false << "<b>bold</b>" << QStringList{TidyRun::OkText};
+        QTest::newRow("errors: lines of the text as it is")
+            << QByteArray("<p>a</p>\n<foo>x</foo>\n") << true << ""
+            << QStringList{TidyRun::SummaryText, "line 9 column 1 - Error: <foo> is not recognized!"};
+    }
+
+    // A part of a page, tidied as body content (whatever the user's
+    // show-body-only says): only that part comes back, and each message
+    // names the page's line, counted from the part's first line (8 here).
+    void realFragment()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(QByteArray, fragment);
+        QFETCH(bool, endsWithBreak);
+        QFETCH(QString, tidied);
+        QFETCH(QStringList, messages);
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("default.tidy"), mft::readFile(app.filePath("default.tidy")) + "show-body-only: no\n");
+        RecordingView view;
+        TidySource source;
+        source.path = document("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n</body></html>\n");
+        source.fromText = true;
+        source.text = fragment;
+        source.lineBreak = LineBreak::LF;
+        source.fragment = TidyFragment{8, 3, true, endsWithBreak};
+        TidyRun(app.folders(), view).TidyDocument(source);
+        QCOMPARE(texts(view.messages), messages);
+        QCOMPARE(view.replaced, !tidied.isEmpty());
+        if (!tidied.isEmpty())
+            QCOMPARE(view.replacedWith, tidied);
+    }
 
     void realDocumentWithErrors()
     {
