@@ -11,7 +11,7 @@
 
 namespace mf {
 
-const char *const MessageList::HideKindText = QT_TR_NOOP("Hide this kind of message");
+const char *const MessageList::HideKindText = QT_TR_NOOP("&Hide this kind of message");
 
 MessageList::MessageList(QWidget *parent) : QTreeView(parent), m_model(new MessageListModel(this))
 {

@@ -21,7 +21,7 @@ public:
     // Puts the selected entry's text on the clipboard; false when none is selected.
     bool copySelected() const;
 
-    static const char *const HideKindText; // "Hide this kind of message"
+    static const char *const HideKindText; // "&Hide this kind of message"
 
 signals:
     void entryClicked(int row);

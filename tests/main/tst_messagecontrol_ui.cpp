@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace mf;
 
 namespace {
@@ -37,25 +39,29 @@ const QByteArray MixedTidy = "#!/bin/sh\n"
 const QByteArray TwoWarnings = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n"
                                "<p align=\"center\"><img src=\"a.png\"></p>\n</body></html>\n";
 
-// Picks the item with the text from the next popup menu.
-void chooseFromNextMenu(const QString &text, bool *found)
+// Once the next popup menu is up, hands its item with the text (or null) to
+// `act`, which must close the menu.
+void withNextMenuItem(const QString &text, std::function<void(QMenu *, QAction *)> act)
 {
-    QTimer::singleShot(50, qApp, [text, found] {
+    QTimer::singleShot(50, qApp, [text, act] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu) {
-            chooseFromNextMenu(text, found);
+            withNextMenuItem(text, act);
             return;
         }
-        for (QAction *action : menu->actions()) {
-            if (action->text() == text && action->isEnabled()) {
-                *found = true;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
+        QAction *item = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                item = action;
+        act(menu, item);
     });
+}
+
+// The Menu key on the list's focused entry.
+void openEntryMenu(MessageList *list)
+{
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), list->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(list, &menuKey);
 }
 
 QStringList visibleTexts(const MessageList *list)
@@ -200,9 +206,16 @@ private slots:
         w.VTmsg->setFocus();
         w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(row));
         bool found = false;
-        chooseFromNextMenu(MessageList::tr(MessageList::HideKindText), &found);
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), w.VTmsg->mapToGlobal(QPoint(1, 1)));
-        QApplication::sendEvent(w.VTmsg, &menuKey);
+        withNextMenuItem(MessageList::tr(MessageList::HideKindText), [&found](QMenu *menu, QAction *hide) {
+            found = hide && hide->isEnabled();
+            if (!found) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(hide);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        openEntryMenu(w.VTmsg);
         QVERIFY(found);
 
         const QString changed = site ? tidyrc : app.settingsPath("default.tidy");
@@ -231,18 +244,15 @@ private slots:
         w.show();
         w.VTmsg->messages()->append({{QStringLiteral("The program tidy could not be started"), mkError}});
         w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(0));
+        bool shown = false;
         bool enabled = true;
-        QTimer::singleShot(50, qApp, [&enabled] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *action : menu->actions())
-                if (action->text() == MessageList::tr(MessageList::HideKindText))
-                    enabled = action->isEnabled();
+        withNextMenuItem(MessageList::tr(MessageList::HideKindText), [&](QMenu *menu, QAction *hide) {
+            shown = hide != nullptr;
+            enabled = hide && hide->isEnabled();
             menu->close();
         });
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), w.VTmsg->mapToGlobal(QPoint(1, 1)));
-        QApplication::sendEvent(w.VTmsg, &menuKey);
+        openEntryMenu(w.VTmsg);
+        QVERIFY(shown);
         QVERIFY(!enabled);
         QVERIFY(!QFile::exists(app.settingsPath("default.tidy")));
     }
