@@ -123,29 +123,29 @@ private slots:
         QCOMPARE(choice->itemText(0), QStringLiteral("All (3)"));
         QCOMPARE(choice->itemText(1), QStringLiteral("Errors only (1)"));
         QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (2)"));
-        QCOMPARE(visibleTexts(w.VTmsg).size(), 3);
+        QCOMPARE(visibleTexts(w.messageList()).size(), 3);
 
         QTest::keyClick(&w, Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(QApplication::focusWidget(), choice);
         QTest::keyClick(choice, Qt::Key_Down);
         QCOMPARE(w.messageFilter()->show(), MessageFilter::Show::Errors);
-        QCOMPARE(visibleTexts(w.VTmsg), QStringList{"line 4 column 1 - Error: four"});
+        QCOMPARE(visibleTexts(w.messageList()), QStringList{"line 4 column 1 - Error: four"});
         // F8 goes to the error's line only, and round again to it.
         for (int i = 0; i < 2; ++i) {
             w.runCommand(CommandId::NextMessage1);
-            QCOMPARE(w.VTmsg->focusedRow(), 1);
-            QCOMPARE(w.Editor->caretLine(), 4);
+            QCOMPARE(w.messageList()->focusedRow(), 1);
+            QCOMPARE(w.editor()->caretLine(), 4);
         }
 
         QTest::keyClick(choice, Qt::Key_Down);
-        QCOMPARE(visibleTexts(w.VTmsg), (QStringList{"line 2 column 1 - Warning: two", "line 6 column 1 - Warning: six"}));
+        QCOMPARE(visibleTexts(w.messageList()), (QStringList{"line 2 column 1 - Warning: two", "line 6 column 1 - Warning: six"}));
         // The next run is shown through the same choice, counted anew.
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
         runAndWait(w, CommandId::CheckTidy1);
         QCOMPARE(w.messageFilter()->show(), MessageFilter::Show::Warnings);
-        QCOMPARE(visibleTexts(w.VTmsg).size(), 2);
+        QCOMPARE(visibleTexts(w.messageList()).size(), 2);
         QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (2)"));
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     // With the real tidy: a page with errors counts its errors and no warnings.
@@ -164,11 +164,11 @@ private slots:
         QCOMPARE(choice->itemText(1), QStringLiteral("Errors only (2)"));
         QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (0)"));
         w.messageFilter()->setShow(MessageFilter::Show::Errors);
-        QCOMPARE(visibleTexts(w.VTmsg),
+        QCOMPARE(visibleTexts(w.messageList()),
                  (QStringList{TidyRun::SummaryText, "line 3 column 1 - Error: <foo> is not recognized!",
                               "line 4 column 1 - Error: <bar> is not recognized!"}));
         w.messageFilter()->setShow(MessageFilter::Show::Warnings);
-        QCOMPARE(visibleTexts(w.VTmsg), QStringList());
+        QCOMPARE(visibleTexts(w.messageList()), QStringList());
     }
 
     void mutedIdGoneFromNextRun_data()
@@ -200,11 +200,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         runAndWait(w, CommandId::CheckTidy1);
-        const QStringList ids = idsOf(w.VTmsg);
+        const QStringList ids = idsOf(w.messageList());
         QVERIFY2(ids.contains("MISSING_ATTRIBUTE") && ids.contains("MISMATCHED_ATTRIBUTE_WARN"), qPrintable(ids.join(',')));
         const int row = int(ids.indexOf("MISSING_ATTRIBUTE"));
-        w.VTmsg->setFocus();
-        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(row));
+        w.messageList()->setFocus();
+        w.messageList()->setCurrentIndex(w.messageList()->messages()->index(row));
         bool found = false;
         withNextMenuItem(MessageList::tr(MessageList::HideKindText), [&found](QMenu *menu, QAction *hide) {
             found = hide && hide->isEnabled();
@@ -215,7 +215,7 @@ private slots:
             menu->setActiveAction(hide);
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        openEntryMenu(w.VTmsg);
+        openEntryMenu(w.messageList());
         QVERIFY(found);
 
         const QString changed = site ? tidyrc : app.settingsPath("default.tidy");
@@ -231,7 +231,7 @@ private slots:
                  qPrintable(w.documents()->diskChanges()->notePanel()->text()));
 
         runAndWait(w, CommandId::CheckTidy1);
-        const QStringList after = idsOf(w.VTmsg);
+        const QStringList after = idsOf(w.messageList());
         QVERIFY2(!after.contains("MISSING_ATTRIBUTE"), qPrintable(after.join(',')));
         QVERIFY2(after.contains("MISMATCHED_ATTRIBUTE_WARN"), qPrintable(after.join(',')));
     }
@@ -242,8 +242,8 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders());
         w.show();
-        w.VTmsg->messages()->append({{QStringLiteral("The program tidy could not be started"), mkError}});
-        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(0));
+        w.messageList()->messages()->append({{QStringLiteral("The program tidy could not be started"), mkError}});
+        w.messageList()->setCurrentIndex(w.messageList()->messages()->index(0));
         bool shown = false;
         bool enabled = true;
         withNextMenuItem(MessageList::tr(MessageList::HideKindText), [&](QMenu *menu, QAction *hide) {
@@ -251,7 +251,7 @@ private slots:
             enabled = hide && hide->isEnabled();
             menu->close();
         });
-        openEntryMenu(w.VTmsg);
+        openEntryMenu(w.messageList());
         QVERIFY(shown);
         QVERIFY(!enabled);
         QVERIFY(!QFile::exists(app.settingsPath("default.tidy")));

@@ -65,38 +65,38 @@ private slots:
         MainWindow w(app.folders(), {m_docs.document("page.htm", page)});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        selectLines(w.Editor, 7, 7 + int(part.count('\n')));
+        selectLines(w.editor(), 7, 7 + int(part.count('\n')));
 
         w.runCommand(CommandId::RunTidy1);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QStringList listed;
-        for (const TidyMessage &m : w.VTmsg->messages()->entries())
+        for (const TidyMessage &m : w.messageList()->messages()->entries())
             listed << m.Text;
         QCOMPARE(listed, messages);
         QList<int> lines;
-        for (int row = 0; row < w.VTmsg->messages()->rowCount(); ++row)
+        for (int row = 0; row < w.messageList()->messages()->rowCount(); ++row)
             if (const int line = w.markers()->lineOf(row); line > 0)
                 lines << line;
         QCOMPARE(lines, marked);
 
         if (tidied.isEmpty()) {
-            QCOMPARE(mft::editorBytes(w.Editor), page);
-            QVERIFY(!w.Editor->isDocumentModified());
+            QCOMPARE(mft::editorBytes(w.editor()), page);
+            QVERIFY(!w.editor()->isDocumentModified());
             return;
         }
         // Only the selection changed, and it stays selected.
-        QCOMPARE(mft::editorBytes(w.Editor), Head + tidied + Tail);
-        QCOMPARE(w.Editor->selectedText().toUtf8(), tidied);
-        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(mft::editorBytes(w.editor()), Head + tidied + Tail);
+        QCOMPARE(w.editor()->selectedText().toUtf8(), tidied);
+        QVERIFY(w.editor()->isDocumentModified());
         // A click on the message goes to the page's line.
-        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(0));
+        w.messageList()->setCurrentIndex(w.messageList()->messages()->index(0));
         w.VTmsgClick();
-        QCOMPARE(w.Editor->caretLine(), marked.first());
+        QCOMPARE(w.editor()->caretLine(), marked.first());
         // One Ctrl+Z brings back exactly what was there.
-        w.Editor->setFocus();
-        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(mft::editorBytes(w.Editor), page);
-        w.Editor->setDocumentModified(false);
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(mft::editorBytes(w.editor()), page);
+        w.editor()->setDocumentModified(false);
     }
 
     // Check and a run without a selection still take the whole page.
@@ -109,8 +109,8 @@ private slots:
         w.show();
         w.runCommand(CommandId::RunTidy1);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QVERIFY2(mft::editorBytes(w.Editor).startsWith("<!DOCTYPE html>\n<html>\n  <head>"), mft::editorBytes(w.Editor).constData());
-        w.Editor->setDocumentModified(false);
+        QVERIFY2(mft::editorBytes(w.editor()).startsWith("<!DOCTYPE html>\n<html>\n  <head>"), mft::editorBytes(w.editor()).constData());
+        w.editor()->setDocumentModified(false);
     }
 };
 
