@@ -26,12 +26,16 @@
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
+#include "tidy/TidyCommandLine.h"
+#include "tidy/TidyQuery.h"
 #include "tidy/TidyRun.h"
+#include "tidy/TidySettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -392,6 +396,7 @@ void MainWindow::dispatch(CommandId id)
     case CommandId::FindPrev1: m_search->FindPrev1Execute(); return;
     case CommandId::ViewInBrowser1: m_documents->ViewInBrowser1Execute(); return;
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
+    case CommandId::TidySettings: showTidySettings(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
     case CommandId::NextMessage1: goToMessage(true); return;
@@ -487,6 +492,22 @@ void MainWindow::mnEdOptionsClick()
     failures.removeDuplicates(); // a settings folder that can't be made fails every file alike
     if (!failures.isEmpty())
         ErrorBox::show(this, failures.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showTidySettings()
+{
+    std::unique_ptr<TidySettingsDialog> dialog;
+    const bool ready = ErrorBox::guard(this, [&] {
+        const BusyCursor busy;
+        const QString work = m_folders.ensureWorkingFolder();
+        const QString program = tidyProgram(m_folders.programFolder());
+        TidyConfigEdit edit(TidyOptionCatalog::parse(TidyQuery(program, work).xmlConfig()),
+                            m_folders.settingsFile(Folders::TidyConfigName),
+                            QDir(m_folders.dataFolder()).filePath(Folders::TidyConfigName));
+        dialog = std::make_unique<TidySettingsDialog>(std::move(edit), program, work, this);
+    });
+    if (ready)
+        dialog->exec();
 }
 
 EditorProperties MainWindow::readEditorProperties() const
