@@ -27,6 +27,9 @@ TidyOptionControl::TidyOptionControl(const TidyOption &option, QWidget *parent)
         auto *box = new QComboBox(parent);
         for (const QString &choice : option.choices)
             box->addItem(choice, TidyOption::choiceValue(choice));
+        // Narrow enough for big fonts; the list shows the choices whole.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(10);
         connect(box, &QComboBox::currentIndexChanged, this, changed);
         m_widget = box;
         break;
@@ -35,6 +38,8 @@ TidyOptionControl::TidyOptionControl(const TidyOption &option, QWidget *parent)
         auto *box = new QSpinBox(parent);
         box->setRange(0, INT_MAX);
         box->setAccelerated(true);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0')))
+                             + box->fontMetrics().averageCharWidth() * 4);
         connect(box, &QSpinBox::valueChanged, this, changed);
         m_widget = box;
         break;

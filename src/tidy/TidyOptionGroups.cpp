@@ -42,7 +42,7 @@ QString TidyOptionGroups::classTitle(const QString &optionClass)
     static const Known known[] = {
         {"TidyDiagnostics", QT_TRANSLATE_NOOP("TidyOptionGroups", "Diagnostics")},
         {"TidyDisplay", QT_TRANSLATE_NOOP("TidyOptionGroups", "Messages")},
-        {"TidyDocumentIO", QT_TRANSLATE_NOOP("TidyOptionGroups", "Document type and output")},
+        {"TidyDocumentIO", QT_TRANSLATE_NOOP("TidyOptionGroups", "Output type")},
         {"TidyEncoding", QT_TRANSLATE_NOOP("TidyOptionGroups", "Encoding")},
         {"TidyFileIO", QT_TRANSLATE_NOOP("TidyOptionGroups", "Files")},
         {"TidyMarkupCleanup", QT_TRANSLATE_NOOP("TidyOptionGroups", "Cleanup")},

@@ -11,19 +11,24 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace mf {
 
@@ -85,11 +90,15 @@ TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram,
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("options"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // its controls take the focus
     m_scroll->setWidget(buildPage());
     for (const Section &section : m_sections)
         m_sectionList->addItem(section.title);
-    m_sectionList->setMaximumWidth(m_sectionList->sizeHintForColumn(0) + 4 * fontMetrics().averageCharWidth()
-                                   + m_sectionList->frameWidth() * 2);
+    int titles = 0;
+    for (const Section &section : m_sections)
+        titles = std::max(titles, m_sectionList->fontMetrics().horizontalAdvance(section.title));
+    m_sectionList->setFixedWidth(titles + 3 * fontMetrics().averageCharWidth() + 2 * m_sectionList->frameWidth()
+                                 + m_sectionList->verticalScrollBar()->sizeHint().width());
     auto *groupsLabel = new QLabel(tr("&Groups:"), this);
     groupsLabel->setBuddy(m_sectionList);
     auto *left = new QVBoxLayout;
@@ -99,14 +108,14 @@ TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram,
     middle->addLayout(left);
     middle->addWidget(m_scroll, 1);
 
-    m_details = new QLabel(this);
+    m_details = new QPlainTextEdit(this);
     m_details->setObjectName(QStringLiteral("details"));
-    m_details->setTextFormat(Qt::PlainText);
-    m_details->setWordWrap(true);
-    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_details->setMinimumHeight(fontMetrics().lineSpacing() * 5);
-    m_details->setText(tr("Choose an option to read what it does."));
+    m_details->setReadOnly(true);
+    m_details->setAccessibleName(tr("Description"));
+    m_details->setTabChangesFocus(true);
+    m_details->setFixedHeight(fontMetrics().lineSpacing() * 6 + 2 * m_details->frameWidth()
+                              + int(m_details->document()->documentMargin() * 2));
+    m_details->setPlainText(tr("Choose an option to read what it does."));
     auto *detailsBox = new QGroupBox(tr("Description"), this);
     auto *detailsLayout = new QVBoxLayout(detailsBox);
     detailsLayout->addWidget(m_details);
@@ -124,11 +133,25 @@ TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram,
 
     connect(m_search, &QLineEdit::textChanged, this, &TidySettingsDialog::applySearch);
     connect(m_sectionList, &QListWidget::currentRowChanged, this, &TidySettingsDialog::showSection);
+    // Enter (or a double click) on a group goes to its first option.
+    connect(m_sectionList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { enterSection(m_sectionList->row(item)); });
+    m_sectionList->installEventFilter(this);
+    m_search->installEventFilter(this);
     fillHiddenMessages();
 
+    // Wide enough for every row: the page scrolls up and down only.
+    // (on a screen too small for that, it scrolls sideways too).
+    const QScreen *screen = parent ? parent->screen() : this->screen();
+    const int room = screen ? int(screen->availableSize().width() * 0.9) - m_sectionList->width()
+                                  - 4 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)
+                            : INT_MAX;
+    m_scroll->setMinimumWidth(std::min(room, m_scroll->widget()->sizeHint().width()
+                                                 + m_scroll->verticalScrollBar()->sizeHint().width()
+                                                 + 2 * m_scroll->frameWidth()));
     const QFontMetrics metrics = fontMetrics();
-    QSize size(metrics.averageCharWidth() * 120, metrics.lineSpacing() * 40);
-    if (const QScreen *screen = parent ? parent->screen() : this->screen())
+    QSize size = QSize(metrics.averageCharWidth() * 120, metrics.lineSpacing() * 40).expandedTo(sizeHint());
+    if (screen)
         size = size.boundedTo(screen->availableSize() * 0.9);
     resize(size);
     m_search->setFocus();
@@ -147,7 +170,10 @@ QWidget *TidySettingsDialog::buildPage()
     for (const TidyOptionGroups::Group &group : groups.groups()) {
         auto *box = new QGroupBox(group.title, page);
         box->setObjectName(QStringLiteral("group:") + group.id);
-        new QGridLayout(box);
+        auto *grid = new QGridLayout(box);
+        auto *heading = new QLabel(tr("Default"), box);
+        heading->setEnabled(false); // a quiet heading
+        grid->addWidget(heading, 0, 2);
         m_sections.push_back({box, group.title});
         for (const QString &name : group.options)
             addRow(box, int(m_sections.size()) - 1, *m_edit.catalog().find(name));
@@ -175,9 +201,30 @@ QWidget *TidySettingsDialog::buildPage()
     connect(m_hidden, &QListWidget::itemSelectionChanged, this,
             [this] { m_showAgain->setEnabled(!m_hidden->selectedItems().isEmpty()); });
     m_sections.push_back({hiddenBox, hiddenBox->title()});
+    alignColumns();
     layout->addWidget(hiddenBox);
     layout->addStretch(1);
     return page;
+}
+
+void TidySettingsDialog::alignColumns()
+{
+    // One width per column over every group, so the groups line up; the
+    // names as wide as when they are bold.
+    int names = 0;
+    int defaults = 0;
+    for (const Row &row : m_rows) {
+        QFont bold = row.label->font();
+        bold.setBold(true);
+        names = std::max(names, QFontMetrics(bold).horizontalAdvance(QStringLiteral("\u2022 ") + row.control->option().name));
+        defaults = std::max(defaults, std::min(row.defaultLabel->maximumWidth(),
+                                               fontMetrics().horizontalAdvance(row.defaultLabel->text())));
+    }
+    for (const Section &section : m_sections)
+        if (auto *grid = qobject_cast<QGridLayout *>(section.box->layout()); grid && section.box->objectName() != QLatin1String("group:hidden")) {
+            grid->setColumnMinimumWidth(0, names);
+            grid->setColumnMinimumWidth(2, defaults);
+        }
 }
 
 void TidySettingsDialog::addRow(QWidget *box, int group, const TidyOption &option)
@@ -191,8 +238,10 @@ void TidySettingsDialog::addRow(QWidget *box, int group, const TidyOption &optio
     row.label->setObjectName(QStringLiteral("label:") + option.name);
     row.label->setTextFormat(Qt::PlainText);
     row.label->setBuddy(row.control->widget());
-    row.defaultLabel = new QLabel(tr("default: %1").arg(defaultText(option)), box);
+    row.defaultLabel = new QLabel(defaultText(option), box);
     row.defaultLabel->setTextFormat(Qt::PlainText);
+    row.defaultLabel->setWordWrap(true);
+    row.defaultLabel->setMaximumWidth(fontMetrics().averageCharWidth() * 14);
     row.reset = new QToolButton(box);
     row.reset->setObjectName(QStringLiteral("reset:") + option.name);
     row.reset->setText(tr("Reset"));
@@ -268,8 +317,13 @@ void TidySettingsDialog::applySearch(const QString &text)
             w->setVisible(match);
         shown[std::size_t(row.group)] += match ? 1 : 0;
     }
-    // The hidden messages show while no search narrows the page.
-    shown.back() = text.trimmed().isEmpty() ? 1 : 0;
+    // The hidden messages show unless the search is for something else.
+    const Row *mute = rowOf(TidyConfigEdit::MuteOption);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool inTitle = std::all_of(words.begin(), words.end(), [&](const QString &word) {
+        return m_sections.back().title.contains(word, Qt::CaseInsensitive);
+    });
+    shown.back() = inTitle || (mute && TidyOptionGroups::matches(mute->control->option(), text)) ? 1 : 0;
     bool any = false;
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         m_sections[i].box->setVisible(shown[i] > 0);
@@ -289,6 +343,18 @@ void TidySettingsDialog::showSection(int index)
     m_scroll->verticalScrollBar()->setValue(box->y());
 }
 
+void TidySettingsDialog::enterSection(int index)
+{
+    for (const Row &row : m_rows)
+        if (row.group == index && row.control->widget()->isVisibleTo(this) && row.control->widget()->isEnabled()) {
+            row.control->widget()->setFocus(Qt::TabFocusReason);
+            m_scroll->ensureWidgetVisible(row.control->widget());
+            return;
+        }
+    if (index == int(m_sections.size()) - 1)
+        m_hidden->setFocus(Qt::TabFocusReason);
+}
+
 void TidySettingsDialog::showDetails(const TidyOption &option)
 {
     QStringList lines;
@@ -300,11 +366,28 @@ void TidySettingsDialog::showDetails(const TidyOption &option)
     if (TidyConfigEdit::setByProgram(option.name))
         lines << tr("Marrowfane sets this option for every run; a value here changes nothing.");
     lines << QString() << option.description;
-    m_details->setText(lines.join(QLatin1Char('\n')).trimmed());
+    m_details->setPlainText(lines.join(QLatin1Char('\n')).trimmed());
 }
 
 bool TidySettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_sectionList || watched == m_search) && event->type() == QEvent::KeyPress) {
+        // Enter on a group, or in the search, goes to the first option there
+        // (it is no OK).
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_sectionList) {
+                enterSection(m_sectionList->currentRow());
+            } else {
+                for (int i = 0; i < m_sectionList->count(); ++i)
+                    if (!m_sectionList->item(i)->isHidden()) {
+                        enterSection(i);
+                        break;
+                    }
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::Enter) {
         for (const Row &row : m_rows)
             if (row.control->widget() == watched) {

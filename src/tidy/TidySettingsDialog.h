@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -55,10 +56,12 @@ private:
 
     QWidget *buildPage();
     void addRow(QWidget *box, int group, const TidyOption &option);
+    void alignColumns();
     void refreshRow(Row &row);
     Row *rowOf(const QString &name);
     void applySearch(const QString &text);
     void showSection(int index);
+    void enterSection(int index);
     void showDetails(const TidyOption &option);
     void fillHiddenMessages();
     void showHiddenAgain();
@@ -72,7 +75,7 @@ private:
     QLineEdit *m_search = nullptr;
     QListWidget *m_sectionList = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QLabel *m_details = nullptr;
+    QPlainTextEdit *m_details = nullptr;
     QLabel *m_noMatch = nullptr;
     QListWidget *m_hidden = nullptr;
     QPushButton *m_showAgain = nullptr;

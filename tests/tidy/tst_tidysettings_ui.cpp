@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -97,17 +98,23 @@ void TestTidySettingsUi::search_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("hidden");
     QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<bool>("hiddenMessages");
 
     QTest::newRow("by name") << "accessibility-check" << QStringList{"accessibility-check"}
-                             << QStringList{"indent", "wrap", "mute"} << QStringList{"Common"};
+                             << QStringList{"indent", "wrap", "mute"} << QStringList{"Common"} << false;
     QTest::newRow("words of the description") << "comma separated tag"
                                               << QStringList{"new-blocklevel-tags", "new-inline-tags"}
                                               << QStringList{"indent", "priority-attributes"}
-                                              << QStringList{"New tags"};
+                                              << QStringList{"New tags"} << false;
     QTest::newRow("letter case ignored") << "WRAP-ATTRIBUTES" << QStringList{"wrap-attributes"}
-                                         << QStringList{"wrap"} << QStringList{"Layout"};
+                                         << QStringList{"wrap"} << QStringList{"Layout"} << false;
+    QTest::newRow("hidden messages by title") << "hidden mess" << QStringList{} << QStringList{"indent", "mute"}
+                                              << QStringList{"Hidden messages"} << true;
+    QTest::newRow("hidden messages by their option") << "mute" << QStringList{"mute", "mute-id"}
+                                                     << QStringList{"indent"}
+                                                     << QStringList{"Messages", "Hidden messages"} << true;
     QTest::newRow("empty shows all") << "" << QStringList{"indent", "mute", "char-encoding"} << QStringList{}
-                                     << QStringList{};
+                                     << QStringList{} << true;
 }
 
 void TestTidySettingsUi::search()
@@ -116,6 +123,7 @@ void TestTidySettingsUi::search()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, hidden);
     QFETCH(QStringList, groups);
+    QFETCH(bool, hiddenMessages);
     const auto dialog = dialogFor(m_dir.filePath(QStringLiteral("search.tidy")));
     auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("search"));
     QTest::keyClicks(search, text);
@@ -132,7 +140,8 @@ void TestTidySettingsUi::search()
         QCOMPARE(listed.size(), list->count());
     else
         QCOMPARE(listed, groups);
-    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("noMatch"))->isVisibleTo(dialog.get()));
+    QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("group:hidden"))->isVisibleTo(dialog.get()), hiddenMessages);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("noMatch"))->isVisibleTo(dialog.get()), shown.isEmpty());
     QTest::keyClicks(search, QStringLiteral("zzqqx"));
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("noMatch"))->isVisibleTo(dialog.get()));
 }
@@ -268,7 +277,7 @@ void TestTidySettingsUi::marksWhatDiffersFromTheDefault()
     QTest::keyClick(spin, Qt::Key_Up);
     QVERIFY(label(QStringLiteral("wrap"))->font().bold());
     // The focused option's description is shown with its default.
-    const QString details = dialog->findChild<QLabel *>(QStringLiteral("details"))->text();
+    const QString details = dialog->findChild<QPlainTextEdit *>(QStringLiteral("details"))->toPlainText();
     QVERIFY2(details.startsWith(QStringLiteral("wrap: a number\nDefault: 68; this file: 69")), qPrintable(details));
     QVERIFY2(details.contains(m_catalog.find(QStringLiteral("wrap"))->description), qPrintable(details));
 }
@@ -307,9 +316,23 @@ void TestTidySettingsUi::keyboardReachesSearchAndGroups()
     auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("search"));
     QCOMPARE(QApplication::focusWidget(), search);
     QTest::keyClick(dialog.get(), Qt::Key_G, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), dialog->findChild<QListWidget *>(QStringLiteral("groups")));
+    auto *groups = dialog->findChild<QListWidget *>(QStringLiteral("groups"));
+    QCOMPARE(QApplication::focusWidget(), groups);
+    // Enter on a group goes to its first option.
+    groups->setCurrentRow(groups->row(groups->findItems(QStringLiteral("Layout"), Qt::MatchExactly).front()));
+    QTest::keyClick(groups, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("break-before-br")));
+    // Tab goes on to its Reset button when set, else to the next option.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("indent-attributes")));
     QTest::keyClick(dialog.get(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), search);
+    // Enter in the search goes to the first option found.
+    QTest::keyClicks(search, QStringLiteral("tidy-mark"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("tidy-mark")));
+    search->setFocus();
     // Escape is Cancel.
     QTest::keyClick(search, Qt::Key_Escape);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
