@@ -138,6 +138,7 @@ TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram,
             [this](QListWidgetItem *item) { enterSection(m_sectionList->row(item)); });
     m_sectionList->installEventFilter(this);
     m_search->installEventFilter(this);
+    m_hidden->installEventFilter(this);
     fillHiddenMessages();
 
     // Wide enough for every row: the page scrolls up and down only.
@@ -355,6 +356,34 @@ void TidySettingsDialog::enterSection(int index)
         m_hidden->setFocus(Qt::TabFocusReason);
 }
 
+void TidySettingsDialog::enterSearchResult()
+{
+    // The option of that name, else the first whose name starts so, else
+    // the first one found.
+    const QString text = m_search->text().trimmed();
+    const Row *found = nullptr;
+    int rank = 3;
+    for (const Row &row : m_rows) {
+        QWidget *w = row.control->widget();
+        if (!w->isVisibleTo(this) || !w->isEnabled())
+            continue;
+        const QString &name = row.control->option().name;
+        const int r = name.compare(text, Qt::CaseInsensitive) == 0 ? 0
+                      : name.startsWith(text, Qt::CaseInsensitive) ? 1
+                                                                    : 2;
+        if (r < rank) {
+            found = &row;
+            rank = r;
+        }
+    }
+    if (found) {
+        found->control->widget()->setFocus(Qt::TabFocusReason);
+        m_scroll->ensureWidgetVisible(found->control->widget());
+    } else if (m_sections.back().box->isVisible()) {
+        m_hidden->setFocus(Qt::TabFocusReason);
+    }
+}
+
 void TidySettingsDialog::showDetails(const TidyOption &option)
 {
     QStringList lines;
@@ -371,20 +400,20 @@ void TidySettingsDialog::showDetails(const TidyOption &option)
 
 bool TidySettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_hidden && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        showHiddenAgain(); // Delete on a hidden kind shows it again
+        return true;
+    }
     if ((watched == m_sectionList || watched == m_search) && event->type() == QEvent::KeyPress) {
-        // Enter on a group, or in the search, goes to the first option there
-        // (it is no OK).
+        // Enter on a group goes to its first option, in the search to the
+        // option found (it is no OK).
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_sectionList) {
+            if (watched == m_sectionList)
                 enterSection(m_sectionList->currentRow());
-            } else {
-                for (int i = 0; i < m_sectionList->count(); ++i)
-                    if (!m_sectionList->item(i)->isHidden()) {
-                        enterSection(i);
-                        break;
-                    }
-            }
+            else
+                enterSearchResult();
             return true;
         }
     }

@@ -62,6 +62,7 @@ private:
     void applySearch(const QString &text);
     void showSection(int index);
     void enterSection(int index);
+    void enterSearchResult();
     void showDetails(const TidyOption &option);
     void fillHiddenMessages();
     void showHiddenAgain();

@@ -252,6 +252,19 @@ void TestTidySettingsUi::hiddenMessageShownAgain()
     QByteArray expected = Commented;
     expected.replace("mute: MISSING_ATTRIBUTE, TRIM_EMPTY_ELEMENT", "mute: TRIM_EMPTY_ELEMENT");
     QCOMPARE(mft::readFile(path), expected);
+
+    // The last one by the keyboard: Delete on it; the setting goes.
+    const auto again2 = dialogFor(path);
+    list = again2->findChild<QListWidget *>(QStringLiteral("hiddenMessages"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->count(), 1);
+    QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable)); // "(none)"
+    QVERIFY(again2->isVisible());
+    press(again2.get(), QDialogButtonBox::Ok);
+    expected.replace("mute: TRIM_EMPTY_ELEMENT\n", "");
+    QCOMPARE(mft::readFile(path), expected);
 }
 
 void TestTidySettingsUi::marksWhatDiffersFromTheDefault()
@@ -327,10 +340,17 @@ void TestTidySettingsUi::keyboardReachesSearchAndGroups()
     QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("indent-attributes")));
     QTest::keyClick(dialog.get(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), search);
-    // Enter in the search goes to the first option found.
-    QTest::keyClicks(search, QStringLiteral("tidy-mark"));
+    // Enter in the search goes to the option of that name, though others
+    // (indent) that come first name it in their descriptions.
+    QTest::keyClicks(search, QStringLiteral("indent-spaces"));
+    QVERIFY(control(dialog.get(), QStringLiteral("indent"))->isVisibleTo(dialog.get()));
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(dialog->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("indent-spaces")));
+    // A part of a name: the first name that starts so.
+    search->setFocus();
+    search->setText(QStringLiteral("tidy-m"));
+    QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), control(dialog.get(), QStringLiteral("tidy-mark")));
     search->setFocus();
     // Escape is Cancel.
