@@ -30,13 +30,18 @@
 #include "tidy/MessageMuting.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
+#include "tidy/TidyCommandLine.h"
+#include "tidy/TidyConfigLocator.h"
+#include "tidy/TidyQuery.h"
 #include "tidy/TidyRun.h"
+#include "tidy/TidySettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -415,6 +420,7 @@ void MainWindow::dispatch(CommandId id)
     case CommandId::FindPrev1: m_search->FindPrev1Execute(); return;
     case CommandId::ViewInBrowser1: m_documents->ViewInBrowser1Execute(); return;
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
+    case CommandId::TidySettings: showTidySettings(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
     case CommandId::NextMessage1: goToMessage(true); return;
@@ -512,6 +518,23 @@ void MainWindow::mnEdOptionsClick()
     failures.removeDuplicates(); // a settings folder that can't be made fails every file alike
     if (!failures.isEmpty())
         ErrorBox::show(this, failures.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showTidySettings()
+{
+    std::unique_ptr<TidySettingsDialog> dialog;
+    const bool ready = ErrorBox::guard(this, [&] {
+        const BusyCursor busy;
+        const QString work = m_folders.ensureWorkingFolder();
+        const QString program = tidyProgram(m_folders.programFolder());
+        // The configuration in force for the document: its site's .tidyrc, else the user's default.tidy.
+        const EditableTidyConfig target = TidyConfigLocator(m_folders).editableConfigFor(m_document->path());
+        TidyConfigEdit edit(TidyOptionCatalog::parse(TidyQuery(program, work).xmlConfig()), target.path,
+                            target.templatePath);
+        dialog = std::make_unique<TidySettingsDialog>(std::move(edit), program, work, this);
+    });
+    if (ready)
+        dialog->exec();
 }
 
 EditorProperties MainWindow::readEditorProperties() const

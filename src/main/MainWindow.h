@@ -103,6 +103,10 @@ public:
     void TBXItem1Click();
     void acBatchExecute();
     void mnEdOptionsClick();
+    // "Tidy settings": the options of the installed tidy for the user's
+    // default.tidy in the settings folder (made from the shipped one when
+    // first changed).
+    void showTidySettings();
     // Takes an edited copy of language `index` (0 HTML, 1 CSS, 2 JavaScript)
     // over and writes its file; throws mf::Error when the file can't be written.
     void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);

@@ -185,20 +185,34 @@ TidyConfigFile TidyConfigEdit::toWrite() const
     return applied(QFileInfo::exists(m_path) ? TidyConfigFile::read(m_path) : m_original);
 }
 
+namespace {
+
+// True when a complaint of tidy's names the option (as a word of its own).
+bool names(const QString &complaint, const QString &option)
+{
+    const QRegularExpression word(
+        QStringLiteral("(?<![A-Za-z0-9_-])%1(?![A-Za-z0-9_-])").arg(QRegularExpression::escape(option)),
+        QRegularExpression::CaseInsensitiveOption);
+    return word.match(complaint).hasMatch();
+}
+
+} // namespace
+
 QStringList TidyConfigEdit::rejections(const QStringList &complaints) const
 {
     QStringList out;
-    for (const QString &complaint : complaints) {
-        for (const auto &c : m_changes) {
-            const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9_-])%1(?![A-Za-z0-9_-])")
-                                              .arg(QRegularExpression::escape(c.first)),
-                                          QRegularExpression::CaseInsensitiveOption);
-            if (word.match(complaint).hasMatch()) {
-                out << complaint;
-                break;
-            }
-        }
-    }
+    for (const QString &complaint : complaints)
+        if (std::any_of(m_changes.begin(), m_changes.end(), [&](const auto &c) { return names(complaint, c.first); }))
+            out << complaint;
+    return out;
+}
+
+QStringList TidyConfigEdit::rejectedOptions(const QStringList &complaints) const
+{
+    QStringList out;
+    for (const auto &c : m_changes)
+        if (std::any_of(complaints.begin(), complaints.end(), [&](const QString &line) { return names(line, c.first); }))
+            out << c.first;
     return out;
 }
 

@@ -62,6 +62,8 @@ public:
     // The lines of tidy's complaints about a configuration that name a
     // changed option.
     QStringList rejections(const QStringList &complaints) const;
+    // The changed options those complaints name, in the order first changed.
+    QStringList rejectedOptions(const QStringList &complaints) const;
     // Writes a file made by toWrite(), making its folder when it is missing.
     // Throws mf::Error naming the file and the reason.
     void save(const TidyConfigFile &file, const QString &workFolder) const;

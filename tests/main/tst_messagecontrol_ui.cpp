@@ -9,6 +9,7 @@
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
 #include "tidy/TidyRun.h"
+#include "tidy/TidySettingsDialog.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -234,6 +235,41 @@ private slots:
         const QStringList after = idsOf(w.messageList());
         QVERIFY2(!after.contains("MISSING_ATTRIBUTE"), qPrintable(after.join(',')));
         QVERIFY2(after.contains("MISMATCHED_ATTRIBUTE_WARN"), qPrintable(after.join(',')));
+    }
+
+    void settingsEditTheConfigurationInForce_data()
+    {
+        QTest::addColumn<bool>("site");
+        QTest::newRow("a site's .tidyrc") << true;
+        QTest::newRow("the user's default.tidy") << false;
+    }
+
+    // Tidy settings opens the configuration in force for the document, whose
+    // hidden kinds include the one just hidden (so they can be shown again).
+    void settingsEditTheConfigurationInForce()
+    {
+        QFETCH(bool, site);
+        mft::TempAppDir app;
+        QTemporaryDir folder(m_home.filePath("settings-XXXXXX"));
+        const QString tidyrc = folder.filePath(".tidyrc");
+        if (site)
+            mft::writeFile(tidyrc, "indent: no\n");
+        const QString page = folder.filePath("page.htm");
+        mft::writeFile(page, "<p>x</p>\n");
+        MainWindow w(app.folders(), {page});
+        w.hideMessageKind("MISSING_ATTRIBUTE");
+        QString opened;
+        QStringList hidden;
+        mft::onNextModal([&](QWidget *dialog) {
+            if (auto *settings = qobject_cast<TidySettingsDialog *>(dialog)) {
+                opened = settings->edit().path();
+                hidden = settings->edit().hiddenMessages();
+            }
+            dialog->close();
+        });
+        w.showTidySettings();
+        QCOMPARE(opened, site ? tidyrc : app.settingsPath("default.tidy"));
+        QCOMPARE(hidden, QStringList{"MISSING_ATTRIBUTE"});
     }
 
     // An entry of the program's own has no id: its menu offers no hiding.

@@ -200,27 +200,30 @@ void TestTidyConfigEdit::rejections_data()
 {
     QTest::addColumn<QStringList>("complaints");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("rejectedOptions");
 
     const QString badIndent = QStringLiteral("Config: missing or malformed argument for option: indent");
     const QString unknown = QStringLiteral("Config: unknown option: future-option");
     const QString badMute = QStringLiteral("Config: option \"mute\" given bad argument \"NOPE\"");
     const QString muted = QStringLiteral("Config: messages of type \"MISSING_ATTRIBUTE\" will not be output");
-    QTest::newRow("changed option") << QStringList{unknown, badIndent} << QStringList{badIndent};
-    QTest::newRow("quoted name") << QStringList{muted, badMute} << QStringList{badMute};
-    QTest::newRow("part of another name") << QStringList{"Config: unknown option: indent-spaces-x"} << QStringList{};
-    QTest::newRow("untouched options") << QStringList{unknown} << QStringList{};
+    QTest::newRow("changed option") << QStringList{unknown, badIndent} << QStringList{badIndent} << QStringList{"indent"};
+    QTest::newRow("quoted name") << QStringList{muted, badMute} << QStringList{badMute} << QStringList{"mute"};
+    QTest::newRow("part of another name") << QStringList{"Config: unknown option: indent-spaces-x"} << QStringList{} << QStringList{};
+    QTest::newRow("untouched options") << QStringList{unknown} << QStringList{} << QStringList{};
 }
 
 void TestTidyConfigEdit::rejections()
 {
     QFETCH(QStringList, complaints);
     QFETCH(QStringList, expected);
+    QFETCH(QStringList, rejectedOptions);
     const QString path = m_dir.filePath(QStringLiteral("rejections.tidy"));
     mft::writeFile(path, UserConfig);
     TidyConfigEdit edit(catalog(), path);
     edit.setValue(QStringLiteral("indent"), QStringLiteral("maybe"));
     edit.setValue(QStringLiteral("mute"), QStringLiteral("NOPE"));
     QCOMPARE(edit.rejections(complaints), expected);
+    QCOMPARE(edit.rejectedOptions(complaints), rejectedOptions);
 }
 
 // The real tidy rejects a value: its complaint about the changed option is

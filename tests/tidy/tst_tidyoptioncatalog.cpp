@@ -148,7 +148,8 @@ void TestTidyOptionCatalog::descriptionIsPlainText()
         "<description>This option specifies what  level of\n   checking. <br/>Level <var>0 (Tidy Classic)</var> is"
         " classic, for <code>&lt;img&gt;</code> <a href=\"http://x/\"> Tidy's Page</a>. </description>"
         "<seealso>mute</seealso><eqconsole>-access &lt;level&gt;</eqconsole></option></config>";
-    const TidyOption &option = TidyOptionCatalog::parse(xml).options().front();
+    const TidyOptionCatalog catalog = TidyOptionCatalog::parse(xml);
+    const TidyOption &option = catalog.options().front();
     QCOMPARE(option.description, QStringLiteral("This option specifies what level of checking.\n"
                                                 "Level 0 (Tidy Classic) is classic, for <img> Tidy's Page."));
     QCOMPARE(option.seeAlso, QStringList{"mute"});
