@@ -47,8 +47,16 @@ void MessageFilterBar::refresh()
     m_choices->setItemText(int(MessageFilter::Show::Errors), tr("Errors only (%1)").arg(counts.errors));
     m_choices->setItemText(int(MessageFilter::Show::Warnings), tr("Warnings only (%1)").arg(counts.warnings));
     const MessageFilter::Show chosen = show();
-    for (int row = 0; row < entries.size(); ++row)
-        m_list->setRowHidden(row, QModelIndex(), !MessageFilter::shows(chosen, entries.at(row)));
+    // With everything shown and nothing hidden before, no row needs touching.
+    if (chosen == MessageFilter::Show::All && !m_anyHidden)
+        return;
+    bool anyHidden = false;
+    for (int row = 0; row < entries.size(); ++row) {
+        const bool hide = !MessageFilter::shows(chosen, entries.at(row));
+        m_list->setRowHidden(row, QModelIndex(), hide);
+        anyHidden = anyHidden || hide;
+    }
+    m_anyHidden = anyHidden;
 }
 
 } // namespace mf

@@ -30,6 +30,7 @@ private:
     MessageList *m_list;
     QLabel *m_label;
     QComboBox *m_choices;
+    bool m_anyHidden = false; // some row of the list is hidden
 };
 
 } // namespace mf
