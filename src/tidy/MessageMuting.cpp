@@ -6,6 +6,7 @@
 #include "tidy/TidyConfigFile.h"
 #include "tidy/TidyConfigLocator.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace mf {
 QString MessageMuting::hide(const Folders &folders, const QString &page, const QString &id)
 {
     if (id.isEmpty())
-        throw Error(QStringLiteral("This message has no id that tidy could hide."));
+        throw Error(QCoreApplication::translate("mf::MessageMuting", "This message has no id that tidy could hide."));
     const EditableTidyConfig target = TidyConfigLocator(folders).editableConfigFor(page);
     // The user's default.tidy is a settings file: windows side by side take turns.
     std::optional<SettingsLock> lock;

@@ -4,6 +4,7 @@
 #include "tidy/TidyMessage.h"
 #include "tidy/TidyCommandLine.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     virtual void replaceFragment(const QByteArray &text, ReplaceDone done)
     {
         Q_UNUSED(text);
-        done(ReplaceEnd::Failed, QStringLiteral("This view cannot replace a part of the text."));
+        done(ReplaceEnd::Failed, QCoreApplication::translate("mf::TidyView", "This view cannot replace a part of the text."));
     }
     virtual void setModified() = 0;
     virtual void setBusy(bool busy) = 0;
