@@ -4,6 +4,7 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/BodyFragment.h"
 #include "tidy/MessageLine.h"
 #include "tidy/TidyConfigLocator.h"
 #include "tidy/PageEncoding.h"
@@ -157,6 +158,15 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 {
     try {
         const QString &path = m_source.path;
+        // A part tidy would take out of the body is never given to it: only the body comes back.
+        if (m_source.fragment) {
+            if (const QString lost = BodyFragment::lostPart(m_source.text); !lost.isEmpty())
+                throw Error(QCoreApplication::translate("mf::TidyRun",
+                                                        "The selection can't be tidied on its own: tidy would move %1 out "
+                                                        "of the page's body, and it would be lost. Select body content "
+                                                        "only, or nothing to tidy the whole page. The text is as it was.")
+                                .arg(lost));
+        }
         if (!m_source.fromText) {
             if (path.isEmpty())
                 throw Error(QStringLiteral("There is no document file to check: save the document first."));

@@ -1,6 +1,7 @@
 // The two-pass tidy run, with the real tidy and with fake ones for the reports
 // real tidy does not write.
 #include "common/Error.h"
+#include "tidy/BodyFragment.h"
 #include "tidy/MessageLine.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
@@ -184,6 +185,54 @@ private slots:
         QCOMPARE(placeMessageLine(line, firstLine, firstColumn), placed);
     }
 
+    // What tidy would take out of a body is found before it runs; what is
+    // let through really comes back from tidy (its marker text survives).
+    void bodyFragment_data()
+    {
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QByteArray>("marker"); // for body content: what tidy gives back (any of |-separated texts)
+        QTest::newRow("paragraphs") << QByteArray("<p>one<p>two\n") << "" << QByteArray("two");
+        QTest::newRow("a comment between") << QByteArray("<p>a</p>\n<!-- keep -->\n<p>b</p>\n") << "" << QByteArray("keep");
+        QTest::newRow("a script after content") << QByteArray("<p>a</p>\n<script>var kept=1;</script>\n") << ""
+                                                << QByteArray("kept");
+        QTest::newRow("a title after content stays") << QByteArray("<p>a</p><title>kept</title>\n") << "" << QByteArray("kept");
+        QTest::newRow("a style in a comment is text") << QByteArray("<p>a</p><!-- <style> -->\n") << "" << QByteArray("&lt;style&gt;|<style>");
+        // (tidy finds an error in this one and gives nothing back: no marker to look for)
+        QTest::newRow("a longer tag name is no style") << QByteArray("<p>a</p><styles-x>b</styles-x>\n") << "" << QByteArray();
+        QTest::newRow("a style anywhere") << QByteArray("<p>a</p>\n<STYLE>p{}</STYLE>\n") << "<style>" << QByteArray();
+        QTest::newRow("a leading comment") << QByteArray("  <!-- c -->\n<p>d</p>\n") << "the comment it starts with" << QByteArray();
+        QTest::newRow("a leading script") << QByteArray("<script>x()</script><p>a</p>") << "<script>" << QByteArray();
+        QTest::newRow("a leading noscript") << QByteArray("\n<noscript>n</noscript>") << "<noscript>" << QByteArray();
+        QTest::newRow("a leading meta") << QByteArray("<meta charset=\"utf-8\">\n<p>a</p>") << "<meta>" << QByteArray();
+        QTest::newRow("a leading link") << QByteArray("<link rel=\"x\" href=\"y\"><p>a</p>") << "<link>" << QByteArray();
+        QTest::newRow("a leading title") << QByteArray("<title>x</title><p>a</p>") << "<title>" << QByteArray();
+        QTest::newRow("a base") << QByteArray("<p>a</p><base href=\"/\">") << "<base>" << QByteArray();
+        QTest::newRow("the page's body tag") << QByteArray("<p>a</p>\n</body>\n") << "<body>" << QByteArray();
+        QTest::newRow("a doctype") << QByteArray("<!doctype html><p>a</p>") << "<!DOCTYPE>" << QByteArray();
+    }
+
+    void bodyFragment()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(QString, lost);
+        QFETCH(QByteArray, marker);
+        QCOMPARE(BodyFragment::lostPart(part), lost);
+        if (!lost.isEmpty() || marker.isEmpty() || !mft::haveTidy())
+            return;
+        QTemporaryDir dir;
+        mft::writeFile(dir.filePath("part.htm"), part);
+        mft::writeFile(dir.filePath("body.tidy"), mft::readFile(QStringLiteral(MF_DEFAULT_TIDY)) + "show-body-only: yes\n");
+        QProcess tidy;
+        tidy.start("tidy", {"-config", dir.filePath("body.tidy"), "-q", "-f", "/dev/null", dir.filePath("part.htm")});
+        QVERIFY(tidy.waitForFinished(10000));
+        const QByteArray out = tidy.readAllStandardOutput();
+        bool found = false;
+        for (const QByteArray &m : marker.split('|'))
+            found = found || out.contains(m);
+        QVERIFY2(found, out.constData());
+    }
+
     // --- with the real tidy ---
 
     void realFragment_data()
@@ -198,6 +247,11 @@ private slots:
             << QStringList{"line 15 column 9 - Warning: <img> lacks \"alt\" attribute"};
         QTest::newRow("no line break at the end: none added")
             << QByteArray("<b>bold</b>") << false << "<b>bold</b>" << QStringList{TidyRun::OkText};
+        QTest::newRow("a style tidy would drop: the text stays")
+            << QByteArray("<p>a</p>\n<style>p{}</style>\n") << true << ""
+            << QStringList{"The selection can't be tidied on its own: tidy would move <style> out of the page's body, and "
+                           "it would be lost. Select body content only, or nothing to tidy the whole page. The text is as "
+                           "it was."};
         QTest::newRow("errors: lines of the text as it is")
             << QByteArray("<p>a</p>\n<foo>x</foo>\n") << true << ""
             << QStringList{TidyRun::SummaryText, "line 9 column 1 - Error: <foo> is not recognized!"};
