@@ -17,6 +17,7 @@ class BatchRunFolder;
 enum class BatchOutputOption {
     Overwrite = 0, // F/N is replaced by its tidied text
     Backup = 1,    // F/~N gets a copy of F/N as it was, then F/N is replaced
+    Check = 2,     // nothing is written: tidy's messages on F/N are reported, F/N stays as it is
 };
 
 // How a batch run reports to its caller and learns of an abort. Every member
@@ -30,10 +31,12 @@ struct BatchCallbacks
     // are killed; their files are left as they were.
     const std::atomic<bool> *stop = nullptr;
     std::function<void(int count)> started;     // the number of files, before the first
+    std::function<void(int index)> fileStarted; // a file's index in the list, as tidy is started on it
     std::function<void(int position)> fileDone; // after each finished file: how many are finished (1 for the first)
     // At the same moment: the file's index in the list and its report.
     std::function<void(int index, const BatchFileReport &report)> fileReported;
     std::function<void(const QString &file, const QString &reason)> fileSkipped; // a file left alone, and why
+    std::function<void()> waiting;              // now and then (every 20 ms) while files are being handled
     std::function<void(bool busy)> setBusy;     // busy pointer on while files are handled
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
