@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace mf;
 
 namespace {
@@ -70,6 +72,9 @@ private slots:
         QTest::newRow("a dangling link is reported, not passed over")
             << QStringList{"home/site/.tidyrc", "home/site/sub/.tidyrc->gone"} << "home/site/sub/page.htm"
             << "!Cannot read the tidy configuration \"%1/home/site/sub/.tidyrc\": No such file or directory";
+        QTest::newRow("a FIFO of that name is reported, never read")
+            << QStringList{"home/site/sub/.tidyrc|fifo"} << "home/site/sub/page.htm"
+            << "!Cannot read the tidy configuration \"%1/home/site/sub/.tidyrc\": it is not a file";
         QTest::newRow("a never-saved page: default.tidy") << QStringList{"home/.tidyrc"} << "" << "";
     }
 
@@ -84,6 +89,10 @@ private slots:
         for (const QString &config : std::as_const(configs)) {
             if (config.endsWith('/')) {
                 QVERIFY(QDir().mkpath(root.filePath(config)));
+            } else if (config.endsWith("|fifo")) {
+                const QString fifo = root.filePath(config.chopped(5));
+                QVERIFY(QDir().mkpath(QFileInfo(fifo).path()));
+                QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
             } else if (const qsizetype arrow = config.indexOf("->"); arrow > 0) {
                 QVERIFY(QDir().mkpath(QFileInfo(root.filePath(config.left(arrow))).path()));
                 QVERIFY(QFile::link(config.mid(arrow + 2), root.filePath(config.left(arrow))));
