@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "editor/CodeEditor.h"
+#include "editor/ScintillaExtensions.h"
 #include "editor/ViewPosition.h"
 #include "editor/WritableWhile.h"
 
@@ -130,6 +131,13 @@ void TextLoad::run(qint64 budget, qint64 timeLimitMs)
     // right encoding, and the line numbers fit.
     if (!m_reader->utf8SoFar() && m_editor.isUtf8())
         m_editor.setUtf8(false);
+    // After the first slice: room for the lines the whole page will have if
+    // the rest is like its top, and a little more; else the line starts double
+    // as they grow, up to twice what they need, with a copy each time.
+    if (before == 0 && more && m_loaded > 0 && m_loaded < m_size) {
+        const double lines = double(m_editor.lineCount()) * double(m_size) / double(m_loaded);
+        m_editor.SendScintilla(sci::AllocateLines, static_cast<unsigned long>(lines * 1.05) + 1000);
+    }
     m_editor.updateLineNumberMargin();
     if (!more) {
         complete();
