@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev tidy libbenchmark-dev
-          xvfb xdotool openbox python3 qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev)
+packages=(cmake g++ make lld help2man qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev tidy
+          libbenchmark-dev xvfb xdotool openbox python3 qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream
+          dpkg-dev lintian reuse)
 scripts/install-packages.sh "${packages[@]}"
 
 launcher=()

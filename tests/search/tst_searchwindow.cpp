@@ -382,7 +382,7 @@ private slots:
         QTest::keyClick(window().Editor, Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(editorBytes(window()), QByteArray("x a bc bc bc"));
         QCOMPARE(questions->size(), 3);
-        QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
+        QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurrence of \"a\"?"));
         QCOMPARE(beeps.count(), 0);
         QVERIFY(!g_confirmReplaceDialog); // freed after the search
         QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("bc"));
