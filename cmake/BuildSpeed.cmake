@@ -1,7 +1,8 @@
 # What makes a fresh build quicker (docs/PERFORMANCE.md has the figures).
 #
 # Precompiled headers: the Qt headers the core, the UI and the tests include
-# most are parsed once per target instead of once per file. Off by default
+# most are parsed once per target (once for all the tests) instead of once per
+# file. Off by default
 # under ccache, which does not cache a compilation that reads a precompiled
 # header unless told to be sloppy about it, so a ccache rebuild would compile
 # everything again; and only with GCC, which quietly falls back to the headers
@@ -17,7 +18,7 @@ set(MF_PCH_CORE <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject
     <QString> <QStringList> <algorithm> <functional> <memory> <optional> <vector>)
 set(MF_PCH_UI ${MF_PCH_CORE} <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QKeyEvent> <QLabel>
     <QLineEdit> <QMessageBox> <QPushButton> <QVBoxLayout> <QWidget> <Qsci/qsciscintilla.h>)
-set(MF_PCH_TESTS ${MF_PCH_UI} <QSignalSpy> <QTemporaryDir> <QTest>)
+set(MF_PCH_TESTS ${MF_PCH_UI} <QProcess> <QTemporaryDir> <QTimer>)
 
 # Adds the precompiled headers to a target (PRIVATE), when they are on.
 function(mf_precompile target)

@@ -4,11 +4,15 @@
 # same tree as the tests, so what the tests run is what the package ships.
 # Only the hardening flags are taken: the optimisation and debug flags stay the
 # build type's, and the file-prefix map (which names the folder dpkg-buildflags
-# ran in) is left out. The sanitizer build goes without: AddressSanitizer
-# replaces the fortified calls' checks with its own.
+# ran in) is left out. The sanitizer build goes without (AddressSanitizer
+# replaces the fortified calls' checks with its own), and so does a Debug
+# build (_FORTIFY_SOURCE needs the optimiser).
 option(MF_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
 find_program(MF_DPKG_BUILDFLAGS dpkg-buildflags)
-if(MF_HARDENING AND NOT MF_SANITIZE AND MF_DPKG_BUILDFLAGS)
+# Whether this build has them (the package test checks the program for them).
+set(MF_HARDENED OFF)
+if(MF_HARDENING AND NOT MF_SANITIZE AND MF_DPKG_BUILDFLAGS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(MF_HARDENED ON)
   set(mf_hardening_compile)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
@@ -22,8 +26,6 @@ if(MF_HARDENING AND NOT MF_SANITIZE AND MF_DPKG_BUILDFLAGS)
       list(APPEND mf_hardening_compile ${flags})
     endif()
   endforeach()
-  # _FORTIFY_SOURCE needs an optimised build: a Debug build goes without it.
-  list(TRANSFORM mf_hardening_compile REPLACE "^(-D_FORTIFY_SOURCE=.*)$" "$<$<NOT:$<CONFIG:Debug>>:\\1>")
   add_compile_options(${mf_hardening_compile})
   add_link_options(${mf_hardening_link})
   message(STATUS "Hardening flags: ${mf_hardening_compile} ${mf_hardening_link}")

@@ -1,15 +1,17 @@
 #!/bin/sh
-# Usage: package-test.sh BUILD-DIR DESKTOP-ID SOURCE-DIR
+# Usage: package-test.sh BUILD-DIR DESKTOP-ID HARDENED
 # Builds the Debian package from the build tree into a temporary folder and
 # checks its dependencies, its contents and its changelog, then runs lintian on
 # it: no error, no warning, and no note of a missing hardening flag or a
-# spelling slip.
+# spelling slip. HARDENED is OFF for a build made without the hardening flags
+# on purpose (the sanitizer build, a Debug build): its notes about them are
+# shown but fail nothing.
 # Skipped (exit 77) without cpack or dpkg; the lintian run is skipped (exit 77
 # after the other checks passed) without lintian.
 set -eu
 build=$1
 id=$2
-source=$3
+hardened=$3
 for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool not found (Debian packages cmake, dpkg-dev): the package is not built, skipped"
@@ -75,7 +77,9 @@ if [ "$status" = 1 ]; then
   echo "lintian could not check the package"
   exit 1
 fi
-if grep -E '^(E|W): |^I: .* (hardening-|spelling-error-)' "$out/lintian.log" >/dev/null; then
+faults='^(E|W): |^I: .* spelling-error-'
+[ "$hardened" = ON ] && faults="$faults|^I: .* hardening-"
+if grep -E "$faults" "$out/lintian.log" >/dev/null; then
   echo "lintian found the faults above"
   exit 1
 fi
