@@ -12,12 +12,7 @@
 
 namespace mf {
 
-ConfirmReplaceDialog *g_confirmReplaceDialog = nullptr;
-
 namespace {
-
-// The frame of the last confirmation dialog that was shown.
-std::optional<QMargins> shownFrame;
 
 QMargins marginsOf(const QWidget *w)
 {
@@ -44,7 +39,7 @@ QPushButton *button(const char *name, const QString &caption, QBoxLayout *row)
 
 } // namespace
 
-ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
+ConfirmReplaceDialog::ConfirmReplaceDialog(std::optional<QMargins> knownFrame) : m_knownFrame(knownFrame)
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setWindowTitle(QStringLiteral("Confirm replace"));
@@ -89,28 +84,9 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
     fixSizeToContents(this, Designed);
 }
 
-ConfirmReplaceDialog::~ConfirmReplaceDialog()
-{
-    FormDestroy();
-}
-
-ConfirmReplaceDialog *ConfirmReplaceDialog::create()
-{
-    auto *dialog = new ConfirmReplaceDialog();
-    g_confirmReplaceDialog = dialog;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-    return dialog;
-}
-
 void ConfirmReplaceDialog::FormCreate()
 {
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
-}
-
-void ConfirmReplaceDialog::FormDestroy()
-{
-    if (g_confirmReplaceDialog == this)
-        g_confirmReplaceDialog = nullptr;
 }
 
 void ConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
@@ -129,8 +105,10 @@ QMargins ConfirmReplaceDialog::frameMargins() const
     const QMargins own = marginsOf(this);
     if (!own.isNull())
         return own;
-    if (shownFrame)
-        return *shownFrame;
+    if (m_shownFrame)
+        return *m_shownFrame;
+    if (m_knownFrame)
+        return *m_knownFrame;
     const QWidget *active = QApplication::activeWindow();
     if (active && active != this && !marginsOf(active).isNull())
         return marginsOf(active);
@@ -144,7 +122,7 @@ void ConfirmReplaceDialog::hideEvent(QHideEvent *event)
 {
     const QMargins own = marginsOf(this);
     if (!own.isNull())
-        shownFrame = own;
+        m_shownFrame = own;
     QDialog::hideEvent(event);
 }
 

@@ -3,7 +3,7 @@
 #include "editor/CodeEditor.h"
 #include "common/ErrorBox.h"
 #include "search/EditorTextBuffer.h"
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 #include "search/ConfirmReplaceDialog.h"
 #include "search/ReplaceDialog.h"
 
@@ -13,11 +13,11 @@
 
 namespace mf {
 
+SearchController::~SearchController() = default;
+
 SearchController::SearchController(QWidget *window, CodeEditor *editor)
     : QObject(window), m_window(window), m_editor(editor)
 {
-    if (!g_confirmReplaceDialog)
-        ConfirmReplaceDialog::create();
     connect(m_editor, &CodeEditor::keyPressed, this, [this](int key) {
         ErrorBox::guard(m_window, [&] { EditorKeyDown(key); });
     });
@@ -25,12 +25,12 @@ SearchController::SearchController(QWidget *window, CodeEditor *editor)
 
 bool SearchController::Find1Enabled() const
 {
-    return !SearchSettings.SearchText.isEmpty() || !m_editor->isTextEmpty();
+    return !m_options.SearchText.isEmpty() || !m_editor->isTextEmpty();
 }
 
 bool SearchController::Replace1Enabled() const
 {
-    return !SearchSettings.SearchText.isEmpty() || (!m_editor->isTextEmpty() && !m_editor->isReadOnly());
+    return !m_options.SearchText.isEmpty() || (!m_editor->isTextEmpty() && !m_editor->isReadOnly());
 }
 
 void SearchController::RunSearchDialog(bool replace)
@@ -38,7 +38,7 @@ void SearchController::RunSearchDialog(bool replace)
     std::unique_ptr<FindDialog> dialog(replace ? new ReplaceDialog(m_window)
                                                       : new FindDialog(m_window));
     auto *replaceDialog = replace ? static_cast<ReplaceDialog *>(dialog.get()) : nullptr;
-    SearchOptions &s = SearchSettings;
+    SearchOptions &s = m_options;
     dialog->setBackwards(s.Backwards);
     dialog->setCaseSensitive(s.CaseSensitive);
     dialog->setFromCaret(s.FromCaret);
@@ -77,7 +77,7 @@ void SearchController::RunSearchDialog(bool replace)
 
 void SearchController::ExecuteSearch(bool replace, bool backwards)
 {
-    const SearchOptions &s = SearchSettings;
+    const SearchOptions &s = m_options;
     const quint8 options = searchOptionsFor(s, replace, backwards, NextSearchFromCaret);
     SearchEngine &engine = s.RegularExpression ? static_cast<SearchEngine &>(SynEditRegexSearch) : SynEditSearch;
     EditorTextBuffer text(m_editor);
@@ -89,7 +89,7 @@ void SearchController::ExecuteSearch(bool replace, bool backwards)
         const qint64 caret = (options & ssoBackwards) ? text.selectionStart() : text.selectionEnd();
         text.setSelection(caret, caret);
     }
-    delete g_confirmReplaceDialog; // clears the reference as it goes
+    m_confirm.reset(); // the next question makes a new one
 }
 
 ReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &question)
@@ -107,10 +107,13 @@ ReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &questio
     const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT,
                                                        static_cast<unsigned long>(question.line - 1)));
 
-    if (!g_confirmReplaceDialog)
-        ConfirmReplaceDialog::create();
-    g_confirmReplaceDialog->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
-    switch (g_confirmReplaceDialog->exec()) {
+    if (!m_confirm)
+        m_confirm = std::make_unique<ConfirmReplaceDialog>(m_lastConfirmFrame);
+    m_confirm->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
+    const int answer = m_confirm->exec();
+    if (const auto frame = m_confirm->shownFrame())
+        m_lastConfirmFrame = frame;
+    switch (answer) {
     case ConfirmReplaceDialog::Yes:
         return raReplace;
     case ConfirmReplaceDialog::No:

@@ -246,7 +246,7 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         carrier.keystrokes = {
-            {EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0},
+            {number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0},
             {1001, ShortcutCode::make('K', false, true), ShortcutCode::make('B', false, true)},
             {777, 0, 0},
         };
@@ -300,7 +300,7 @@ private slots:
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
         bool open = false;
         QString row;
         int command = -1;
@@ -317,15 +317,15 @@ private slots:
         }));
         QVERIFY(open);
         QCOMPARE(row, QStringLiteral("Redo"));
-        QCOMPARE(command, int(EditorCommand::ecRedo));
-        QCOMPARE(carrier.keystrokes.at(0).command, int(EditorCommand::ecUndo)); // Cancel
+        QCOMPARE(command, int(number(EditorCommand::ecRedo)));
+        QCOMPARE(carrier.keystrokes.at(0).command, int(number(EditorCommand::ecUndo))); // Cancel
     }
 
     void updateAddAndAnUnknownName()
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
         QVERIFY(f.run(carrier, true, [](EditorOptionsDialog &d) {
             QTRY_VERIFY(d.isActiveWindow());
             EditorKeystrokesPage *page = d.keystrokesPage();
@@ -355,8 +355,8 @@ private slots:
             page->KeyList->setFocus(Qt::TabFocusReason);
         }));
         const QList<KeyStroke> want{
-            {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0},
-            {EditorCommand::ecNone, ShortcutCode::make('C', false, true), 0}, // OK updated first
+            {number(EditorCommand::ecRedo), ShortcutCode::make('Y', false, true), 0},
+            {number(EditorCommand::ecNone), ShortcutCode::make('C', false, true), 0}, // OK updated first
         };
         QCOMPARE(carrier.keystrokes, want);
     }
@@ -474,8 +474,8 @@ private slots:
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0},
-                              {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0}};
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0},
+                              {number(EditorCommand::ecRedo), ShortcutCode::make('Y', false, true), 0}};
         mft::ModalAnswer answer(QMessageBox::Ok);
         bool stayedOpen = false;
         QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
@@ -585,14 +585,14 @@ private slots:
             page->ckBold->setChecked(!page->ckBold->isChecked());
             dialog->accept();
         });
-        const int before = w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style;
+        const int before = w.javaScriptLexer()->languageSet()->javaScript()->element(0).style;
         w.mnEdOptionsClick();
         QVERIFY(answer.seen().seen);
         QVERIFY(answer.seen().text.startsWith(QStringLiteral("Unable to write to ") + settings.filePath(QStringLiteral("HTML.ini"))));
         QVERIFY(!answer.seen().text.contains(QLatin1Char('\n')));
         QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("Cascading Style Sheet.ini"))));
         QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("JavaScript.ini"))));
-        QCOMPARE(w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style, before ^ fsBold);
+        QCOMPARE(w.javaScriptLexer()->languageSet()->javaScript()->element(0).style, before ^ fsBold);
     }
 };
 
@@ -657,7 +657,7 @@ void TestEditorOptions::enterAndEscape()
     QFETCH(QString, outcome);
     Fixture f;
     EditorProperties carrier;
-    carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+    carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
     const EditorProperties before = carrier;
     bool stillOpen = false;
     QStringList nested;

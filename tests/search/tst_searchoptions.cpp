@@ -1,20 +1,20 @@
 #include "search/ConfirmPlacement.h"
 #include "search/SearchHistory.h"
 #include "search/SearchReplace.h"
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 
 #include <QTest>
 
 using namespace mf;
 
-class TestSearchSettings : public QObject
+class TestSearchOptions : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initialValues()
     {
-        const SearchOptions &s = SearchSettings;
+        const SearchOptions s;
         QVERIFY(!s.Backwards && !s.CaseSensitive && !s.FromCaret && !s.SelectedOnly && !s.WholeWords &&
                 !s.RegularExpression);
         QVERIFY(s.SearchText.isEmpty() && s.SearchHistory.isEmpty() && s.ReplaceText.isEmpty() &&
@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSearchSettings)
-#include "tst_searchsettings.moc"
+QTEST_APPLESS_MAIN(TestSearchOptions)
+#include "tst_searchoptions.moc"

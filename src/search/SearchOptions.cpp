@@ -1,10 +1,8 @@
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 
 #include "search/SearchReplace.h"
 
 namespace mf {
-
-SearchOptions SearchSettings;
 
 quint8 searchOptionsFor(const SearchOptions &settings, bool replace, bool backwards, bool nextSearchFromCaret)
 {

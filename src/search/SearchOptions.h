@@ -3,8 +3,8 @@
 
 namespace mf {
 
-// The search options remembered for the whole run of the program (never
-// saved). A history holds its entries joined by CR LF, the most recent first.
+// The search options a window remembers while it is open (never saved). A
+// history holds its entries joined by CR LF, the most recent first.
 struct SearchOptions
 {
     bool Backwards = false;
@@ -18,9 +18,6 @@ struct SearchOptions
     QString ReplaceText;
     QString ReplaceHistory;
 };
-
-// The one record of the running program.
-extern SearchOptions SearchSettings;
 
 // The option bits of ExecuteSearch: 224 for a replace pass, then backwards,
 // letter case, entire scope (when the next search does not start at the
