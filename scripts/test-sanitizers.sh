@@ -12,14 +12,17 @@ here="$(pwd)"
 scale="${1:-1}"
 
 # clang 14 and its runtimes (libclang-rt-14-dev holds libFuzzer and the sanitizers).
-packages=(cmake make clang libclang-rt-14-dev lld help2man libbenchmark-dev qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
+packages=(cmake make clang libclang-rt-14-dev help2man libbenchmark-dev qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
           tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev xvfb xdotool openbox python3)
 scripts/install-packages.sh "${packages[@]}"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The default linker: the fuzz runs below start from a fixed seed, and what they try
+# depends on how the coverage counters are laid out, which the linker decides; with
+# lld the same seed explores other inputs.
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_BENCH=ON \
-  -DMF_SANITIZE=ON -DMF_BUILD_FUZZ=ON "${launcher[@]}" >/dev/null
+  -DMF_SANITIZE=ON -DMF_BUILD_FUZZ=ON -DMF_LLD=OFF "${launcher[@]}" >/dev/null
 
 # Each target with the inputs CI runs: the targets that write files run fewer.
 declare -A runs=([fuzz_messageline]=20000 [fuzz_tokenizers]=8000 [fuzz_search_plain]=10000

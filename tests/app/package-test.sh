@@ -4,8 +4,9 @@
 # checks its dependencies, its contents and its changelog, then runs lintian on
 # it: no error, no warning, and no note of a missing hardening flag or a
 # spelling slip. HARDENED is OFF for a build made without the hardening flags
-# on purpose (the sanitizer build, a Debug build): its notes about them are
-# shown but fail nothing.
+# on purpose (the sanitizer build, a Debug build): that program is not the one
+# a package ships (the sanitizer build's carries the sanitizers' own texts), so
+# the notes are shown but fail nothing; errors and warnings still do.
 # Skipped (exit 77) without cpack or dpkg; the lintian run is skipped (exit 77
 # after the other checks passed) without lintian.
 set -eu
@@ -77,8 +78,8 @@ if [ "$status" = 1 ]; then
   echo "lintian could not check the package"
   exit 1
 fi
-faults='^(E|W): |^I: .* spelling-error-'
-[ "$hardened" = ON ] && faults="$faults|^I: .* hardening-"
+faults='^(E|W): '
+[ "$hardened" = ON ] && faults="$faults|^I: .* (hardening-|spelling-error-)"
 if grep -E "$faults" "$out/lintian.log" >/dev/null; then
   echo "lintian found the faults above"
   exit 1
