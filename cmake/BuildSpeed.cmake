@@ -2,11 +2,11 @@
 #
 # Precompiled headers: the Qt headers the core, the UI and the tests include
 # most are parsed once per target (once for all the tests) instead of once per
-# file. Off by default
-# under ccache, which does not cache a compilation that reads a precompiled
-# header unless told to be sloppy about it, so a ccache rebuild would compile
-# everything again; and only with GCC, which quietly falls back to the headers
-# when a precompiled one does not fit (clang stops with an error).
+# file. Off by default under ccache, which does not cache a compilation that
+# reads a precompiled header unless told to be sloppy about it, so a ccache
+# rebuild would compile everything again; and only with GCC, which falls back
+# to the headers when a precompiled one does not fit (clang stops with an
+# error).
 include(CheckLinkerFlag)
 set(mf_pch_default ON)
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

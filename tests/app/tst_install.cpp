@@ -5,15 +5,15 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
-#include <QSet>
-#include <QXmlStreamReader>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
