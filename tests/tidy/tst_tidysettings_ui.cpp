@@ -60,6 +60,7 @@ private slots:
     void cancelWritesNothing();
     void rejectedValueWritesNothing();
     void resetToDefault();
+    void untouchedValuesStayAsTheyAre();
     void hiddenMessageShownAgain();
     void marksWhatDiffersFromTheDefault();
     void everyControlHasANameAndDescription();
@@ -230,6 +231,31 @@ void TestTidySettingsUi::resetToDefault()
     QByteArray expected = Commented;
     expected.replace("wrap: 0\n", "");
     QCOMPARE(mft::readFile(path), expected);
+}
+
+// Values the controls can't hold as written (a choice tidy does not have, a
+// number past the field's range, "y" for yes) are shown, and stay in the file
+// byte for byte while their options are not touched.
+void TestTidySettingsUi::untouchedValuesStayAsTheyAre()
+{
+    const QString path = m_dir.filePath(QStringLiteral("untouched.tidy"));
+    const QByteArray config = "indent: maybe\nwrap: 4294967295\ntidy-mark: y\nalt-text: \"q v\"\n";
+    mft::writeFile(path, config);
+    const auto dialog = dialogFor(path);
+    QCOMPARE(qobject_cast<QComboBox *>(control(dialog.get(), QStringLiteral("indent")))->currentText(),
+             QStringLiteral("maybe"));
+    QVERIFY(qobject_cast<QCheckBox *>(control(dialog.get(), QStringLiteral("tidy-mark")))->isChecked());
+    // OK without a change writes nothing.
+    press(dialog.get(), QDialogButtonBox::Ok);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(mft::readFile(path), config);
+    // Another option changed: tidy's complaint about "indent" is not held
+    // against it, and only that line changes.
+    const auto again = dialogFor(path);
+    typeInto(qobject_cast<QLineEdit *>(control(again.get(), QStringLiteral("css-prefix"))), QStringLiteral("x"));
+    press(again.get(), QDialogButtonBox::Ok);
+    QCOMPARE(again->result(), int(QDialog::Accepted));
+    QCOMPARE(mft::readFile(path), config + "css-prefix: x\n");
 }
 
 void TestTidySettingsUi::hiddenMessageShownAgain()
