@@ -199,8 +199,9 @@ QWidget *TidySettingsDialog::buildPage()
     hiddenLayout->addWidget(m_hidden, 1, 0);
     hiddenLayout->addWidget(m_showAgain, 1, 1, Qt::AlignTop);
     connect(m_showAgain, &QPushButton::clicked, this, &TidySettingsDialog::showHiddenAgain);
-    connect(m_hidden, &QListWidget::itemSelectionChanged, this,
-            [this] { m_showAgain->setEnabled(!m_hidden->selectedItems().isEmpty()); });
+    connect(m_hidden, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *current) {
+        m_showAgain->setEnabled(current && (current->flags() & Qt::ItemIsSelectable));
+    });
     m_sections.push_back({hiddenBox, hiddenBox->title()});
     alignColumns();
     layout->addWidget(hiddenBox);
@@ -353,7 +354,7 @@ void TidySettingsDialog::enterSection(int index)
             return;
         }
     if (index == int(m_sections.size()) - 1)
-        m_hidden->setFocus(Qt::TabFocusReason);
+        m_hidden->setFocus(Qt::TabFocusReason); // its first row becomes the current one
 }
 
 void TidySettingsDialog::enterSearchResult()
@@ -440,11 +441,12 @@ void TidySettingsDialog::fillHiddenMessages()
 
 void TidySettingsDialog::showHiddenAgain()
 {
-    const QList<QListWidgetItem *> chosen = m_hidden->selectedItems();
-    if (chosen.isEmpty())
+    // The current row: the one the keyboard is on, or the one clicked.
+    const QListWidgetItem *chosen = m_hidden->currentItem();
+    if (!chosen || !(chosen->flags() & Qt::ItemIsSelectable))
         return;
-    const int at = m_hidden->row(chosen.front());
-    m_edit.showAgain(chosen.front()->text());
+    const int at = m_hidden->row(chosen);
+    m_edit.showAgain(chosen->text());
     if (Row *mute = rowOf(TidyConfigEdit::MuteOption)) {
         mute->control->setValue(m_edit.value(TidyConfigEdit::MuteOption));
         refreshRow(*mute);

@@ -279,11 +279,16 @@ void TestTidySettingsUi::hiddenMessageShownAgain()
     expected.replace("mute: MISSING_ATTRIBUTE, TRIM_EMPTY_ELEMENT", "mute: TRIM_EMPTY_ELEMENT");
     QCOMPARE(mft::readFile(path), expected);
 
-    // The last one by the keyboard: Delete on it; the setting goes.
+    // The last one by the keyboard: Enter on its group, Delete on it; the
+    // setting goes.
     const auto again2 = dialogFor(path);
     list = again2->findChild<QListWidget *>(QStringLiteral("hiddenMessages"));
-    list->setFocus();
-    list->setCurrentRow(0);
+    auto *groups = again2->findChild<QListWidget *>(QStringLiteral("groups"));
+    groups->setFocus();
+    groups->setCurrentRow(groups->count() - 1);
+    QTest::keyClick(groups, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentRow(), 0);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(list->count(), 1);
     QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable)); // "(none)"
