@@ -466,10 +466,11 @@ void TidySettingsDialog::accept()
         return;
     }
     TidyConfigFile file;
+    if (!ErrorBox::guard(this, [&] { file = m_edit.toWrite(); })) // the file can't be read now
+        return;
     QStringList rejected;
     try {
         const BusyCursor busy;
-        file = m_edit.toWrite();
         // Checked as a run gives it to tidy, so no setting in it makes tidy write anywhere.
         const QStringList complaints = TidyQuery(m_tidyProgram, m_workFolder)
                                            .configComplaints(TidyRunConfig::compose(file.bytes(), QStringLiteral("utf8")));

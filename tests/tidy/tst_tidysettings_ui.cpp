@@ -60,6 +60,8 @@ private slots:
     void cancelWritesNothing();
     void rejectedValueWritesNothing();
     void resetToDefault();
+    void failuresKeepTheDialogOpen_data();
+    void failuresKeepTheDialogOpen();
     void untouchedValuesStayAsTheyAre();
     void hiddenMessageShownAgain();
     void marksWhatDiffersFromTheDefault();
@@ -182,7 +184,9 @@ void TestTidySettingsUi::cancelWritesNothing()
     mft::onNextModal([&](QWidget *dialog) {
         auto *box = qobject_cast<QCheckBox *>(control(dialog, QStringLiteral("tidy-mark")));
         QVERIFY(box);
-        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(static_cast<TidySettingsDialog *>(dialog)->edit().hasChanges());
         press(dialog, QDialogButtonBox::Cancel);
     });
     w.showTidySettings();
@@ -213,6 +217,51 @@ void TestTidySettingsUi::rejectedValueWritesNothing()
     press(dialog.get(), QDialogButtonBox::Ok);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(mft::readFile(path), Commented + "doctype: html5\n");
+}
+
+// The file turned into something that can't be read, or tidy gone, between
+// opening and OK: the reason is shown, nothing is written, the dialog stays.
+void TestTidySettingsUi::failuresKeepTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("tidyGone");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("file unreadable") << false << "failures.tidy";
+    QTest::newRow("tidy crashes") << true << "could not be checked with tidy";
+}
+
+void TestTidySettingsUi::failuresKeepTheDialogOpen()
+{
+    QFETCH(bool, tidyGone);
+    QFETCH(QString, says);
+    mft::TempAppDir app;
+    app.installFakeTidy("#!/bin/sh\nkill -SEGV $$\n", mft::TempAppDir::FakeReport::AsWritten);
+    const QString path = m_dir.filePath(QStringLiteral("failures.tidy"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    mft::writeFile(path, Commented);
+    TidySettingsDialog dialog(TidyConfigEdit(m_catalog, path),
+                              tidyGone ? tidyProgram(app.path()) : QStringLiteral("tidy"), m_dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = qobject_cast<QCheckBox *>(control(&dialog, QStringLiteral("tidy-mark")));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(dialog.edit().hasChanges());
+    if (!tidyGone) {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    }
+    mft::ModalAnswer answer(QMessageBox::Ok);
+    press(&dialog, QDialogButtonBox::Ok);
+    QVERIFY(answer.seen().seen);
+    QVERIFY2(answer.seen().text.contains(says), qPrintable(answer.seen().text));
+    QVERIFY(dialog.isVisible());
+    if (tidyGone)
+        QCOMPARE(mft::readFile(path), Commented);
+    else
+        QVERIFY(QFileInfo(path).isDir());
+    QDir(path).removeRecursively();
 }
 
 void TestTidySettingsUi::resetToDefault()
