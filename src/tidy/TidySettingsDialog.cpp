@@ -55,6 +55,11 @@ QString defaultText(const TidyOption &option)
     return option.defaultValue.isEmpty() ? TidySettingsDialog::tr("(empty)") : option.defaultValue;
 }
 
+QString setByProgramNote()
+{
+    return TidySettingsDialog::tr("Marrowfane sets this option for every run; a value here changes nothing.");
+}
+
 } // namespace
 
 TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram, QString workFolder, QWidget *parent)
@@ -222,11 +227,11 @@ void TidySettingsDialog::alignColumns()
         defaults = std::max(defaults, std::min(row.defaultLabel->maximumWidth(),
                                                fontMetrics().horizontalAdvance(row.defaultLabel->text())));
     }
-    for (const Section &section : m_sections)
-        if (auto *grid = qobject_cast<QGridLayout *>(section.box->layout()); grid && section.box->objectName() != QLatin1String("group:hidden")) {
-            grid->setColumnMinimumWidth(0, names);
-            grid->setColumnMinimumWidth(2, defaults);
-        }
+    for (std::size_t i = 0; i + 1 < m_sections.size(); ++i) { // the hidden messages have no rows
+        auto *grid = static_cast<QGridLayout *>(m_sections[i].box->layout());
+        grid->setColumnMinimumWidth(0, names);
+        grid->setColumnMinimumWidth(2, defaults);
+    }
 }
 
 void TidySettingsDialog::addRow(QWidget *box, int group, const TidyOption &option)
@@ -302,7 +307,7 @@ void TidySettingsDialog::refreshRow(Row &row)
     if (differs)
         description << tr("Differs from the default.");
     if (byProgram)
-        description << tr("Marrowfane sets this option for every run; a value here changes nothing.");
+        description << setByProgramNote();
     description << tr("Default: %1.").arg(defaultText(option)) << option.description;
     row.control->widget()->setAccessibleDescription(description.join(QLatin1Char(' ')));
     if (option.name.compare(TidyConfigEdit::MuteOption, Qt::CaseInsensitive) == 0 && m_hidden)
@@ -394,7 +399,7 @@ void TidySettingsDialog::showDetails(const TidyOption &option)
         state += tr("; this file: %1").arg(m_edit.value(option.name));
     lines << state;
     if (TidyConfigEdit::setByProgram(option.name))
-        lines << tr("Marrowfane sets this option for every run; a value here changes nothing.");
+        lines << setByProgramNote();
     lines << QString() << option.description;
     m_details->setPlainText(lines.join(QLatin1Char('\n')).trimmed());
 }
