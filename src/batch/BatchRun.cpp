@@ -450,7 +450,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                 } catch (const Error &e) {
                     // Its site's settings can't be used: the page is left alone, the others go on.
                     fileFinished(next, BatchFileReport::skipped(foundFiles[next],
-                                                                QStringLiteral("its tidy configuration can't be used: %1")
+                                                                QCoreApplication::translate("mf::BatchRun", "its tidy configuration can't be used: %1")
                                                                     .arg(e.message())));
                     nextKeys.clear();
                     ++next;

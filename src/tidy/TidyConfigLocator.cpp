@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,11 +30,12 @@ QString TidyConfigLocator::checkedReadable(const QString &path)
     if (::stat(name.constData(), &st) != 0)
         why = QString::fromLocal8Bit(std::strerror(errno));
     else if (!S_ISREG(st.st_mode))
-        why = QStringLiteral("it is not a file");
+        why = QCoreApplication::translate("mf::TidyConfigLocator", "it is not a file");
     else if (::access(name.constData(), R_OK) != 0)
         why = QString::fromLocal8Bit(std::strerror(errno));
     if (!why.isEmpty())
-        throw Error(QStringLiteral("Cannot read the tidy configuration \"%1\": %2").arg(absolute, why));
+        throw Error(QCoreApplication::translate("mf::TidyConfigLocator", "Cannot read the tidy configuration \"%1\": %2")
+                        .arg(absolute, why));
     return absolute;
 }
 
@@ -68,6 +70,15 @@ TidyConfigChoice TidyConfigLocator::configFor(const QString &page) const
             return {checkedReadable(site), TidyConfigSource::Site};
     }
     return {m_folders.tidyConfig(), TidyConfigSource::Default};
+}
+
+EditableTidyConfig TidyConfigLocator::editableConfigFor(const QString &page) const
+{
+    const TidyConfigChoice choice = configFor(page);
+    if (choice.source != TidyConfigSource::Default)
+        return {choice.path, QString(), choice.source};
+    const QString user = m_folders.settingsFile(Folders::TidyConfigName);
+    return {user, choice.path == user ? QString() : choice.path, TidyConfigSource::Default};
 }
 
 } // namespace mf
