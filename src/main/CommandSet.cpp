@@ -115,7 +115,7 @@ void CommandSet::build(QMainWindow *window)
         else
             m_toolbar->addAction(m_items.value(entry));
     }
-    for (const char *name : {"mnToolbar", "Wordwrap1"})
+    for (const char *name : {"mnToolbar", "Wordwrap1", "CheckAsYouType1", "ShowChanges1"})
         if (QAction *checkItem = m_items.value(QLatin1String(name)))
             checkItem->setCheckable(true);
 }

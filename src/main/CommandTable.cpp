@@ -27,6 +27,9 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::ViewInBrowser1, "ViewInBrowser1", "&View in browser", "View in browser", "Ctrl+F12", {}, false},
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false},
+        // Switches: a check after each pause in typing; Run tidy's changes shown before they replace the text.
+        {CommandId::CheckAsYouType1, "CheckAsYouType1", "Check as "Check as you &type"you type", {}, {}, {}, false},
+        {CommandId::ShowChanges1, "ShowChanges1", "Show &changes before replacing", {}, {}, {}, false},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
         {CommandId::PrevMessage1, "PrevMessage1", {}, {}, "Shift+F8", {}, false},
@@ -70,6 +73,8 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     case CommandId::ViewInBrowser1:
     case CommandId::mnEdOptions:
     case CommandId::mnToolbar:
+    case CommandId::CheckAsYouType1:
+    case CommandId::ShowChanges1:
     case CommandId::TBXItem1:
     case CommandId::NextMessage1:
     case CommandId::PrevMessage1:
@@ -86,7 +91,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
         {"mnEdit", "&Edit",
          {"EditUndo1", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "Wordwrap1", "-",
           "Find1", "Replace1"}},
-        {"mnView", "&View", {"ViewInBrowser1", "mnEdOptions", "-", "mnToolbar"}},
+        {"mnView", "&View", {"ViewInBrowser1", "mnEdOptions", "-", "mnToolbar", "CheckAsYouType1", "ShowChanges1"}},
         {"TBXItem1", {}, {}},
     };
     return menus;

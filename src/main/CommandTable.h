@@ -28,6 +28,8 @@ enum class CommandId {
     ViewInBrowser1,
     mnEdOptions,
     mnToolbar,
+    CheckAsYouType1,
+    ShowChanges1,
     TBXItem1,
     NextMessage1,
     PrevMessage1,

@@ -10,6 +10,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/CheckAsYouType.h"
 #include "main/TidyController.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
@@ -215,6 +216,9 @@ void TfrMain::buildLayout()
     m_documents = new DocumentController(*this, m_folders.workingFolder());
     m_markers = new MessageMarkers(Editor, VTmsg->messages());
     m_tidy = new TidyController(*this);
+    m_checkAsYouType = new CheckAsYouType(*this);
+    connect(Editor, &QsciScintilla::textChanged, m_checkAsYouType, &CheckAsYouType::textChanged);
+    connect(Editor, &CodeEditor::textLoaded, m_checkAsYouType, &CheckAsYouType::textChanged);
     connect(m_tidy, &TidyController::finished, this, [this] {
         m_markers->show();
         m_documents->refreshRecentMenu();
@@ -321,11 +325,20 @@ void TfrMain::ReadMainSettings()
     const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
     Toolbar1->setVisible(shown);
     m_commands->item(CommandId::mnToolbar)->setChecked(shown);
+    const QString path = m_folders.settingsFile(MainSettings::FileName);
+    const bool checking = readMainSwitch(path, QLatin1String(MainSettings::CheckAsYouTypeKey));
+    m_commands->item(CommandId::CheckAsYouType1)->setChecked(checking);
+    m_checkAsYouType->setEnabled(checking);
+    m_tidy->setShowChanges(readMainSwitch(path, QLatin1String(MainSettings::ShowChangesKey)));
+    m_commands->item(CommandId::ShowChanges1)->setChecked(m_tidy->showsChanges());
 }
 
 void TfrMain::WriteMainSettings()
 {
-    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !Toolbar1->isHidden());
+    const QString path = m_folders.settingsFile(MainSettings::FileName);
+    mf::WriteMainSettings(path, !Toolbar1->isHidden());
+    writeMainSwitch(path, QLatin1String(MainSettings::CheckAsYouTypeKey), m_checkAsYouType->isEnabled());
+    writeMainSwitch(path, QLatin1String(MainSettings::ShowChangesKey), m_tidy->showsChanges());
 }
 
 bool TfrMain::FormClose()
@@ -338,6 +351,7 @@ bool TfrMain::FormClose()
 void TfrMain::closeEvent(QCloseEvent *event)
 {
     m_tidy->stopAndWait(); // a run going is stopped first
+    m_checkAsYouType->cancel();
     if (!FormClose()) {
         event->ignore();
         return;
@@ -393,6 +407,14 @@ void TfrMain::dispatch(CommandId id)
     case CommandId::ViewInBrowser1: m_documents->ViewInBrowser1Execute(); return;
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
+    case CommandId::CheckAsYouType1:
+        m_checkAsYouType->setEnabled(!m_checkAsYouType->isEnabled());
+        m_commands->item(CommandId::CheckAsYouType1)->setChecked(m_checkAsYouType->isEnabled());
+        return;
+    case CommandId::ShowChanges1:
+        m_tidy->setShowChanges(!m_tidy->showsChanges());
+        m_commands->item(CommandId::ShowChanges1)->setChecked(m_tidy->showsChanges());
+        return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
     case CommandId::NextMessage1: goToMessage(true); return;
     case CommandId::PrevMessage1: goToMessage(false); return;

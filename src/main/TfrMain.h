@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace mf {
 
+class CheckAsYouType;
 class CodeEditor;
 class CommandSet;
 class FormStorage;
@@ -70,6 +71,7 @@ public:
 
     DocumentController *documents() const { return m_documents; }
     TidyController *tidy() const { return m_tidy; }
+    CheckAsYouType *checkAsYouType() const { return m_checkAsYouType; }
     MessageMarkers *markers() const { return m_markers; }
     const Folders &folders() const { return m_folders; }
     TfmEditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
@@ -150,6 +152,7 @@ private:
     DocumentController *m_documents = nullptr;
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
+    CheckAsYouType *m_checkAsYouType = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();

@@ -2,6 +2,7 @@
 
 #include "editor/CodeEditor.h"
 #include "editor/TextReplacement.h"
+#include "main/CheckAsYouType.h"
 #include "main/CommandSet.h"
 #include "main/TfrMain.h"
 #include "tidy/BackgroundTidyRun.h"
@@ -106,6 +107,8 @@ void TidyController::start(bool checkOnly)
 {
     if (isRunning())
         return;
+    // The user's run comes first: a check as you type stops at once.
+    m_window.checkAsYouType()->cancel();
     CodeEditor *editor = m_window.Editor;
     TidySource source;
     source.path = m_window.CurrentFileName;

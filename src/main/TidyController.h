@@ -42,6 +42,10 @@ public:
     // Stops a run that is going and shows its outcome before returning (closing the window).
     void stopAndWait();
 
+    // On: the changes a run would make are shown, and wait for Apply, before they replace the text.
+    void setShowChanges(bool on) { m_showChanges = on; }
+    bool showsChanges() const { return m_showChanges; }
+
     // The availability rules of a run, applied after the window's own.
     void applyRules(CommandSet &commands);
 
@@ -58,6 +62,7 @@ private:
     BackgroundTidyRun *m_run = nullptr;
     QString m_statusBefore;
     QIcon m_runIcon;
+    bool m_showChanges = true;
     QHash<QString, bool> m_itemsBefore; // items the run greyed out: their state before it
 };
 

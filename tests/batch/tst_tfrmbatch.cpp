@@ -135,7 +135,7 @@ private slots:
 
 void TestTfrmBatch::initialState()
 {
-    mft::TempAppDir app;
+    mft::TempAppDir app(mft::TempAppDir::Settings::AsShipped);
     TfrmBatch w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
     // The designed size, or what the desktop's font needs beyond it.

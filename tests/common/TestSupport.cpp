@@ -32,9 +32,11 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-TempAppDir::TempAppDir()
+TempAppDir::TempAppDir(Settings settings)
 {
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), m_dir.filePath(QStringLiteral("default.tidy")));
+    if (settings == Settings::SwitchesOff)
+        writeFile(settingsPath(QStringLiteral("marrowfane.ini")), "[Main]\nCheckAsYouType=0\nShowChanges=0\n");
 }
 
 QString TempAppDir::settingsPath(const QString &name) const

@@ -24,10 +24,16 @@ QByteArray readFile(const QString &path);
 // A temporary program folder with default.tidy in it, which is also the data
 // folder; the settings and working folders are its subfolders "settings" and
 // "work" (made when first used).
+//
+// The View menu's background switches (check as you type, the changes shown
+// before Run tidy replaces the text) are off in "settings/marrowfane.ini",
+// so a test sees exactly the runs it starts and the text replaced at once;
+// AsShipped leaves the settings folder empty, with those switches on.
 class TempAppDir
 {
 public:
-    TempAppDir();
+    enum class Settings { SwitchesOff, AsShipped };
+    explicit TempAppDir(Settings settings = Settings::SwitchesOff);
     QString path() const { return m_dir.path(); }
     mf::Folders folders() const;
     QString workingFolder() const { return m_dir.filePath(QStringLiteral("work")); }

@@ -1,0 +1,151 @@
+#include "main/CheckAsYouType.h"
+
+#include "editor/CodeEditor.h"
+#include "main/TfrMain.h"
+#include "main/TidyController.h"
+#include "tidy/BackgroundTidyRun.h"
+#include "tidy/MessageList.h"
+#include "tidy/MessageMarkers.h"
+
+#include <QLabel>
+
+namespace mf {
+
+namespace {
+
+// What a check as you type reports, kept until it ends: only then, and only
+// when the text is still the one checked, does it reach the window.
+class CollectingView : public TidyView
+{
+public:
+    void clearMessages() override
+    {
+        messages.clear();
+        status.clear();
+    }
+    void addMessages(const TMsgList &entries) override { messages += entries; }
+    void setTidyStatus(const QString &text) override { status = text; }
+    void replaceText(const QString &, ReplaceDone done) override
+    {
+        // A check never replaces the text.
+        done(ReplaceEnd::Stopped, QString());
+    }
+    void setModified() override {}
+    void setBusy(bool) override {}
+
+    TMsgList messages;
+    QString status;
+};
+
+} // namespace
+
+CheckAsYouType::CheckAsYouType(TfrMain &window)
+    : QObject(&window), m_window(window), m_view(std::make_unique<CollectingView>())
+{
+    m_run = new BackgroundTidyRun(window.folders(), *m_view, this);
+    connect(m_run, &BackgroundTidyRun::finished, this, &CheckAsYouType::onFinished);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(PauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &CheckAsYouType::pauseEnded);
+}
+
+CheckAsYouType::~CheckAsYouType()
+{
+    // The run's thread ends before the view it reports to.
+    delete m_run;
+}
+
+bool CheckAsYouType::isRunning() const
+{
+    return m_run->isRunning();
+}
+
+void CheckAsYouType::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (!on) {
+        m_pause.stop();
+        m_startWhenStopped = false;
+        m_run->stop();
+        m_window.markers()->setOutdated(false);
+    } else {
+        textChanged();
+    }
+}
+
+void CheckAsYouType::textChanged()
+{
+    // Runs on every key: nothing here may cost more than a few calls.
+    ++m_change;
+    if (!m_enabled)
+        return;
+    if (m_run->isRunning() && !m_run->isStopping())
+        m_run->stop();
+    if (m_window.tidy()->isRunning())
+        return; // the user's run shows its own result
+    if (m_window.markers()->markerCount() > 0)
+        m_window.markers()->setOutdated(true);
+    m_pause.start();
+}
+
+void CheckAsYouType::cancel()
+{
+    m_pause.stop();
+    m_startWhenStopped = false;
+    m_run->stopAndWait();
+}
+
+void CheckAsYouType::pauseEnded()
+{
+    if (!m_enabled || m_window.tidy()->isRunning())
+        return;
+    if (m_run->isRunning()) {
+        // The stopped check is still ending: the next one starts when it has.
+        m_startWhenStopped = true;
+        return;
+    }
+    CodeEditor *editor = m_window.Editor;
+    if (editor->isTextEmpty())
+        return;
+    if (editor->textLength() > SizeLimit) {
+        showNote(tr("Not checked as you type: the page is over %n MB; Ctrl+Shift+R checks it", nullptr,
+                    int(SizeLimit / (1024 * 1024))));
+        return;
+    }
+    TidySource source;
+    source.path = m_window.CurrentFileName;
+    source.fromText = source.path.isEmpty() || editor->isDocumentModified();
+    if (source.fromText)
+        source.text = editor->textSnapshot();
+    source.lineBreak = editor->lineBreak();
+    source.checkOnly = true;
+    m_checkedChange = m_change;
+    m_run->start(std::move(source));
+}
+
+void CheckAsYouType::onFinished()
+{
+    const auto &result = static_cast<const CollectingView &>(*m_view);
+    const TidyRun::Outcome outcome = m_run->lastOutcome();
+    const bool current = m_enabled && m_checkedChange == m_change && !m_window.tidy()->isRunning();
+    if (current && outcome == TidyRun::Outcome::Failed) {
+        const QString reason = result.messages.isEmpty() ? QString() : result.messages.constLast().Text;
+        showNote(tr("Check as you type failed: %1").arg(reason));
+    } else if (current && outcome != TidyRun::Outcome::Stopped && outcome != TidyRun::Outcome::None) {
+        MessageListModel *messages = m_window.VTmsg->messages();
+        messages->clear();
+        messages->append(result.messages);
+        m_window.statusPanel(2)->setText(result.status);
+        m_window.markers()->show();
+    }
+    if (std::exchange(m_startWhenStopped, false))
+        pauseEnded();
+    emit checkEnded();
+}
+
+void CheckAsYouType::showNote(const QString &text)
+{
+    m_window.statusPanel(2)->setText(text);
+}
+
+} // namespace mf
