@@ -28,7 +28,7 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false},
         // Switches: a check after each pause in typing; Run tidy's changes shown before they replace the text.
-        {CommandId::CheckAsYouType1, "CheckAsYouType1", "Check as "Check as you &type"you type", {}, {}, {}, false},
+        {CommandId::CheckAsYouType1, "CheckAsYouType1", "Check as &you type", {}, {}, {}, false},
         {CommandId::ShowChanges1, "ShowChanges1", "Show &changes before replacing", {}, {}, {}, false},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
