@@ -1,7 +1,7 @@
 #include "main/CheckAsYouType.h"
 
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/MessageList.h"
@@ -23,7 +23,7 @@ public:
         messages.clear();
         status.clear();
     }
-    void addMessages(const TMsgList &entries) override { messages += entries; }
+    void addMessages(const TidyMessageList &entries) override { messages += entries; }
     void setTidyStatus(const QString &text) override { status = text; }
     void replaceText(const QString &, ReplaceDone done) override
     {
@@ -33,13 +33,13 @@ public:
     void setModified() override {}
     void setBusy(bool) override {}
 
-    TMsgList messages;
+    TidyMessageList messages;
     QString status;
 };
 
 } // namespace
 
-CheckAsYouType::CheckAsYouType(TfrMain &window)
+CheckAsYouType::CheckAsYouType(MainWindow &window)
     : QObject(&window), m_window(window), m_view(std::make_unique<CollectingView>())
 {
     m_run = new BackgroundTidyRun(window.folders(), *m_view, this);

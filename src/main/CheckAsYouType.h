@@ -1,5 +1,5 @@
 #pragma once
-#include "tidy/TMsgData.h"
+#include "tidy/TidyMessage.h"
 
 #include <QObject>
 #include <QTimer>
@@ -7,7 +7,7 @@
 namespace mf {
 
 class BackgroundTidyRun;
-class TfrMain;
+class MainWindow;
 class TidyView;
 
 // Check as you type: a pause in typing, or a load, starts a check of the
@@ -24,7 +24,7 @@ public:
     static constexpr int PauseMs = 500;
     static constexpr qint64 SizeLimit = 5 * 1024 * 1024;
 
-    explicit CheckAsYouType(TfrMain &window);
+    explicit CheckAsYouType(MainWindow &window);
     ~CheckAsYouType() override;
 
     bool isEnabled() const { return m_enabled; }
@@ -49,7 +49,7 @@ private:
     void onFinished();
     void showNote(const QString &text);
 
-    TfrMain &m_window;
+    MainWindow &m_window;
     std::unique_ptr<TidyView> m_view;
     BackgroundTidyRun *m_run = nullptr;
     QTimer m_pause;

@@ -5,7 +5,7 @@
 #include "editor/CodeEditor.h"
 #include "main/CheckAsYouType.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "settings/ProfileFile.h"
 #include "tidy/MessageList.h"
@@ -58,10 +58,10 @@ bool processGone(qint64 pid)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-QStringList messageTexts(const TfrMain &w)
+QStringList messageTexts(const MainWindow &w)
 {
     QStringList texts;
-    for (const TMsgData &m : w.VTmsg->messages()->entries())
+    for (const TidyMessage &m : w.VTmsg->messages()->entries())
         texts << m.Text;
     return texts;
 }
@@ -89,7 +89,7 @@ class TstCheckAsYouType : public QObject
 
     mft::DocFolder m_docs;
 
-    static void waitForChecks(TfrMain &w, QSignalSpy &ended, int count)
+    static void waitForChecks(MainWindow &w, QSignalSpy &ended, int count)
     {
         QTRY_VERIFY_WITH_TIMEOUT(ended.size() >= count, 20000);
         QVERIFY(!w.checkAsYouType()->isRunning());
@@ -113,7 +113,7 @@ private slots:
         mft::TempAppDir app;
         switchOn(app);
         app.installFakeTidy(GatedTidy);
-        TfrMain w(app.folders(), saved ? QStringList{m_docs.document("page.htm", Page)} : QStringList{});
+        MainWindow w(app.folders(), saved ? QStringList{m_docs.document("page.htm", Page)} : QStringList{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy ended(w.checkAsYouType(), &CheckAsYouType::checkEnded);
@@ -160,7 +160,7 @@ private slots:
         switchOn(app);
         app.installFakeTidy(GatedTidy);
         letTidyGo(app);
-        TfrMain w(app.folders(), {m_docs.document("typing.htm", Page)});
+        MainWindow w(app.folders(), {m_docs.document("typing.htm", Page)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy ended(w.checkAsYouType(), &CheckAsYouType::checkEnded);
@@ -202,7 +202,7 @@ private slots:
         while (big.size() <= CheckAsYouType::SizeLimit)
             big += line;
         big += "</body></html>\n";
-        TfrMain w(app.folders(), {m_docs.document("big.htm", big)});
+        MainWindow w(app.folders(), {m_docs.document("big.htm", big)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClicks(w.Editor, "x");
@@ -233,7 +233,7 @@ private slots:
         mft::TempAppDir app;
         switchOn(app);
         app.installFakeTidy(GatedTidy);
-        TfrMain w(app.folders(), {m_docs.document("first.htm", Page)});
+        MainWindow w(app.folders(), {m_docs.document("first.htm", Page)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY_WITH_TIMEOUT(pidsOf(app).size() == 1, 20000);
@@ -260,7 +260,7 @@ private slots:
         switchOn(app);
         app.installFakeTidy(CrashingTidy);
         mft::ModalAnswer answer(QMessageBox::Ok);
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy ended(w.checkAsYouType(), &CheckAsYouType::checkEnded);
@@ -294,7 +294,7 @@ private slots:
         app.installFakeTidy(GatedTidy);
         letTidyGo(app);
         {
-            TfrMain w(app.folders(), {m_docs.document("switch.htm", Page)});
+            MainWindow w(app.folders(), {m_docs.document("switch.htm", Page)});
             QAction *item = w.commands()->item(CommandId::CheckAsYouType1);
             QVERIFY(item->isCheckable());
             QCOMPARE(item->isChecked(), on);
