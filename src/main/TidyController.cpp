@@ -6,6 +6,7 @@
 #include "main/CommandSet.h"
 #include "main/MainWindow.h"
 #include "tidy/BackgroundTidyRun.h"
+#include "tidy/ChangesPreview.h"
 #include "tidy/MessageList.h"
 
 #include <QAction>
@@ -30,6 +31,50 @@ public:
     void setTidyStatus(const QString &text) override { m_window.statusPanel(2)->setText(text); }
     void replaceText(const QString &path, ReplaceDone done) override
     {
+        if (!m_window.tidy()->showsChanges()) {
+            replaceNow(path, std::move(done));
+            return;
+        }
+        // The changes first: the text is replaced only once the user applies them.
+        m_preview = std::make_unique<ChangesPreview>(&m_window);
+        m_preview->start(m_window.Editor->textSnapshot(), path, m_window.Editor->isUtf8(),
+                         [this, path, done](ChangesPreview::Answer answer, const QString &failure) {
+                             switch (answer) {
+                             case ChangesPreview::Answer::Apply:
+                                 replaceNow(path, done);
+                                 break;
+                             case ChangesPreview::Answer::Keep:
+                                 done(ReplaceEnd::Kept, QString());
+                                 break;
+                             case ChangesPreview::Answer::Stopped:
+                                 done(ReplaceEnd::Stopped, QString());
+                                 break;
+                             case ChangesPreview::Answer::Failed:
+                                 done(ReplaceEnd::Failed, failure);
+                                 break;
+                             }
+                         });
+    }
+    void stopReplacing() override
+    {
+        if (m_preview && m_preview->isWaiting())
+            m_preview->stop();
+        else if (m_replacement)
+            m_replacement->abort();
+    }
+    void setModified() override { m_window.Editor->setDocumentModified(true); }
+    void setBusy(bool busy) override
+    {
+        // The window still answers: the pointer says work goes on in the background.
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    void replaceNow(const QString &path, ReplaceDone done)
+    {
         // In slices between events: the window goes on answering. The editor
         // stays read-only meanwhile; only the run's own result gets in.
         m_replacement = std::make_unique<TextReplacement>(*m_window.Editor, path);
@@ -50,24 +95,10 @@ public:
         });
         replacement->start();
     }
-    void stopReplacing() override
-    {
-        if (m_replacement)
-            m_replacement->abort();
-    }
-    void setModified() override { m_window.Editor->setDocumentModified(true); }
-    void setBusy(bool busy) override
-    {
-        // The window still answers: the pointer says work goes on in the background.
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
 
-private:
     MainWindow &m_window;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
+    std::unique_ptr<ChangesPreview> m_preview;      // likewise
 };
 
 } // namespace

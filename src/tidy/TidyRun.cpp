@@ -142,6 +142,7 @@ void TidyRun::begin(TidySource source)
     m_messages.clear();
     m_status.clear();
     m_failure.clear();
+    m_kept = false;
     m_lock.reset();
     m_view.clearMessages();
     m_view.setBusy(true);
@@ -309,7 +310,7 @@ void TidyRun::finishOutcome()
         m_view.addMessages(m_messages);
         m_view.setTidyStatus(m_status);
         removeWorkingFiles();
-        if (!m_source.checkOnly)
+        if (!m_source.checkOnly && !m_kept)
             m_view.setModified();
         return;
     }
@@ -356,6 +357,9 @@ void TidyRun::textReplaced(TidyView::ReplaceEnd end, const QString &failure)
     m_replacing = false;
     switch (end) {
     case TidyView::ReplaceEnd::Replaced:
+        break;
+    case TidyView::ReplaceEnd::Kept:
+        m_kept = true;
         break;
     case TidyView::ReplaceEnd::Stopped:
         m_outcome = Outcome::Stopped;

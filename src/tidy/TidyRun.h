@@ -27,7 +27,8 @@ public:
     virtual void addMessages(const TidyMessageList &entries) = 0;
     virtual void setTidyStatus(const QString &text) = 0;
 
-    enum class ReplaceEnd { Replaced, Failed, Stopped };
+    // Kept: the user chose to keep the text as it is; the run's messages stand.
+    enum class ReplaceEnd { Replaced, Failed, Stopped, Kept };
     using ReplaceDone = std::function<void(ReplaceEnd end, const QString &failure)>;
     // Puts the file's text in place of the editor's as one undoable step,
     // which may take several turns of the event loop. `done` is called once
@@ -142,6 +143,7 @@ private:
     QString m_failure;    // the failure's text
     bool m_busy = false;
     bool m_replacing = false;     // finish is putting the text in
+    bool m_kept = false;          // the user kept the text as it was
     std::function<void()> m_done; // finish's caller, told when all is shown
 };
 

@@ -1,0 +1,70 @@
+#include "tidy/ChangesDialog.h"
+
+#include "tidy/ChangesModel.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace mf {
+
+ChangesDialog::ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ChangesDialog"));
+    setWindowTitle(tr("Changes by tidy"));
+    m_model = new ChangesModel(std::move(diff), utf8, this);
+
+    m_summary = new QLabel(ChangesModel::summary(m_model->diff().counts()), this);
+    m_summary->setObjectName(QStringLiteral("lbChangesSummary"));
+    m_summary->setWordWrap(true);
+
+    m_view = new QTreeView(this);
+    m_view->setObjectName(QStringLiteral("tvChanges"));
+    m_view->setAccessibleName(tr("Changed lines"));
+    m_view->setRootIsDecorated(false);
+    m_view->setItemsExpandable(false);
+    m_view->setUniformRowHeights(true); // a million rows scroll as fast as ten
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTextElideMode(Qt::ElideRight);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(font().pointSizeF());
+    m_view->setFont(fixed);
+    m_view->setModel(m_model);
+    QHeaderView *header = m_view->header();
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    // Line numbers as wide as the largest of them.
+    const qsizetype lines = std::max(m_model->diff().oldLines().count(), m_model->diff().newLines().count());
+    const int digits = m_view->fontMetrics().horizontalAdvance(QString(QString::number(lines).size() + 2, QLatin1Char('9')));
+    const int caption = header->fontMetrics().horizontalAdvance(tr("Before") + tr("After")) / 2 + 16;
+    for (int column : {ChangesModel::OldLine, ChangesModel::NewLine})
+        header->resizeSection(column, std::max(digits, caption));
+    if (m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, ChangesModel::Text));
+    m_summary->setBuddy(m_view);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *apply = buttons->button(QDialogButtonBox::Ok);
+    apply->setText(tr("&Apply"));
+    apply->setObjectName(QStringLiteral("btApply"));
+    apply->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(buttons);
+    const QFontMetrics metrics(font());
+    resize(metrics.averageCharWidth() * 100, metrics.height() * 30);
+    m_view->setFocus();
+}
+
+} // namespace mf

@@ -1,0 +1,195 @@
+// "Show changes before replacing": Run tidy shows what it would change and
+// waits. Apply (Enter) gives exactly the text, undo step and Modified flag a
+// run without the question gives; Cancel (Escape) leaves the document as it
+// was and lists the run's messages. Texts that tidy leaves the same ask nothing.
+#include "editor/CodeEditor.h"
+#include "main/CommandSet.h"
+#include "main/MainWindow.h"
+#include "main/TidyController.h"
+#include "tidy/ChangesDialog.h"
+#include "tidy/ChangesModel.h"
+#include "tidy/MessageList.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+using namespace mf;
+
+namespace {
+
+const QByteArray Page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n"
+                        "<body><p>one<p>two<img src=\"a.png\"></body></html>\n";
+
+// Passes the page through unchanged, with one warning.
+const QByteArray SameTextTidy = "#!/bin/sh\nprintf 'line 1 column 1 - Warning: w\\n' > \"$6\"\ncp \"$7\" \"$4\"\n";
+
+QStringList messageTexts(const MainWindow &w)
+{
+    QStringList texts;
+    for (const TidyMessage &m : w.VTmsg->messages()->entries())
+        texts << m.Text;
+    return texts;
+}
+
+void showChanges(const mft::TempAppDir &app, bool on)
+{
+    mft::writeFile(app.settingsPath("marrowfane.ini"),
+                   QByteArray("[Main]\nCheckAsYouType=0\nShowChanges=") + (on ? "1" : "0") + "\n");
+}
+
+// What a run left: the text, its flag, and the text one undo step takes back to.
+struct Outcome
+{
+    QByteArray text;
+    bool modified = false;
+    QByteArray undone;
+    bool moreUndo = false;
+    QStringList messages;
+    QString status;
+    bool asked = false;
+    QString summary;
+    bool listHasFocus = false;
+    int rows = 0;
+};
+
+} // namespace
+
+class TstShowChanges : public QObject
+{
+    Q_OBJECT
+
+    mft::DocFolder m_docs;
+
+    // Runs tidy over `page` (edited first when asked) in a window of its own;
+    // `key` answers the question, if one comes.
+    Outcome run(bool show, bool edited, Qt::Key key)
+    {
+        Outcome outcome;
+        mft::TempAppDir app;
+        showChanges(app, show);
+        MainWindow w(app.folders(), {m_docs.document("changes.htm", Page)});
+        w.show();
+        if (!QTest::qWaitForWindowActive(&w))
+            return outcome;
+        if (edited) {
+            w.Editor->setCursorPosition(1, 0);
+            QTest::keyClicks(w.Editor, "<!-- x -->");
+        }
+        // Only a run that asks gets an answer: a helper left waiting would answer the next window.
+        if (show)
+            mft::onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ChangesDialog *>(modal);
+            if (!dialog)
+                return;
+            outcome.asked = true;
+            outcome.summary = dialog->summaryLabel()->text();
+            // The list has the dialog's focus; the keys go to it (Enter and Escape reach the dialog from there).
+            outcome.listHasFocus = dialog->focusWidget() == dialog->view();
+            outcome.rows = dialog->model()->rowCount();
+            QTest::keyClick(dialog->view(), key);
+        });
+        w.runCommand(CommandId::RunTidy1);
+        if (!QTest::qWaitFor([&] { return !w.tidy()->isRunning(); }, 30000))
+            return outcome;
+        outcome.text = mft::editorBytes(w.Editor);
+        outcome.modified = w.Editor->isDocumentModified();
+        outcome.messages = messageTexts(w);
+        outcome.status = w.statusPanel(2)->text();
+        if (QDir(app.workingFolder()).entryList(QDir::Files | QDir::Hidden).size() > 0)
+            outcome.status += " (working files left)";
+        w.Editor->undo();
+        outcome.undone = mft::editorBytes(w.Editor);
+        outcome.moreUndo = w.Editor->isUndoAvailable();
+        w.Editor->setDocumentModified(false); // no save question at the end
+        return outcome;
+    }
+
+private slots:
+    void applyAndCancel_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("saved page, Enter applies") << false << Qt::Key_Return;
+        QTest::newRow("edited page, Enter applies") << true << Qt::Key_Return;
+        QTest::newRow("saved page, Escape cancels") << false << Qt::Key_Escape;
+        QTest::newRow("edited page, Escape cancels") << true << Qt::Key_Escape;
+    }
+
+    void applyAndCancel()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(bool, edited);
+        QFETCH(Qt::Key, key);
+        const Outcome today = run(false, edited, key);
+        QVERIFY(!today.asked);
+        QVERIFY(today.text != today.undone); // tidy changed the page
+        const Outcome asked = run(true, edited, key);
+        QVERIFY(asked.asked);
+        QVERIFY2(asked.summary.startsWith("Tidy changes "), qPrintable(asked.summary));
+        QVERIFY(asked.listHasFocus);
+        QVERIFY(asked.rows > 0);
+        QCOMPARE(asked.messages, today.messages);
+        QCOMPARE(asked.status, today.status);
+        if (key == Qt::Key_Return) {
+            QCOMPARE(asked.text, today.text);
+            QCOMPARE(asked.modified, today.modified);
+            QCOMPARE(asked.undone, today.undone);
+            QCOMPARE(asked.moreUndo, today.moreUndo);
+        } else {
+            // The page as it was before the run: the text, its flag, its undo steps.
+            QCOMPARE(asked.text, today.undone);
+            QCOMPARE(asked.modified, edited);
+            // Its only undo step is the typing, if any: one undo gives the file's page.
+            QCOMPARE(asked.undone, Page);
+            QVERIFY(!asked.moreUndo);
+        }
+    }
+
+    // A tidy that changes no line asks nothing and replaces the text as always.
+    void noChangeAsksNothing()
+    {
+        mft::TempAppDir app;
+        showChanges(app, true);
+        app.installFakeTidy(SameTextTidy);
+        MainWindow w(app.folders(), {m_docs.document("same.htm", Page)});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool asked = false;
+        mft::onNextModal([&](QWidget *modal) {
+            asked = true;
+            static_cast<QDialog *>(modal)->reject();
+        }, 3000);
+        w.runCommand(CommandId::RunTidy1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
+        QVERIFY(!asked);
+        QCOMPARE(mft::editorBytes(w.Editor), Page);
+        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(messageTexts(w), QStringList{"line 1 column 1 - Warning: w"});
+        w.Editor->setDocumentModified(false);
+    }
+
+    // The View menu item is a check box kept in marrowfane.ini.
+    void theSwitchIsKept()
+    {
+        mft::TempAppDir app(mft::TempAppDir::Settings::AsShipped);
+        {
+            MainWindow w(app.folders());
+            QAction *item = w.commands()->item(CommandId::ShowChanges1);
+            QVERIFY(item->isChecked());
+            QVERIFY(w.tidy()->showsChanges());
+            item->trigger();
+            QVERIFY(!item->isChecked());
+            QVERIFY(!w.tidy()->showsChanges());
+        }
+        QVERIFY(mft::readFile(app.settingsPath("marrowfane.ini")).contains("ShowChanges=0"));
+    }
+};
+
+QTEST_MAIN(TstShowChanges)
+#include "tst_showchanges_ui.moc"
