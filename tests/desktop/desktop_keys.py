@@ -121,6 +121,11 @@ class Session:
         with open(self.page, "w") as f:
             f.write(page_text)
         self.config = os.path.join(self.root, "config")
+        # Run tidy replaces the text at once and only the runs a case starts go:
+        # the View menu's background switches are off.
+        os.makedirs(os.path.join(self.config, "marrowfane"))
+        with open(os.path.join(self.config, "marrowfane", "marrowfane.ini"), "w") as f:
+            f.write("[Main]\nCheckAsYouType=0\nShowChanges=0\n")
         env = dict(os.environ, HOME=self.root, XDG_CONFIG_HOME=self.config,
                    XDG_CACHE_HOME=os.path.join(self.root, "cache"), PATH=self.bin + ":" + os.environ["PATH"],
                    LC_ALL="C.UTF-8")
@@ -250,7 +255,7 @@ def oversized_window_fits_the_screen(s):
     """A stored window larger than the screen opens cut to the screen, its
     frame included: the status bar and the title bar stay on the screen. The
     next start finds the cut size."""
-    os.makedirs(os.path.join(s.config, "marrowfane"))
+    os.makedirs(os.path.join(s.config, "marrowfane"), exist_ok=True)
     for rect in ("-50000,-50000,2000000000,2000000000", "100,100,3100,2100"):
         with open(os.path.join(s.config, "marrowfane", "storage.ini"), "w") as f:
             f.write("[frMain]\nFormVersion=0\nShowCmd=1\nNormPos=%s\n" % rect)
