@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace mf {
@@ -22,12 +22,16 @@ ChangesDialog::ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QW
     m_summary->setObjectName(QStringLiteral("lbChangesSummary"));
     m_summary->setWordWrap(true);
 
-    m_view = new QTreeView(this);
+    m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("tvChanges"));
     m_view->setAccessibleName(tr("Changed lines"));
-    m_view->setRootIsDecorated(false);
-    m_view->setItemsExpandable(false);
-    m_view->setUniformRowHeights(true); // a million rows scroll as fast as ten
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    // Rows of one height, no row header: a million rows cost little more than ten.
+    QHeaderView *rows = m_view->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -35,8 +39,9 @@ ChangesDialog::ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QW
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());
     m_view->setFont(fixed);
+    rows->setDefaultSectionSize(QFontMetrics(fixed).height() + 4);
     m_view->setModel(m_model);
-    QHeaderView *header = m_view->header();
+    QHeaderView *header = m_view->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSectionsMovable(false);
     // Line numbers as wide as the largest of them.

@@ -4,7 +4,7 @@
 #include <memory>
 
 class QLabel;
-class QTreeView;
+class QTableView;
 
 namespace mf {
 
@@ -19,13 +19,13 @@ class ChangesDialog : public QDialog
 public:
     ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QWidget *parent = nullptr);
 
-    QTreeView *view() const { return m_view; }
+    QTableView *view() const { return m_view; }
     QLabel *summaryLabel() const { return m_summary; }
     ChangesModel *model() const { return m_model; }
 
 private:
     QLabel *m_summary;
-    QTreeView *m_view;
+    QTableView *m_view;
     ChangesModel *m_model;
 };
 

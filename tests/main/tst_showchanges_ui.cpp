@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace mf;
 
