@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -67,8 +68,12 @@ ChangesDialog::ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QW
     layout->addWidget(m_summary);
     layout->addWidget(m_view, 1);
     layout->addWidget(buttons);
+    // Room for a hundred characters and thirty lines, within the screen.
     const QFontMetrics metrics(font());
-    resize(metrics.averageCharWidth() * 100, metrics.height() * 30);
+    QSize size(metrics.averageCharWidth() * 100, metrics.height() * 30);
+    if (const QScreen *screen = parent ? parent->screen() : this->screen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
     m_view->setFocus();
 }
 

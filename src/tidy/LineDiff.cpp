@@ -238,13 +238,13 @@ LineDiff::LineDiff(QByteArray before, QByteArray after, const std::atomic<bool> 
         m_counts.changed += pairs;
         m_counts.removed += removed - pairs;
         m_counts.added += added - pairs;
-        for (qsizetype s = k; s < end; ++s) {
-            const Step &step = steps[size_t(s)];
-            if (step.op == Op::Removed)
-                m_rows.push_back({changed ? Kind::ChangedOld : Kind::Removed, step.oldIndex + 1, 0, 0});
-            else
-                m_rows.push_back({changed ? Kind::ChangedNew : Kind::Added, 0, step.newIndex + 1, 0});
-        }
+        // The old lines of a block first, then the new ones.
+        for (qsizetype s = k; s < end; ++s)
+            if (steps[size_t(s)].op == Op::Removed)
+                m_rows.push_back({changed ? Kind::ChangedOld : Kind::Removed, steps[size_t(s)].oldIndex + 1, 0, 0});
+        for (qsizetype s = k; s < end; ++s)
+            if (steps[size_t(s)].op == Op::Added)
+                m_rows.push_back({changed ? Kind::ChangedNew : Kind::Added, 0, steps[size_t(s)].newIndex + 1, 0});
         qsizetype after = end;
         while (after < n && after < end + Context && steps[size_t(after)].op == Op::Same) {
             m_rows.push_back({Kind::Same, steps[size_t(after)].oldIndex + 1, steps[size_t(after)].newIndex + 1, 0});

@@ -221,6 +221,14 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             return;
         }
         checkPlausible(pass->outputSize, inputSize);
+        if (m_source.checkOnly) {
+            // A check reports on the text as it stands: pass 1 read it, so its
+            // report names the text's own lines (pass 2 reads the tidied text,
+            // whose lines are others).
+            listWarnings(pass->lines, encodingWarning);
+            m_outcome = Outcome::Tidied;
+            return;
+        }
 
         pass = runPass(program, {m_files.runConfig, m_files.tidied, m_files.report2, m_files.output}, working, stop);
         if (!pass) {
@@ -229,22 +237,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
         checkPlausible(pass->outputSize, inputSize);
         replaceWorkingFile(m_files.tidied, m_files.output);
-        TidyMessageList collected;
-        int warnings = 0;
-        if (!encodingWarning.isEmpty()) {
-            collected.append({encodingWarning, mkWarning});
-            ++warnings;
-        }
-        for (const QString &line : std::as_const(pass->lines)) {
-            const bool isWarning = isWarningLine(line);
-            const bool isError = isErrorLine(line);
-            if (isWarning)
-                ++warnings;
-            if (isWarning || isError)
-                collected.append({line, isError ? mkError : mkWarning});
-        }
-        m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
-        m_status = QString::number(warnings) + QStringLiteral(" warnings");
+        listWarnings(pass->lines, encodingWarning);
 
         // The tidied text keeps the document's line breaks.
         if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
@@ -261,6 +254,26 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         m_failure = QString::fromLocal8Bit(e.what());
         m_outcome = Outcome::Failed;
     }
+}
+
+void TidyRun::listWarnings(const QStringList &report, const QString &encodingWarning)
+{
+    TidyMessageList collected;
+    int warnings = 0;
+    if (!encodingWarning.isEmpty()) {
+        collected.append({encodingWarning, mkWarning});
+        ++warnings;
+    }
+    for (const QString &line : report) {
+        const bool isWarning = isWarningLine(line);
+        const bool isError = isErrorLine(line);
+        if (isWarning)
+            ++warnings;
+        if (isWarning || isError)
+            collected.append({line, isError ? mkError : mkWarning});
+    }
+    m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
+    m_status = QString::number(warnings) + QStringLiteral(" warnings");
 }
 
 void TidyRun::removeWorkingFiles() const

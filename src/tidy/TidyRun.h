@@ -122,6 +122,8 @@ private:
     std::optional<PassReport> runPass(const QString &program, const TidyPaths &paths,
                                       const QString &workingFolder, const std::atomic<bool> *stop);
     void checkPlausible(qint64 outputSize, qint64 inputSize) const;
+    // The messages and status of a report without errors.
+    void listWarnings(const QStringList &report, const QString &encodingWarning);
     // The document's name for messages.
     QString documentName() const;
     static void replaceWorkingFile(const QString &from, const QString &to);

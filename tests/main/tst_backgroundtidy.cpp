@@ -7,6 +7,7 @@
 #include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
+#include "tidy/MessageMarkers.h"
 #include "tidy/TidyRun.h"
 #include "TestSupport.h"
 
@@ -203,23 +204,33 @@ private slots:
         QVERIFY(mft::editorBytes(w.Editor).startsWith("k<p>"));
     }
 
-    // Check lists what Run tidy lists (messages and status) but leaves the
-    // text, its Modified flag and its undo steps alone, with the real tidy
-    // and with one that rewrites the page; no working file stays.
+    // Check lists what tidy says about the text as it stands (the report of
+    // tidy's pass over that text, so every line a message names is the
+    // text's own and carries its marker) and leaves the text, its Modified
+    // flag and its undo steps alone, with the real tidy and with one that
+    // rewrites the page; no working file stays.
     void checkLeavesTheDocumentAlone_data()
     {
         QTest::addColumn<bool>("realTidy");
         QTest::addColumn<bool>("edited");
-        QTest::newRow("fake tidy, saved page") << false << false;
-        QTest::newRow("fake tidy, unsaved edit") << false << true;
-        QTest::newRow("real tidy, saved page") << true << false;
-        QTest::newRow("real tidy, unsaved edit") << true << true;
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
+        // tidy spreads the first lines over many: its warning about the image
+        // names line 13 of the tidied text, line 5 of this one.
+        const QByteArray spread = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body>\n<p>one<p>two\n"
+                                  "<img src=\"a.png\">\n</body></html>\n";
+        QTest::newRow("fake tidy, saved page") << false << false << page;
+        QTest::newRow("fake tidy, unsaved edit") << false << true << page;
+        QTest::newRow("real tidy, saved page") << true << false << page;
+        QTest::newRow("real tidy, unsaved edit") << true << true << page;
+        QTest::newRow("real tidy, lines tidy spreads") << true << false << spread;
     }
 
     void checkLeavesTheDocumentAlone()
     {
         QFETCH(bool, realTidy);
         QFETCH(bool, edited);
+        QFETCH(QByteArray, text);
         if (realTidy && !mft::haveTidy())
             QSKIP("tidy is not installed");
         mft::TempAppDir app;
@@ -227,7 +238,6 @@ private slots:
             app.installFakeTidy(slowTidy());
             letTidyGo(app);
         }
-        const QByteArray text = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
         MainWindow w(app.folders(), {document("check.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -241,18 +251,30 @@ private slots:
         QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         waitForEnd(w);
         const QStringList checked = messageTexts(w);
-        const QString checkedStatus = w.statusPanel(2)->text();
         QVERIFY(!checked.isEmpty());
+        if (!realTidy) {
+            // The fake's first pass reports nothing; its second (over the tidied text) a warning.
+            QCOMPARE(checked, QStringList{TidyRun::OkText});
+            QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("0 warnings"));
+        }
+        int naming = 0;
+        for (const QString &message : checked) {
+            const QRegularExpressionMatch line = QRegularExpression("^line (\\d+) ").match(message);
+            if (!line.hasMatch())
+                continue;
+            ++naming;
+            QVERIFY2(line.captured(1).toInt() <= w.Editor->lines(), qPrintable(message));
+        }
+        QCOMPARE(w.markers()->markerCount(), naming);
         QCOMPARE(mft::editorBytes(w.Editor), before);
         QCOMPARE(w.Editor->isDocumentModified(), edited);
         QCOMPARE(w.Editor->isUndoAvailable(), edited);
         QCOMPARE(workFiles(app), QStringList());
 
-        // Run tidy on the same text lists the same, and does replace it.
+        // Run tidy on the same text does replace it.
         w.runCommand(CommandId::RunTidy1);
         waitForEnd(w);
-        QCOMPARE(messageTexts(w), checked);
-        QCOMPARE(w.statusPanel(2)->text(), checkedStatus);
+        QVERIFY(!messageTexts(w).isEmpty());
         QVERIFY(mft::editorBytes(w.Editor) != before);
     }
 

@@ -139,7 +139,7 @@ private slots:
         waitForChecks(w, ended, endedBefore + 1);
         QTest::qWait(2 * CheckAsYouType::PauseMs);
         QCOMPARE(ended.size(), endedBefore + 1);
-        QCOMPARE(pidsOf(app).size(), 2); // the two passes of one check
+        QCOMPARE(pidsOf(app).size(), 1); // one check: one pass over the text
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
         QCOMPARE(w.markers()->markerCount(), 1);
@@ -185,7 +185,7 @@ private slots:
         letTidyGo(app);
         waitForChecks(w, ended, 3);
         QVERIFY(!w.markers()->isOutdated());
-        QCOMPARE(mft::readFile(app.filePath("tidy.pids")).count('\n'), 3); // the stopped pass, then two
+        QCOMPARE(mft::readFile(app.filePath("tidy.pids")).count('\n'), 2); // the stopped check, then the new one
         QCOMPARE(mft::editorBytes(w.Editor), "ab" + Page);
     }
 
@@ -214,7 +214,7 @@ private slots:
 
         QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QCOMPARE(pidsOf(app).size(), 2);
+        QCOMPARE(pidsOf(app).size(), 1);
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
     }
 
@@ -249,7 +249,7 @@ private slots:
         // The user's result stands: no check follows the run's own replacement.
         QTest::qWait(2 * CheckAsYouType::PauseMs);
         QVERIFY(!w.checkAsYouType()->isRunning());
-        QCOMPARE(pidsOf(app).size(), 3);
+        QCOMPARE(pidsOf(app).size(), command == CommandId::RunTidy1 ? 3 : 2);
     }
 
     // A check that fails says so in the status bar, not in a box, and leaves

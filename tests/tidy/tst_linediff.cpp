@@ -165,7 +165,13 @@ private slots:
         QCOMPARE(rebuild(diff, true), linesOf(after));
         qsizetype onlyOld = 0;
         qsizetype onlyNew = 0;
+        bool newSeen = false; // in the block of changes going on
         for (const LineDiff::Row &row : diff.rows()) {
+            const bool oldOnly = row.kind == Kind::Removed || row.kind == Kind::ChangedOld;
+            const bool newOnly = row.kind == Kind::Added || row.kind == Kind::ChangedNew;
+            // A block shows its old lines first, then its new ones.
+            QVERIFY2(!(oldOnly && newSeen), qPrintable(QStringLiteral("old line %1 after new ones").arg(row.oldLine)));
+            newSeen = newOnly || (newSeen && oldOnly);
             onlyOld += row.kind == Kind::Removed || row.kind == Kind::ChangedOld;
             onlyNew += row.kind == Kind::Added || row.kind == Kind::ChangedNew;
         }
