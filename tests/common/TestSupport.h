@@ -13,6 +13,7 @@ class QTimer;
 
 namespace mf {
 class CodeEditor;
+class MainWindow;
 }
 
 namespace mft {
@@ -112,5 +113,13 @@ QByteArray withTidySummary(const QByteArray &script);
 
 // True when the real tidy program is on PATH.
 bool haveTidy();
+
+// The process ids a fake tidy noted, one a line, in "tidy.pids" of its folder
+// (`echo $$ >> "$0.pids"`), in the order its runs started.
+QList<qint64> fakeTidyPids(const TempAppDir &app);
+// True once the process has ended and been reaped.
+bool processGone(qint64 pid);
+// The texts of the window's message list, in order.
+QStringList messageTexts(const mf::MainWindow &window);
 
 } // namespace mft

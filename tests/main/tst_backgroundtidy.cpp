@@ -29,6 +29,9 @@
 
 using namespace mf;
 
+using mft::messageTexts;
+using mft::processGone;
+
 namespace {
 
 // A tidy that notes its process id in tidy.pids, waits until the file
@@ -48,38 +51,13 @@ QByteArray slowTidy()
 // A tidy that never ends by itself.
 const QByteArray EndlessTidy = "#!/bin/sh\necho $$ >> \"$0.pids\"\nexec sleep 100000\n";
 
-bool processGone(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
-QList<qint64> pidsOf(const mft::TempAppDir &app)
-{
-    QList<qint64> pids;
-    QFile file(app.filePath("tidy.pids"));
-    if (!file.open(QIODevice::ReadOnly))
-        return pids;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        bool ok = false;
-        const qint64 pid = line.trimmed().toLongLong(&ok);
-        if (ok && pid > 0)
-            pids << pid;
-    }
-    return pids;
-}
 
 QStringList workFiles(const mft::TempAppDir &app)
 {
     return QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QStringList messageTexts(const MainWindow &w)
-{
-    QStringList texts;
-    for (const TidyMessage &m : w.VTmsg->messages()->entries())
-        texts << m.Text;
-    return texts;
-}
 
 } // namespace
 
@@ -96,7 +74,7 @@ class TstBackgroundTidy : public QObject
     {
         w.runCommand(CommandId::RunTidy1);
         QVERIFY(w.tidy()->isRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!pidsOf(app).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mft::fakeTidyPids(app).isEmpty(), 20000);
     }
 
     static void letTidyGo(const mft::TempAppDir &app) { mft::writeFile(app.filePath("tidy.go"), ""); }
@@ -377,7 +355,7 @@ private slots:
         const QByteArray before = mft::editorBytes(w.Editor);
         w.statusPanel(2)->setText("2 warnings");
         startRun(w, app);
-        const QList<qint64> pids = pidsOf(app);
+        const QList<qint64> pids = mft::fakeTidyPids(app);
 
         QSignalSpy finished(w.tidy(), &TidyController::finished);
         if (escape)
@@ -482,7 +460,7 @@ private slots:
         MainWindow w(app.folders(), {document("endless.htm", "<p>x</p>\n")});
         w.show();
         startRun(w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         QVERIFY(!processGone(pid));
         w.runCommand(CommandId::StopTidy1);
         waitForEnd(w);
@@ -512,7 +490,7 @@ private slots:
         if (modified)
             w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
         startRun(*w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         mft::ModalAnswer answer(QMessageBox::Cancel);
         QCOMPARE(w->close(), !modified);
         QVERIFY(processGone(pid));
@@ -535,7 +513,7 @@ private slots:
         auto *w = new MainWindow(app.folders(), {document("gone.htm", "<p>x</p>\n")});
         w->show();
         startRun(*w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         delete w;
         QVERIFY(processGone(pid));
     }

@@ -26,6 +26,9 @@
 
 using namespace mf;
 
+using mft::messageTexts;
+using mft::processGone;
+
 namespace {
 
 // Notes its process id in tidy.pids, waits until tidy.go exists, then passes
@@ -41,30 +44,8 @@ const QByteArray CrashingTidy = "#!/bin/sh\necho $$ >> \"$0.pids\"\nkill -SEGV $
 
 const QByteArray Page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one</p></body></html>\n";
 
-QList<qint64> pidsOf(const mft::TempAppDir &app)
-{
-    QList<qint64> pids;
-    for (const QByteArray &line : mft::readFile(app.filePath("tidy.pids")).split('\n')) {
-        bool ok = false;
-        const qint64 pid = line.trimmed().toLongLong(&ok);
-        if (ok && pid > 0)
-            pids << pid;
-    }
-    return pids;
-}
 
-bool processGone(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
-QStringList messageTexts(const MainWindow &w)
-{
-    QStringList texts;
-    for (const TidyMessage &m : w.VTmsg->messages()->entries())
-        texts << m.Text;
-    return texts;
-}
 
 QStringList workFiles(const mft::TempAppDir &app)
 {
@@ -119,7 +100,7 @@ private slots:
         QSignalSpy ended(w.checkAsYouType(), &CheckAsYouType::checkEnded);
         if (saved) {
             // The load's own check: tidy waits for its go, and the user may type meanwhile.
-            QTRY_VERIFY_WITH_TIMEOUT(pidsOf(app).size() == 1, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(mft::fakeTidyPids(app).size() == 1, 20000);
             QVERIFY(!w.Editor->isReadOnly());
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
@@ -139,7 +120,7 @@ private slots:
         waitForChecks(w, ended, endedBefore + 1);
         QTest::qWait(2 * CheckAsYouType::PauseMs);
         QCOMPARE(ended.size(), endedBefore + 1);
-        QCOMPARE(pidsOf(app).size(), 1); // one check: one pass over the text
+        QCOMPARE(mft::fakeTidyPids(app).size(), 1); // one check: one pass over the text
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
         QCOMPARE(w.markers()->markerCount(), 1);
@@ -171,8 +152,8 @@ private slots:
 
         QTest::keyClicks(w.Editor, "a");
         QVERIFY(w.markers()->isOutdated());
-        QTRY_VERIFY_WITH_TIMEOUT(pidsOf(app).size() == 1, 20000);
-        const qint64 pid = pidsOf(app).constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(mft::fakeTidyPids(app).size() == 1, 20000);
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         QVERIFY(!processGone(pid));
         QTest::keyClicks(w.Editor, "b");
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
@@ -214,7 +195,7 @@ private slots:
 
         QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QCOMPARE(pidsOf(app).size(), 1);
+        QCOMPARE(mft::fakeTidyPids(app).size(), 1);
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
     }
 
@@ -236,8 +217,8 @@ private slots:
         MainWindow w(app.folders(), {m_docs.document("first.htm", Page)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY_WITH_TIMEOUT(pidsOf(app).size() == 1, 20000);
-        const qint64 automatic = pidsOf(app).constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(mft::fakeTidyPids(app).size() == 1, 20000);
+        const qint64 automatic = mft::fakeTidyPids(app).constFirst();
         w.runCommand(command);
         QVERIFY(processGone(automatic));
         QVERIFY(!w.checkAsYouType()->isRunning());
@@ -249,7 +230,7 @@ private slots:
         // The user's result stands: no check follows the run's own replacement.
         QTest::qWait(2 * CheckAsYouType::PauseMs);
         QVERIFY(!w.checkAsYouType()->isRunning());
-        QCOMPARE(pidsOf(app).size(), command == CommandId::RunTidy1 ? 3 : 2);
+        QCOMPARE(mft::fakeTidyPids(app).size(), command == CommandId::RunTidy1 ? 3 : 2);
     }
 
     // A check that fails says so in the status bar, not in a box, and leaves

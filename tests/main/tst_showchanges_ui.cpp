@@ -20,6 +20,8 @@
 
 using namespace mf;
 
+using mft::messageTexts;
+
 namespace {
 
 const QByteArray Page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n"
@@ -28,13 +30,6 @@ const QByteArray Page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n"
 // Passes the page through unchanged, with one warning.
 const QByteArray SameTextTidy = "#!/bin/sh\nprintf 'line 1 column 1 - Warning: w\\n' > \"$6\"\ncp \"$7\" \"$4\"\n";
 
-QStringList messageTexts(const MainWindow &w)
-{
-    QStringList texts;
-    for (const TidyMessage &m : w.VTmsg->messages()->entries())
-        texts << m.Text;
-    return texts;
-}
 
 void showChanges(const mft::TempAppDir &app, bool on)
 {
