@@ -86,7 +86,7 @@ void BM_TypingWithCheckAsYouType(benchmark::State &state)
     mf::MainWindow window(mfb::foldersIn(appDir.path()), {pageOf(OneMB)});
     window.show();
     QCoreApplication::processEvents();
-    mf::CodeEditor *editor = window.Editor;
+    mf::CodeEditor *editor = window.editor();
     editor->setFocus();
     editor->setCursorPosition(editor->lines() / 2, 0);
     int keys = 0;

@@ -1,13 +1,16 @@
 #include "main/CheckAsYouType.h"
 
+#include "common/Folders.h"
 #include "editor/CodeEditor.h"
-#include "main/MainWindow.h"
+#include "main/Document.h"
 #include "main/TidyController.h"
+#include "main/WindowParts.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
 
 #include <QLabel>
+#include <QMainWindow>
 
 namespace mf {
 
@@ -39,10 +42,12 @@ public:
 
 } // namespace
 
-CheckAsYouType::CheckAsYouType(MainWindow &window)
-    : QObject(&window), m_window(window), m_view(std::make_unique<CollectingView>())
+CheckAsYouType::CheckAsYouType(const Folders &folders, const WindowParts &parts, const TidyController &tidy,
+                               MessageMarkers &markers)
+    : QObject(&parts.window), m_parts(parts), m_tidy(tidy), m_markers(markers),
+      m_view(std::make_unique<CollectingView>())
 {
-    m_run = new BackgroundTidyRun(window.folders(), *m_view, this);
+    m_run = new BackgroundTidyRun(folders, *m_view, this);
     connect(m_run, &BackgroundTidyRun::finished, this, &CheckAsYouType::onFinished);
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
@@ -67,7 +72,7 @@ void CheckAsYouType::setEnabled(bool on)
         m_pause.stop();
         m_startWhenStopped = false;
         m_run->stop();
-        m_window.markers()->setOutdated(false);
+        m_markers.setOutdated(false);
     } else {
         textChanged();
     }
@@ -81,10 +86,10 @@ void CheckAsYouType::textChanged()
         return;
     if (m_run->isRunning() && !m_run->isStopping())
         m_run->stop();
-    if (m_window.tidy()->isRunning())
+    if (m_tidy.isRunning())
         return; // the user's run shows its own result
-    if (m_window.markers()->markerCount() > 0)
-        m_window.markers()->setOutdated(true);
+    if (m_markers.markerCount() > 0)
+        m_markers.setOutdated(true);
     m_pause.start();
 }
 
@@ -97,27 +102,28 @@ void CheckAsYouType::cancel()
 
 void CheckAsYouType::pauseEnded()
 {
-    if (!m_enabled || m_window.tidy()->isRunning())
+    if (!m_enabled || m_tidy.isRunning())
         return;
     if (m_run->isRunning()) {
         // The stopped check is still ending: the next one starts when it has.
         m_startWhenStopped = true;
         return;
     }
-    CodeEditor *editor = m_window.Editor;
-    if (editor->isTextEmpty())
+    CodeEditor &editor = m_parts.editor;
+    if (editor.isTextEmpty())
         return;
-    if (editor->textLength() > SizeLimit) {
+    if (editor.textLength() > SizeLimit) {
         showNote(tr("Not checked as you type: the page is over %n MB; Ctrl+Shift+R checks it", nullptr,
                     int(SizeLimit / (1024 * 1024))));
         return;
     }
+    const Document &document = m_parts.document;
     TidySource source;
-    source.path = m_window.CurrentFileName;
-    source.fromText = source.path.isEmpty() || editor->isDocumentModified();
+    source.path = document.path();
+    source.fromText = document.textDiffersFromFile();
     if (source.fromText)
-        source.text = editor->textSnapshot();
-    source.lineBreak = editor->lineBreak();
+        source.text = editor.textSnapshot();
+    source.lineBreak = document.lineBreak();
     source.checkOnly = true;
     m_checkedChange = m_change;
     m_run->start(std::move(source));
@@ -127,16 +133,16 @@ void CheckAsYouType::onFinished()
 {
     const auto &result = static_cast<const CollectingView &>(*m_view);
     const TidyRun::Outcome outcome = m_run->lastOutcome();
-    const bool current = m_enabled && m_checkedChange == m_change && !m_window.tidy()->isRunning();
+    const bool current = m_enabled && m_checkedChange == m_change && !m_tidy.isRunning();
     if (current && outcome == TidyRun::Outcome::Failed) {
         const QString reason = result.messages.isEmpty() ? QString() : result.messages.constLast().Text;
         showNote(tr("Check as you type failed: %1").arg(reason));
     } else if (current && outcome != TidyRun::Outcome::Stopped && outcome != TidyRun::Outcome::None) {
-        MessageListModel *messages = m_window.VTmsg->messages();
+        MessageListModel *messages = m_parts.messages.messages();
         messages->clear();
         messages->append(result.messages);
-        m_window.statusPanel(2)->setText(result.status);
-        m_window.markers()->show();
+        m_parts.tidyStatus.setText(result.status);
+        m_markers.show();
     }
     if (std::exchange(m_startWhenStopped, false))
         pauseEnded();
@@ -145,7 +151,7 @@ void CheckAsYouType::onFinished()
 
 void CheckAsYouType::showNote(const QString &text)
 {
-    m_window.statusPanel(2)->setText(text);
+    m_parts.tidyStatus.setText(text);
 }
 
 } // namespace mf

@@ -1,4 +1,5 @@
 #pragma once
+#include "main/WindowParts.h"
 #include "tidy/TidyMessage.h"
 
 #include <QObject>
@@ -7,7 +8,9 @@
 namespace mf {
 
 class BackgroundTidyRun;
-class MainWindow;
+class Folders;
+class MessageMarkers;
+class TidyController;
 class TidyView;
 
 // Check as you type: a pause in typing, or a load, starts a check of the
@@ -24,7 +27,8 @@ public:
     static constexpr int PauseMs = 500;
     static constexpr qint64 SizeLimit = 5 * 1024 * 1024;
 
-    explicit CheckAsYouType(MainWindow &window);
+    // tidy: the user's runs, which come first; markers: the list's markers in the editor.
+    CheckAsYouType(const Folders &folders, const WindowParts &parts, const TidyController &tidy, MessageMarkers &markers);
     ~CheckAsYouType() override;
 
     bool isEnabled() const { return m_enabled; }
@@ -49,7 +53,9 @@ private:
     void onFinished();
     void showNote(const QString &text);
 
-    MainWindow &m_window;
+    WindowParts m_parts;
+    const TidyController &m_tidy;
+    MessageMarkers &m_markers;
     std::unique_ptr<TidyView> m_view;
     BackgroundTidyRun *m_run = nullptr;
     QTimer m_pause;

@@ -2,9 +2,9 @@
 
 #include "editor/CodeEditor.h"
 #include "editor/TextReplacement.h"
-#include "main/CheckAsYouType.h"
 #include "main/CommandSet.h"
-#include "main/MainWindow.h"
+#include "common/Folders.h"
+#include "main/Document.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/ChangesPreview.h"
 #include "tidy/MessageList.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 
@@ -25,19 +26,24 @@ namespace {
 class MainTidyView : public TidyView
 {
 public:
-    explicit MainTidyView(MainWindow &window) : m_window(window) {}
-    void clearMessages() override { m_window.VTmsg->messages()->clear(); }
-    void addMessages(const TidyMessageList &entries) override { m_window.VTmsg->messages()->append(entries); }
-    void setTidyStatus(const QString &text) override { m_window.statusPanel(2)->setText(text); }
+    // showChanges: the controller's switch, read at each replacement.
+    MainTidyView(const WindowParts &parts, const bool &showChanges)
+        : m_window(parts.window), m_editor(parts.editor), m_messages(parts.messages), m_status(parts.tidyStatus),
+          m_showChanges(showChanges)
+    {
+    }
+    void clearMessages() override { m_messages.messages()->clear(); }
+    void addMessages(const TidyMessageList &entries) override { m_messages.messages()->append(entries); }
+    void setTidyStatus(const QString &text) override { m_status.setText(text); }
     void replaceText(const QString &path, ReplaceDone done) override
     {
-        if (!m_window.tidy()->showsChanges()) {
+        if (!m_showChanges) {
             replaceNow(path, std::move(done));
             return;
         }
         // The changes first: the text is replaced only once the user applies them.
         m_preview = std::make_unique<ChangesPreview>(&m_window);
-        m_preview->start(m_window.Editor->textSnapshot(), path, m_window.Editor->isUtf8(),
+        m_preview->start(m_editor.textSnapshot(), path, m_editor.isUtf8(),
                          [this, path, done](ChangesPreview::Answer answer, const QString &failure) {
                              switch (answer) {
                              case ChangesPreview::Answer::Apply:
@@ -62,7 +68,7 @@ public:
         else if (m_replacement)
             m_replacement->abort();
     }
-    void setModified() override { m_window.Editor->setDocumentModified(true); }
+    void setModified() override { m_editor.setDocumentModified(true); }
     void setBusy(bool busy) override
     {
         // The window still answers: the pointer says work goes on in the background.
@@ -77,7 +83,7 @@ private:
     {
         // In slices between events: the window goes on answering. The editor
         // stays read-only meanwhile; only the run's own result gets in.
-        m_replacement = std::make_unique<TextReplacement>(*m_window.Editor, path);
+        m_replacement = std::make_unique<TextReplacement>(m_editor, path);
         TextReplacement *replacement = m_replacement.get();
         QObject::connect(replacement, &TextReplacement::finished, replacement, [replacement, done] {
             switch (replacement->end()) {
@@ -96,17 +102,22 @@ private:
         replacement->start();
     }
 
-    MainWindow &m_window;
+    QWidget &m_window; // the parent of the changes dialog
+    CodeEditor &m_editor;
+    MessageList &m_messages;
+    QLabel &m_status;
+    const bool &m_showChanges;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
     std::unique_ptr<ChangesPreview> m_preview;      // likewise
 };
 
 } // namespace
 
-TidyController::TidyController(MainWindow &window)
-    : QObject(&window), m_window(window), m_view(std::make_unique<MainTidyView>(window))
+TidyController::TidyController(const Folders &folders, const WindowParts &parts)
+    : QObject(&parts.window), m_editor(parts.editor), m_document(parts.document), m_tidyStatus(parts.tidyStatus),
+      m_commands(parts.commands), m_view(std::make_unique<MainTidyView>(parts, m_showChanges))
 {
-    m_run = new BackgroundTidyRun(window.folders(), *m_view, this);
+    m_run = new BackgroundTidyRun(folders, *m_view, this);
     connect(m_run, &BackgroundTidyRun::finished, this, &TidyController::onFinished);
 }
 
@@ -138,23 +149,22 @@ void TidyController::start(bool checkOnly)
 {
     if (isRunning())
         return;
-    // The user's run comes first: a check as you type stops at once.
-    m_window.checkAsYouType()->cancel();
-    CodeEditor *editor = m_window.Editor;
+    // The user's run comes first (a check as you type stops at once).
+    emit aboutToStart();
     TidySource source;
-    source.path = m_window.CurrentFileName;
+    source.path = m_document.path();
     // Unsaved changes, or a document that was never saved: the text on
     // screen is what gets checked, written as Save would write it.
-    source.fromText = source.path.isEmpty() || editor->isDocumentModified();
+    source.fromText = m_document.textDiffersFromFile();
     if (source.fromText)
-        source.text = QByteArray(editor->characterPointer(), editor->textLength());
-    source.lineBreak = editor->lineBreak();
+        source.text = m_document.bytes().toByteArray();
+    source.lineBreak = m_document.lineBreak();
     source.checkOnly = checkOnly;
-    m_statusBefore = m_window.statusPanel(2)->text();
+    m_statusBefore = m_tidyStatus.text();
     setRunning(true);
     m_run->start(std::move(source));
-    m_window.statusPanel(2)->setText(RunningText);
-    m_window.ApplicationEventsIdle();
+    m_tidyStatus.setText(RunningText);
+    emit stateChanged();
 }
 
 void TidyController::stop()
@@ -169,10 +179,10 @@ void TidyController::stopAndWait()
 
 void TidyController::setRunning(bool running)
 {
-    m_window.Editor->setReadOnly(running);
+    m_editor.setReadOnly(running);
     // No key or click reaches the document while tidy runs.
-    m_window.Editor->setInputLocked(running);
-    QAction *item = m_window.commands()->item(CommandId::RunTidy1);
+    m_editor.setInputLocked(running);
+    QAction *item = m_commands.item(CommandId::RunTidy1);
     const CommandSpec &spec = CommandTable::spec(CommandId::RunTidy1);
     if (running) {
         m_runIcon = item->icon();
@@ -190,9 +200,8 @@ void TidyController::onFinished()
 {
     setRunning(false);
     // A run that showed no result of its own leaves the panel as it was.
-    QLabel *status = m_window.statusPanel(2);
-    if (status->text() == RunningText)
-        status->setText(m_statusBefore);
+    if (m_tidyStatus.text() == RunningText)
+        m_tidyStatus.setText(m_statusBefore);
     emit finished();
 }
 
@@ -201,7 +210,7 @@ void TidyController::applyRules(CommandSet &commands)
     const bool running = isRunning();
     commands.command(CommandId::StopTidy1)->setEnabled(running);
     if (QMenu *recent = commands.recentMenu())
-        recent->setEnabled(!running && !m_window.MRUList.items().isEmpty());
+        recent->setEnabled(!running && !recent->isEmpty()); // the menu lists the recent files
     if (!running) {
         // Items without a rule of their own get their state from before the run back.
         for (auto it = m_itemsBefore.cbegin(); it != m_itemsBefore.cend(); ++it)

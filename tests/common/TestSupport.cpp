@@ -171,7 +171,7 @@ bool processGone(qint64 pid)
 QStringList messageTexts(const mf::MainWindow &window)
 {
     QStringList texts;
-    for (const mf::TidyMessage &m : window.VTmsg->messages()->entries())
+    for (const mf::TidyMessage &m : window.messageList()->messages()->entries())
         texts << m.Text;
     return texts;
 }

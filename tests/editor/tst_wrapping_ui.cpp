@@ -70,7 +70,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CodeEditor *editor = w.Editor;
+    CodeEditor *editor = w.editor();
     if (wrapBeforeLoad) {
         // As at a start-up: the window is shown, wrapped, before the file is opened.
         w.Wordwrap1Execute();
@@ -126,7 +126,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     // The idle wrapping goes in slices: the last lines may come a slice after line Lines - 100.
     QTRY_COMPARE_WITH_TIMEOUT(editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(Lines)),
                               Lines * perLine, 60000);
-    w.Editor->setDocumentModified(false);
+    w.editor()->setDocumentModified(false);
 }
 
 void TestWrappingUi::wrapKeepsTheLayoutsOfTheShownLinesOnly()

@@ -101,7 +101,7 @@ private slots:
         if (saved) {
             // The load's own check: tidy waits for its go, and the user may type meanwhile.
             QTRY_VERIFY_WITH_TIMEOUT(mft::fakeTidyPids(app).size() == 1, 20000);
-            QVERIFY(!w.Editor->isReadOnly());
+            QVERIFY(!w.editor()->isReadOnly());
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
             letTidyGo(app);
@@ -111,11 +111,11 @@ private slots:
             QFile::remove(app.filePath("tidy.pids"));
         } else {
             letTidyGo(app);
-            w.Editor->setText(QString::fromLatin1(Page));
+            w.editor()->setText(QString::fromLatin1(Page));
         }
-        w.Editor->setCursorPosition(2, 0);
-        QTest::keyClicks(w.Editor, "<p>two</p>");
-        const QByteArray typed = mft::editorBytes(w.Editor);
+        w.editor()->setCursorPosition(2, 0);
+        QTest::keyClicks(w.editor(), "<p>two</p>");
+        const QByteArray typed = mft::editorBytes(w.editor());
         const int endedBefore = int(ended.size());
         waitForChecks(w, ended, endedBefore + 1);
         QTest::qWait(2 * CheckAsYouType::PauseMs);
@@ -125,10 +125,10 @@ private slots:
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
         QCOMPARE(w.markers()->markerCount(), 1);
         QVERIFY(!w.markers()->isOutdated());
-        QCOMPARE(mft::editorBytes(w.Editor), typed);
-        QVERIFY(w.Editor->isDocumentModified());
-        w.Editor->undo();
-        QVERIFY(mft::editorBytes(w.Editor) != typed);
+        QCOMPARE(mft::editorBytes(w.editor()), typed);
+        QVERIFY(w.editor()->isDocumentModified());
+        w.editor()->undo();
+        QVERIFY(mft::editorBytes(w.editor()) != typed);
         QCOMPARE(workFiles(app), QStringList{});
     }
 
@@ -150,12 +150,12 @@ private slots:
         QFile::remove(app.filePath("tidy.go"));
         QFile::remove(app.filePath("tidy.pids"));
 
-        QTest::keyClicks(w.Editor, "a");
+        QTest::keyClicks(w.editor(), "a");
         QVERIFY(w.markers()->isOutdated());
         QTRY_VERIFY_WITH_TIMEOUT(mft::fakeTidyPids(app).size() == 1, 20000);
         const qint64 pid = mft::fakeTidyPids(app).constFirst();
         QVERIFY(!processGone(pid));
-        QTest::keyClicks(w.Editor, "b");
+        QTest::keyClicks(w.editor(), "b");
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
         // The stopped check shows nothing: the last result stays, faded.
@@ -167,7 +167,7 @@ private slots:
         waitForChecks(w, ended, 3);
         QVERIFY(!w.markers()->isOutdated());
         QCOMPARE(mft::readFile(app.filePath("tidy.pids")).count('\n'), 2); // the stopped check, then the new one
-        QCOMPARE(mft::editorBytes(w.Editor), "ab" + Page);
+        QCOMPARE(mft::editorBytes(w.editor()), "ab" + Page);
     }
 
     // A page over the limit is not checked as you type: the status bar says
@@ -186,14 +186,14 @@ private slots:
         MainWindow w(app.folders(), {m_docs.document("big.htm", big)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClicks(w.Editor, "x");
+        QTest::keyClicks(w.editor(), "x");
         QTRY_VERIFY_WITH_TIMEOUT(!w.checkAsYouType()->isWaiting(), 5000);
         QTest::qWait(200);
         QVERIFY(!w.checkAsYouType()->isRunning());
         QVERIFY(!QFile::exists(app.filePath("tidy.pids")));
         QVERIFY2(w.statusPanel(2)->text().contains("Ctrl+Shift+R"), qPrintable(w.statusPanel(2)->text()));
 
-        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QCOMPARE(mft::fakeTidyPids(app).size(), 1);
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
@@ -226,7 +226,7 @@ private slots:
         letTidyGo(app);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
-        QCOMPARE(w.Editor->isDocumentModified(), command == CommandId::RunTidy1);
+        QCOMPARE(w.editor()->isDocumentModified(), command == CommandId::RunTidy1);
         // The user's result stands: no check follows the run's own replacement.
         QTest::qWait(2 * CheckAsYouType::PauseMs);
         QVERIFY(!w.checkAsYouType()->isRunning());
@@ -245,7 +245,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy ended(w.checkAsYouType(), &CheckAsYouType::checkEnded);
-        QTest::keyClicks(w.Editor, "<p>x</p>");
+        QTest::keyClicks(w.editor(), "<p>x</p>");
         waitForChecks(w, ended, 1);
         QVERIFY(!answer.seen().seen);
         QVERIFY(messageTexts(w).isEmpty());

@@ -72,8 +72,8 @@ class TstShowChanges : public QObject
         if (!QTest::qWaitForWindowActive(&w))
             return outcome;
         if (edited) {
-            w.Editor->setCursorPosition(1, 0);
-            QTest::keyClicks(w.Editor, "<!-- x -->");
+            w.editor()->setCursorPosition(1, 0);
+            QTest::keyClicks(w.editor(), "<!-- x -->");
         }
         // Only a run that asks gets an answer: a helper left waiting would answer the next window.
         if (show)
@@ -91,16 +91,16 @@ class TstShowChanges : public QObject
         w.runCommand(CommandId::RunTidy1);
         if (!QTest::qWaitFor([&] { return !w.tidy()->isRunning(); }, 30000))
             return outcome;
-        outcome.text = mft::editorBytes(w.Editor);
-        outcome.modified = w.Editor->isDocumentModified();
+        outcome.text = mft::editorBytes(w.editor());
+        outcome.modified = w.editor()->isDocumentModified();
         outcome.messages = messageTexts(w);
         outcome.status = w.statusPanel(2)->text();
         if (QDir(app.workingFolder()).entryList(QDir::Files | QDir::Hidden).size() > 0)
             outcome.status += " (working files left)";
-        w.Editor->undo();
-        outcome.undone = mft::editorBytes(w.Editor);
-        outcome.moreUndo = w.Editor->isUndoAvailable();
-        w.Editor->setDocumentModified(false); // no save question at the end
+        w.editor()->undo();
+        outcome.undone = mft::editorBytes(w.editor());
+        outcome.moreUndo = w.editor()->isUndoAvailable();
+        w.editor()->setDocumentModified(false); // no save question at the end
         return outcome;
     }
 
@@ -163,10 +163,10 @@ private slots:
         w.runCommand(CommandId::RunTidy1);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QVERIFY(!asked);
-        QCOMPARE(mft::editorBytes(w.Editor), Page);
-        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(mft::editorBytes(w.editor()), Page);
+        QVERIFY(w.editor()->isDocumentModified());
         QCOMPARE(messageTexts(w), QStringList{"line 1 column 1 - Warning: w"});
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     // The View menu item is a check box kept in marrowfane.ini.
