@@ -8,6 +8,7 @@
 #include "main/TidyController.h"
 #include "tidy/ChangesDialog.h"
 #include "tidy/ChangesModel.h"
+#include "tidy/ChangesPreview.h"
 #include "tidy/MessageList.h"
 #include "TestSupport.h"
 
@@ -167,6 +168,45 @@ private slots:
         QVERIFY(w.editor()->isDocumentModified());
         QCOMPARE(messageTexts(w), QStringList{"line 1 column 1 - Warning: w"});
         w.editor()->setDocumentModified(false);
+    }
+
+    // The comparison on its thread: a stop gives up at once, with no dialog
+    // afterwards; tidy's output gone gives a failure naming the file.
+    void theComparisonEnds_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped while comparing") << true;
+        QTest::newRow("tidy's output gone") << false;
+    }
+
+    void theComparisonEnds()
+    {
+        QFETCH(bool, stop);
+        QWidget window;
+        ChangesPreview preview(&window);
+        const QString tidied = m_docs.filePath(stop ? "tidied.htm" : "gone.htm");
+        if (stop)
+            mft::writeFile(tidied, QByteArray(200000, 'y').replace("yy", "y\n"));
+        QList<ChangesPreview::Answer> answers;
+        QString failure;
+        preview.start(QByteArray(200000, 'x').replace("xx", "x\n"), tidied, true,
+                      [&](ChangesPreview::Answer answer, const QString &text) {
+                          answers << answer;
+                          failure = text;
+                      });
+        QVERIFY(preview.isWaiting());
+        if (stop) {
+            preview.stop();
+            QCOMPARE(answers, QList<ChangesPreview::Answer>{ChangesPreview::Answer::Stopped});
+            QTest::qWait(300);
+            QVERIFY(!preview.dialog());
+            QCOMPARE(answers.size(), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(answers, QList<ChangesPreview::Answer>{ChangesPreview::Answer::Failed}, 10000);
+            QVERIFY2(failure.contains(tidied), qPrintable(failure));
+        }
+        QVERIFY(!preview.isWaiting());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // The View menu item is a check box kept in marrowfane.ini.
