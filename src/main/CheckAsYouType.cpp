@@ -88,7 +88,7 @@ void CheckAsYouType::textChanged()
         m_run->stop();
     if (m_tidy.isRunning())
         return; // the user's run shows its own result
-    if (m_markers.markerCount() > 0)
+    if (!m_markers.isOutdated() && m_markers.markerCount() > 0)
         m_markers.setOutdated(true);
     m_pause.start();
 }

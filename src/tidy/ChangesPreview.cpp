@@ -10,7 +10,8 @@
 
 namespace mf {
 
-ChangesPreview::ChangesPreview(QWidget *window) : QObject(window), m_window(window) {}
+// Owned by its caller: the window is only the parent of the dialog.
+ChangesPreview::ChangesPreview(QWidget *window) : m_window(window) {}
 
 ChangesPreview::~ChangesPreview()
 {

@@ -27,6 +27,7 @@ public:
     enum class Answer { Apply, Keep, Stopped, Failed };
     using Decided = std::function<void(Answer answer, const QString &failure)>;
 
+    // window: the parent of the dialog.
     explicit ChangesPreview(QWidget *window);
     // Gives up a comparison or a question going on, without an answer.
     ~ChangesPreview() override;
