@@ -62,8 +62,10 @@ QVariant ChangesModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::AccessibleTextRole: {
-        if (index.column() != Text)
-            return data(index, Qt::DisplayRole);
+        if (index.column() == OldLine)
+            return row.oldLine > 0 ? tr("Before: line %1").arg(row.oldLine) : tr("Before: none");
+        if (index.column() == NewLine)
+            return row.newLine > 0 ? tr("After: line %1").arg(row.newLine) : tr("After: none");
         switch (row.kind) {
         case Kind::Gap: return data(index, Qt::DisplayRole);
         case Kind::Same: return tr("Unchanged line %1: %2").arg(row.newLine).arg(lineText(row));
