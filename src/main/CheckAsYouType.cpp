@@ -1,6 +1,7 @@
 #include "main/CheckAsYouType.h"
 
 #include "common/Folders.h"
+#include "common/Paths.h"
 #include "editor/CodeEditor.h"
 #include "main/Document.h"
 #include "main/TidyController.h"
@@ -111,6 +112,10 @@ void CheckAsYouType::pauseEnded()
     }
     CodeEditor &editor = m_parts.editor;
     if (editor.isTextEmpty())
+        return;
+    // tidy reads HTML: a style sheet or a script would only give a list of errors.
+    const QString extension = upperExtensionOf(m_parts.document.path());
+    if (extension == QLatin1String(".CSS") || extension == QLatin1String(".JS"))
         return;
     if (editor.textLength() > SizeLimit) {
         showNote(tr("Not checked as you type: the page is over %n MB; Ctrl+Shift+R checks it", nullptr,

@@ -170,6 +170,32 @@ private slots:
         QCOMPARE(mft::editorBytes(w.editor()), "ab" + Page);
     }
 
+    // Style sheets and scripts are not checked as you type: tidy reads HTML.
+    void onlyPagesAreChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("page") << "page.htm" << true;
+        QTest::newRow("style sheet") << "style.css" << false;
+        QTest::newRow("script") << "code.JS" << false;
+    }
+
+    void onlyPagesAreChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, checked);
+        mft::TempAppDir app;
+        switchOn(app);
+        app.installFakeTidy(GatedTidy);
+        letTidyGo(app);
+        MainWindow w(app.folders(), {m_docs.document(name, "p { color: red }\n")});
+        QTest::keyClicks(w.editor(), "x");
+        QTRY_VERIFY_WITH_TIMEOUT(!w.checkAsYouType()->isWaiting(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.checkAsYouType()->isRunning(), 10000);
+        QCOMPARE(!mft::fakeTidyPids(app).isEmpty(), checked);
+        w.editor()->setDocumentModified(false);
+    }
+
     // A page over the limit is not checked as you type: the status bar says
     // how to check it, and Check does.
     void aBigPageWaitsUntilAsked()
