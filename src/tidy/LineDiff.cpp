@@ -45,8 +45,8 @@ struct Step
 class EditScript
 {
 public:
-    EditScript(const std::vector<int> &a, const std::vector<int> &b, const std::atomic<bool> *stop)
-        : m_a(a), m_b(b), m_stop(stop)
+    EditScript(const std::vector<int> &a, const std::vector<int> &b, const std::atomic<bool> *stop, qsizetype limit)
+        : m_a(a), m_b(b), m_stop(stop), m_limit(limit)
     {
         m_steps.reserve(std::max(a.size(), b.size()));
         compare(0, qsizetype(a.size()), 0, qsizetype(b.size()));
@@ -84,7 +84,7 @@ private:
         b1 -= tail;
         if (a0 == a1 || b0 == b1)
             replaceWhole(a0, a1, b0, b1);
-        else if ((a1 - a0) + (b1 - b0) <= LineDiff::EditScriptLimit)
+        else if ((a1 - a0) + (b1 - b0) <= m_limit)
             shortest(a0, a1, b0, b1);
         else
             splitAtUniqueLines(a0, a1, b0, b1);
@@ -179,6 +179,7 @@ private:
     const std::vector<int> &m_a;
     const std::vector<int> &m_b;
     const std::atomic<bool> *m_stop;
+    qsizetype m_limit;
     std::vector<Step> m_steps;
 };
 
@@ -200,13 +201,13 @@ void numberLines(const TextLines &oldLines, const TextLines &newLines, std::vect
 
 } // namespace
 
-LineDiff::LineDiff(QByteArray before, QByteArray after, const std::atomic<bool> *stop)
+LineDiff::LineDiff(QByteArray before, QByteArray after, const std::atomic<bool> *stop, qsizetype editScriptLimit)
     : m_old(std::move(before)), m_new(std::move(after))
 {
     std::vector<int> a;
     std::vector<int> b;
     numberLines(m_old, m_new, a, b);
-    EditScript script(a, b, stop);
+    EditScript script(a, b, stop, editScriptLimit);
     if (script.stopped())
         return;
     const std::vector<Step> steps = script.take();

@@ -69,7 +69,9 @@ public:
 
     LineDiff() = default;
     // Compares; when *stop becomes true it gives up, leaving no rows.
-    LineDiff(QByteArray before, QByteArray after, const std::atomic<bool> *stop = nullptr);
+    // editScriptLimit: stretches longer than this go through the split first.
+    LineDiff(QByteArray before, QByteArray after, const std::atomic<bool> *stop = nullptr,
+             qsizetype editScriptLimit = EditScriptLimit);
 
     bool isEmpty() const { return m_rows.empty(); } // the texts' lines are the same
     const std::vector<Row> &rows() const { return m_rows; }
