@@ -36,6 +36,7 @@ ChangesDialog::ChangesDialog(std::shared_ptr<const LineDiff> diff, bool utf8, QW
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTabKeyNavigation(false); // Tab goes on to the buttons, not from cell to cell
     m_view->setTextElideMode(Qt::ElideRight);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());

@@ -9,6 +9,7 @@
 #include "tidy/ChangesDialog.h"
 #include "tidy/ChangesModel.h"
 #include "tidy/ChangesPreview.h"
+#include "tidy/LineDiff.h"
 #include "tidy/MessageList.h"
 #include "TestSupport.h"
 
@@ -207,6 +208,21 @@ private slots:
         }
         QVERIFY(!preview.isWaiting());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Tab leaves the list for the buttons (Apply first), and comes back.
+    void tabLeavesTheList()
+    {
+        auto diff = std::make_shared<const LineDiff>(QByteArray("a\nb\n"), QByteArray("a\nc\nd\n"));
+        ChangesDialog dialog(diff, true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.view()));
+        QTest::keyClick(dialog.view(), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("btApply"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.view()));
+        QCOMPARE(dialog.summaryLabel()->text(), QStringLiteral("Tidy changes 1 line(s), adds 1 line(s) and removes 0 line(s)."));
     }
 
     // The View menu item is a check box kept in marrowfane.ini.
