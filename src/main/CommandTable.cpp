@@ -26,6 +26,7 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::FindPrev1, "FindPrev1", {}, {}, "Ctrl+F3", {}, false},
         {CommandId::ViewInBrowser1, "ViewInBrowser1", "&View in browser", "View in browser", "Ctrl+F12", {}, false},
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
+        {CommandId::TidySettings, "TidySettings", "T&idy settings…", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false, true},
         // Switches: a check after each pause in typing; Run tidy's changes shown before they replace the text.
         {CommandId::CheckAsYouType1, "CheckAsYouType1", "Check as &you type", {}, {}, {}, false, true},
@@ -72,6 +73,7 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     case CommandId::FindPrev1:
     case CommandId::ViewInBrowser1:
     case CommandId::mnEdOptions:
+    case CommandId::TidySettings: // edits a file of its own; the next run reads it
     case CommandId::mnToolbar:
     case CommandId::CheckAsYouType1:
     case CommandId::ShowChanges1:
@@ -97,7 +99,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
         {"mnEdit", "&Edit",
          {EditUndo1, EditCut1, EditCopy1, EditPaste1, Separator, EditSelectAll1, Wordwrap1, Separator, Find1,
           Replace1}},
-        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, Separator, mnToolbar, CheckAsYouType1, ShowChanges1}},
+        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, TidySettings, Separator, mnToolbar, CheckAsYouType1, ShowChanges1}},
         {"TBXItem1", {}, {TBXItem1}},
     };
     return menus;

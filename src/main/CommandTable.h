@@ -27,6 +27,7 @@ enum class CommandId {
     FindPrev1,
     ViewInBrowser1,
     mnEdOptions,
+    TidySettings,
     mnToolbar,
     CheckAsYouType1,
     ShowChanges1,

@@ -23,6 +23,7 @@ class CheckAsYouType;
 class CodeEditor;
 class CommandSet;
 class FormStorage;
+class MessageFilterBar;
 class MessageList;
 class MessageMarkers;
 class TidyController;
@@ -76,6 +77,7 @@ public:
     TidyController *tidy() const { return m_tidy; }
     CheckAsYouType *checkAsYouType() const { return m_checkAsYouType; }
     MessageMarkers *markers() const { return m_markers; }
+    MessageFilterBar *messageFilter() const { return m_messageFilter; }
     const Folders &folders() const { return m_folders; }
     EditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
 
@@ -103,10 +105,17 @@ public:
     void TBXItem1Click();
     void acBatchExecute();
     void mnEdOptionsClick();
+    // "Tidy settings": the options of the installed tidy for the user's
+    // default.tidy in the settings folder (made from the shipped one when
+    // first changed).
+    void showTidySettings();
     // Takes an edited copy of language `index` (0 HTML, 1 CSS, 2 JavaScript)
     // over and writes its file; throws mf::Error when the file can't be written.
     void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);
     void VTmsgClick();
+    // "Hide this kind of message": the id goes into the "mute" option of the
+    // configuration in force for the document; the status bar says where.
+    void hideMessageKind(const QString &id);
     // F8 and Shift+F8: the next or previous message that marks a line, chosen
     // in the list and jumped to as a click does.
     void goToMessage(bool forward);
@@ -170,6 +179,7 @@ private:
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
     CheckAsYouType *m_checkAsYouType = nullptr;
+    MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();
