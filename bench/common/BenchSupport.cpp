@@ -78,4 +78,15 @@ void resetPeakResident()
         f.write("5");
 }
 
+void setViewSwitches(const QString &dir, bool checkAsYouType, bool showChanges)
+{
+    const QString folder = dir + QStringLiteral("/settings");
+    QDir().mkpath(folder);
+    QFile f(folder + QStringLiteral("/marrowfane.ini"));
+    const QByteArray text = QByteArray("[Main]\nCheckAsYouType=") + (checkAsYouType ? "1" : "0") + "\nShowChanges="
+                            + (showChanges ? "1" : "0") + "\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(f.fileName()));
+}
+
 } // namespace mfb

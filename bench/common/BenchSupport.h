@@ -24,4 +24,8 @@ inline mf::Folders foldersIn(const QString &dir)
     return mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work"));
 }
 
+// Writes the View menu's switches "Check as you type" and "Show changes before
+// replacing" into the settings of foldersIn(dir).
+void setViewSwitches(const QString &dir, bool checkAsYouType, bool showChanges);
+
 } // namespace mfb

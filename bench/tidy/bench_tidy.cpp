@@ -99,6 +99,8 @@ BENCHMARK(BM_OnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations
 QString withDefaultTidy(const QTemporaryDir &dir)
 {
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), QDir(dir.path()).filePath(QStringLiteral("default.tidy")));
+    // Run tidy as it always ran: no check as you type, the text replaced without a question.
+    mfb::setViewSwitches(dir.path(), false, false);
     return dir.path();
 }
 

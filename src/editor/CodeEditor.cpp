@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace mf {
@@ -356,6 +358,24 @@ qint64 CodeEditor::textLength() const
 const char *CodeEditor::characterPointer() const
 {
     return reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+}
+
+QByteArray CodeEditor::textSnapshot() const
+{
+    const qint64 length = textLength();
+    const qint64 gap = std::clamp<qint64>(SendScintilla(SCI_GETGAPPOSITION), 0, length);
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    // A range that ends at the gap, or starts there, is read where it lies.
+    const auto copy = [&](qint64 from, qint64 size) {
+        if (size <= 0)
+            return;
+        const auto *piece = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), long(size)));
+        std::memcpy(bytes.data() + from, piece, size_t(size));
+    };
+    copy(0, gap);
+    copy(gap, length - gap);
+    return bytes;
 }
 
 bool CodeEditor::isDocumentModified() const

@@ -77,6 +77,10 @@ public:
     qint64 textLength() const;
     // The raw bytes (no copy; valid until the next change).
     const char *characterPointer() const;
+    // A copy of the bytes, taken from both sides of Scintilla's gap where they
+    // lie: the gap stays where the typing is (characterPointer moves it to the
+    // end, shifting everything after the caret on every call).
+    QByteArray textSnapshot() const;
 
     // The flag "changed since the last load or save"; true can also be set by hand.
     bool isDocumentModified() const;
@@ -138,6 +142,8 @@ signals:
     // The widget's font or palette changed (the highlighters paint with the
     // font, and with the palette's text colour what has no colour of its own).
     void lookChanged();
+    // loadFile put a file's text in (the editor sends no textChanged for it).
+    void textLoaded();
 
 protected:
     bool event(QEvent *event) override;

@@ -162,6 +162,7 @@ void TextLoad::complete()
     e.updateLineNumberMargin();
     m_previous = QsciDocument();
     emit e.textChanged();
+    emit e.textLoaded();
     finishWith(End::Loaded);
 }
 

@@ -28,6 +28,9 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
         {CommandId::TidySettings, "TidySettings", "T&idy settings…", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false, true},
+        // Switches: a check after each pause in typing; Run tidy's changes shown before they replace the text.
+        {CommandId::CheckAsYouType1, "CheckAsYouType1", "Check as &you type", {}, {}, {}, false, true},
+        {CommandId::ShowChanges1, "ShowChanges1", "Show &changes before replacing", {}, {}, {}, false, true},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
         {CommandId::PrevMessage1, "PrevMessage1", {}, {}, "Shift+F8", {}, false},
@@ -72,6 +75,8 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     case CommandId::mnEdOptions:
     case CommandId::TidySettings: // edits a file of its own; the next run reads it
     case CommandId::mnToolbar:
+    case CommandId::CheckAsYouType1:
+    case CommandId::ShowChanges1:
     case CommandId::TBXItem1:
     case CommandId::NextMessage1:
     case CommandId::PrevMessage1:
@@ -107,6 +112,8 @@ bool CommandTable::runsDuringLoad(CommandId id)
     case CommandId::Wordwrap1:
     case CommandId::mnEdOptions:
     case CommandId::TidySettings: // edits a file of its own
+    case CommandId::CheckAsYouType1: // switches: a check waits for the load anyway
+    case CommandId::ShowChanges1:
     case CommandId::mnToolbar:
     case CommandId::TBXItem1:
     case CommandId::StopTidy1:
@@ -129,7 +136,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
         {"mnEdit", "&Edit",
          {EditUndo1, EditCut1, EditCopy1, EditPaste1, Separator, EditSelectAll1, Wordwrap1, Separator, Find1,
           Replace1}},
-        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, TidySettings, Separator, mnToolbar}},
+        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, TidySettings, Separator, mnToolbar, CheckAsYouType1, ShowChanges1}},
         {"TBXItem1", {}, {TBXItem1}},
     };
     return menus;

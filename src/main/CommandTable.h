@@ -29,6 +29,8 @@ enum class CommandId {
     mnEdOptions,
     TidySettings,
     mnToolbar,
+    CheckAsYouType1,
+    ShowChanges1,
     TBXItem1,
     NextMessage1,
     PrevMessage1,

@@ -10,6 +10,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/CheckAsYouType.h"
 #include "main/DiskChanges.h"
 #include "main/Document.h"
 #include "main/TidyController.h"
@@ -244,6 +245,10 @@ void MainWindow::buildLayout()
     m_markers = new MessageMarkers(m_editor, m_messageList->messages());
     m_tidy = new TidyController(m_folders, parts);
     connect(m_tidy, &TidyController::stateChanged, this, &MainWindow::ApplicationEventsIdle);
+    m_checkAsYouType = new CheckAsYouType(m_folders, parts, *m_tidy, *m_markers);
+    connect(m_tidy, &TidyController::aboutToStart, m_checkAsYouType, &CheckAsYouType::cancel);
+    connect(m_editor, &QsciScintilla::textChanged, m_checkAsYouType, &CheckAsYouType::textChanged);
+    connect(m_editor, &CodeEditor::textLoaded, m_checkAsYouType, &CheckAsYouType::textChanged);
     connect(m_tidy, &TidyController::finished, this, [this] {
         m_markers->show();
         m_documents->refreshRecentMenu();
@@ -350,11 +355,20 @@ void MainWindow::ReadMainSettings()
     const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
     m_toolbar->setVisible(shown);
     m_commands->item(CommandId::mnToolbar)->setChecked(shown);
+    const QString path = m_folders.settingsFile(MainSettings::FileName);
+    const bool checking = readMainSwitch(path, QLatin1String(MainSettings::CheckAsYouTypeKey));
+    m_commands->item(CommandId::CheckAsYouType1)->setChecked(checking);
+    m_checkAsYouType->setEnabled(checking);
+    m_tidy->setShowChanges(readMainSwitch(path, QLatin1String(MainSettings::ShowChangesKey)));
+    m_commands->item(CommandId::ShowChanges1)->setChecked(m_tidy->showsChanges());
 }
 
 void MainWindow::WriteMainSettings()
 {
-    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !m_toolbar->isHidden());
+    const QString path = m_folders.settingsFile(MainSettings::FileName);
+    mf::WriteMainSettings(path, !m_toolbar->isHidden());
+    writeMainSwitch(path, QLatin1String(MainSettings::CheckAsYouTypeKey), m_checkAsYouType->isEnabled());
+    writeMainSwitch(path, QLatin1String(MainSettings::ShowChangesKey), m_tidy->showsChanges());
 }
 
 bool MainWindow::FormClose()
@@ -367,6 +381,7 @@ bool MainWindow::FormClose()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_tidy->stopAndWait(); // a run going is stopped first
+    m_checkAsYouType->cancel();
     if (!FormClose()) {
         event->ignore();
         return;
@@ -426,6 +441,14 @@ void MainWindow::dispatch(CommandId id)
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
     case CommandId::TidySettings: showTidySettings(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
+    case CommandId::CheckAsYouType1:
+        m_checkAsYouType->setEnabled(!m_checkAsYouType->isEnabled());
+        m_commands->item(CommandId::CheckAsYouType1)->setChecked(m_checkAsYouType->isEnabled());
+        return;
+    case CommandId::ShowChanges1:
+        m_tidy->setShowChanges(!m_tidy->showsChanges());
+        m_commands->item(CommandId::ShowChanges1)->setChecked(m_tidy->showsChanges());
+        return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
     case CommandId::NextMessage1: goToMessage(true); return;
     case CommandId::PrevMessage1: goToMessage(false); return;

@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace mf {
 
+class CheckAsYouType;
 class CodeEditor;
 class CommandSet;
 class FormStorage;
@@ -75,6 +76,7 @@ public:
 
     DocumentController *documents() const { return m_documents; }
     TidyController *tidy() const { return m_tidy; }
+    CheckAsYouType *checkAsYouType() const { return m_checkAsYouType; }
     MessageMarkers *markers() const { return m_markers; }
     MessageFilterBar *messageFilter() const { return m_messageFilter; }
     const Folders &folders() const { return m_folders; }
@@ -178,6 +180,7 @@ private:
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
     ItemHold m_loadHold; // the items a load greys out
+    CheckAsYouType *m_checkAsYouType = nullptr;
     MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused

@@ -6,6 +6,7 @@
 #include "common/Folders.h"
 #include "main/Document.h"
 #include "tidy/BackgroundTidyRun.h"
+#include "tidy/ChangesPreview.h"
 #include "tidy/MessageList.h"
 
 #include <QAction>
@@ -25,11 +26,60 @@ namespace {
 class MainTidyView : public TidyView
 {
 public:
-    explicit MainTidyView(const WindowParts &parts) : m_editor(parts.editor), m_messages(parts.messages), m_status(parts.tidyStatus) {}
+    // showChanges: the controller's switch, read at each replacement.
+    MainTidyView(const WindowParts &parts, const bool &showChanges)
+        : m_window(parts.window), m_editor(parts.editor), m_messages(parts.messages), m_status(parts.tidyStatus),
+          m_showChanges(showChanges)
+    {
+    }
     void clearMessages() override { m_messages.messages()->clear(); }
     void addMessages(const TidyMessageList &entries) override { m_messages.messages()->append(entries); }
     void setTidyStatus(const QString &text) override { m_status.setText(text); }
     void replaceText(const QString &path, ReplaceDone done) override
+    {
+        if (!m_showChanges) {
+            replaceNow(path, std::move(done));
+            return;
+        }
+        // The changes first: the text is replaced only once the user applies them.
+        m_preview = std::make_unique<ChangesPreview>(&m_window);
+        m_preview->start(m_editor.textSnapshot(), path, m_editor.isUtf8(),
+                         [this, path, done](ChangesPreview::Answer answer, const QString &failure) {
+                             switch (answer) {
+                             case ChangesPreview::Answer::Apply:
+                                 replaceNow(path, done);
+                                 break;
+                             case ChangesPreview::Answer::Keep:
+                                 done(ReplaceEnd::Kept, QString());
+                                 break;
+                             case ChangesPreview::Answer::Stopped:
+                                 done(ReplaceEnd::Stopped, QString());
+                                 break;
+                             case ChangesPreview::Answer::Failed:
+                                 done(ReplaceEnd::Failed, failure);
+                                 break;
+                             }
+                         });
+    }
+    void stopReplacing() override
+    {
+        if (m_preview && m_preview->isWaiting())
+            m_preview->stop();
+        else if (m_replacement)
+            m_replacement->abort();
+    }
+    void setModified() override { m_editor.setDocumentModified(true); }
+    void setBusy(bool busy) override
+    {
+        // The window still answers: the pointer says work goes on in the background.
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    void replaceNow(const QString &path, ReplaceDone done)
     {
         // In slices between events: the window goes on answering. The editor
         // stays read-only meanwhile; only the run's own result gets in.
@@ -51,11 +101,8 @@ public:
         });
         replacement->start();
     }
-    void stopReplacing() override
-    {
-        if (m_replacement)
-            m_replacement->abort();
-    }
+
+public:
     // The part of the text a fragment run was given, as byte positions.
     void setFragmentRange(qint64 start, qint64 end)
     {
@@ -84,21 +131,16 @@ public:
                               long(m_fragmentStart + text.size()));
         done(ReplaceEnd::Replaced, QString());
     }
-    void setModified() override { m_editor.setDocumentModified(true); }
-    void setBusy(bool busy) override
-    {
-        // The window still answers: the pointer says work goes on in the background.
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
 
 private:
+
+    QWidget &m_window; // the parent of the changes dialog
     CodeEditor &m_editor;
     MessageList &m_messages;
     QLabel &m_status;
+    const bool &m_showChanges;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
+    std::unique_ptr<ChangesPreview> m_preview;      // likewise
     qint64 m_fragmentStart = 0;
     qint64 m_fragmentEnd = 0;
 };
@@ -107,7 +149,7 @@ private:
 
 TidyController::TidyController(const Folders &folders, const WindowParts &parts)
     : QObject(&parts.window), m_editor(parts.editor), m_document(parts.document), m_tidyStatus(parts.tidyStatus),
-      m_commands(parts.commands), m_view(std::make_unique<MainTidyView>(parts))
+      m_commands(parts.commands), m_view(std::make_unique<MainTidyView>(parts, m_showChanges))
 {
     m_run = new BackgroundTidyRun(folders, *m_view, this);
     connect(m_run, &BackgroundTidyRun::finished, this, &TidyController::onFinished);
@@ -141,6 +183,8 @@ void TidyController::start(bool checkOnly)
 {
     if (isRunning())
         return;
+    // The user's run comes first (a check as you type stops at once).
+    emit aboutToStart();
     TidySource source;
     source.path = m_document.path();
     // Unsaved changes, or a document that was never saved: the text on

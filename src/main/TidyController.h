@@ -48,10 +48,16 @@ public:
     // Stops a run that is going and shows its outcome before returning (closing the window).
     void stopAndWait();
 
+    // On: the changes a run would make are shown, and wait for Apply, before they replace the text.
+    void setShowChanges(bool on) { m_showChanges = on; }
+    bool showsChanges() const { return m_showChanges; }
+
     // The availability rules of a run, applied after the window's own.
     void applyRules(CommandSet &commands);
 
 signals:
+    // A run of the user's is about to start.
+    void aboutToStart();
     // The run's outcome is shown: messages, status and text.
     void finished();
     // A run started: the window's rules apply again.
@@ -70,6 +76,7 @@ private:
     QString m_statusBefore;
     QIcon m_runIcon;
     ItemHold m_hold; // the items the run greys out
+    bool m_showChanges = true;
 };
 
 } // namespace mf

@@ -6,6 +6,7 @@
 #include "tidy/MessageLine.h"
 #include "tidy/MessageListModel.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -22,8 +23,7 @@ constexpr int MarkerMask = ((1 << KindCount) - 1) << MessageMarkers::FirstMarker
 MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     : QObject(editor), m_editor(editor), m_messages(messages)
 {
-    for (int kind = 0; kind < KindCount; ++kind)
-        m_editor->markerDefine(MessageIcons::pixmap(kind), FirstMarker + kind);
+    definePictures();
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, MarkerMask);
     m_editor->setMarginWidth(Margin, 0);
@@ -36,6 +36,32 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     connect(m_messages, &QAbstractItemModel::modelReset, this, &MessageMarkers::clear);
 }
 
+void MessageMarkers::definePictures()
+{
+    for (int kind = 0; kind < KindCount; ++kind) {
+        const QPixmap picture = MessageIcons::pixmap(kind);
+        if (!m_outdated) {
+            m_editor->markerDefine(picture, FirstMarker + kind);
+            continue;
+        }
+        QPixmap faded(picture.size());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.35);
+        painter.drawPixmap(0, 0, picture);
+        painter.end();
+        m_editor->markerDefine(faded, FirstMarker + kind);
+    }
+}
+
+void MessageMarkers::setOutdated(bool outdated)
+{
+    if (outdated == m_outdated)
+        return;
+    m_outdated = outdated;
+    definePictures();
+}
+
 std::optional<QString> MessageMarkers::toolTipAt(const QPoint &pos) const
 {
     if (m_handles.isEmpty())
@@ -44,9 +70,12 @@ std::optional<QString> MessageMarkers::toolTipAt(const QPoint &pos) const
     if (line <= 0)
         return std::nullopt;
     // Plain text: a message quotes tags ("<img> lacks ...").
-    const QStringList texts = textsAt(line);
-    return texts.isEmpty() ? QString()
-                           : Qt::convertFromPlainText(texts.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap);
+    QStringList texts = textsAt(line);
+    if (texts.isEmpty())
+        return QString();
+    if (m_outdated)
+        texts.prepend(tr("(checked before your last changes)"));
+    return Qt::convertFromPlainText(texts.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap);
 }
 
 void MessageMarkers::clear()
@@ -59,6 +88,7 @@ void MessageMarkers::clear()
     }
     m_handles.clear();
     m_editor->setMarginWidth(Margin, 0);
+    setOutdated(false);
 }
 
 void MessageMarkers::show()

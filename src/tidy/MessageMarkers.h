@@ -30,6 +30,11 @@ public:
     void show();
     void clear();
 
+    // Markers of a check whose text has since been edited: they are drawn
+    // faded and their tooltips say so, until the next show() or clear().
+    void setOutdated(bool outdated);
+    bool isOutdated() const { return m_outdated; }
+
     int markerCount() const;
     // The line (from 1) the entry's marker is on now, 0 when it has none.
     int lineOf(int row) const;
@@ -49,7 +54,10 @@ private:
 
     CodeEditor *m_editor;
     MessageListModel *m_messages;
+    void definePictures();
+
     QList<int> m_handles; // per row: the Scintilla marker handle, -1 for none
+    bool m_outdated = false;
 };
 
 } // namespace mf

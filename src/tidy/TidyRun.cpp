@@ -146,6 +146,7 @@ void TidyRun::begin(TidySource source)
     m_messages.clear();
     m_status.clear();
     m_failure.clear();
+    m_kept = false;
     m_configNote.clear();
     m_messageIds = false;
     m_lock.reset();
@@ -246,6 +247,14 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             return;
         }
         checkPlausible(pass->outputSize, inputSize);
+        if (m_source.checkOnly) {
+            // A check reports on the text as it stands: pass 1 read it, so its
+            // report names the text's own lines (pass 2 reads the tidied text,
+            // whose lines are others).
+            listWarnings(pass->lines, encodingWarning);
+            m_outcome = Outcome::Tidied;
+            return;
+        }
 
         pass = runPass(program, {m_files.runConfig, m_files.tidied, m_files.report2, m_files.output}, working, stop);
         if (!pass) {
@@ -254,23 +263,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
         checkPlausible(pass->outputSize, inputSize);
         replaceWorkingFile(m_files.tidied, m_files.output);
-        TidyMessageList collected;
-        int warnings = 0;
-        if (!encodingWarning.isEmpty()) {
-            collected.append({encodingWarning, mkWarning});
-            ++warnings;
-        }
-        for (const QString &line : std::as_const(pass->lines)) {
-            const bool isWarning = isWarningLine(line);
-            const bool isError = isErrorLine(line);
-            if (isWarning)
-                ++warnings;
-            if (isWarning || isError)
-                collected.append(reportMessage(line, isError ? mkError : mkWarning));
-        }
-        m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
-        m_status = QString::number(warnings) + QStringLiteral(" warnings");
-        noteConfig();
+        listWarnings(pass->lines, encodingWarning);
 
         // The tidied text keeps the document's line breaks.
         if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
@@ -287,6 +280,27 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         m_failure = QString::fromLocal8Bit(e.what());
         m_outcome = Outcome::Failed;
     }
+}
+
+void TidyRun::listWarnings(const QStringList &report, const QString &encodingWarning)
+{
+    TidyMessageList collected;
+    int warnings = 0;
+    if (!encodingWarning.isEmpty()) {
+        collected.append({encodingWarning, mkWarning});
+        ++warnings;
+    }
+    for (const QString &line : report) {
+        const bool isWarning = isWarningLine(line);
+        const bool isError = isErrorLine(line);
+        if (isWarning)
+            ++warnings;
+        if (isWarning || isError)
+            collected.append(reportMessage(line, isError ? mkError : mkWarning));
+    }
+    m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
+    m_status = QString::number(warnings) + QStringLiteral(" warnings");
+    noteConfig();
 }
 
 void TidyRun::noteConfig()
@@ -354,7 +368,7 @@ void TidyRun::finishOutcome()
         m_view.addMessages(m_messages);
         m_view.setTidyStatus(m_status);
         removeWorkingFiles();
-        if (!m_source.checkOnly)
+        if (!m_source.checkOnly && !m_kept)
             m_view.setModified();
         return;
     }
@@ -417,6 +431,9 @@ void TidyRun::textReplaced(TidyView::ReplaceEnd end, const QString &failure)
     m_replacing = false;
     switch (end) {
     case TidyView::ReplaceEnd::Replaced:
+        break;
+    case TidyView::ReplaceEnd::Kept:
+        m_kept = true;
         break;
     case TidyView::ReplaceEnd::Stopped:
         m_outcome = Outcome::Stopped;

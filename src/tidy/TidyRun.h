@@ -28,7 +28,8 @@ public:
     virtual void addMessages(const TidyMessageList &entries) = 0;
     virtual void setTidyStatus(const QString &text) = 0;
 
-    enum class ReplaceEnd { Replaced, Failed, Stopped };
+    // Kept: the user chose to keep the text as it is; the run's messages stand.
+    enum class ReplaceEnd { Replaced, Failed, Stopped, Kept };
     using ReplaceDone = std::function<void(ReplaceEnd end, const QString &failure)>;
     // Puts the file's text in place of the editor's as one undoable step,
     // which may take several turns of the event loop. `done` is called once
@@ -144,6 +145,8 @@ private:
     std::optional<PassReport> runPass(const QString &program, const TidyPaths &paths,
                                       const QString &workingFolder, const std::atomic<bool> *stop);
     void checkPlausible(qint64 outputSize, qint64 inputSize) const;
+    // The messages and status of a report without errors.
+    void listWarnings(const QStringList &report, const QString &encodingWarning);
     // The document's name for messages.
     QString documentName() const;
     static void replaceWorkingFile(const QString &from, const QString &to);
@@ -173,6 +176,7 @@ private:
     bool m_busy = false;
     bool m_messageIds = false;    // this run's tidy ends every message with its id
     bool m_replacing = false;     // finish is putting the text in
+    bool m_kept = false;          // the user kept the text as it was
     std::function<void()> m_done; // finish's caller, told when all is shown
 };
 

@@ -65,7 +65,7 @@ QStringList leftovers(const mft::TempAppDir &app)
 {
     const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QStringList names = QDir(app.path()).entryList(filter);
-    for (const char *own : {"default.tidy", "tidy", "work"})
+    for (const char *own : {"default.tidy", "tidy", "work", "settings"})
         names.removeAll(QLatin1String(own));
     return names + QDir(app.workingFolder()).entryList(filter);
 }

@@ -135,7 +135,7 @@ private slots:
 
 void TestBatchWindow::initialState()
 {
-    mft::TempAppDir app;
+    mft::TempAppDir app(mft::TempAppDir::Settings::AsShipped);
     BatchWindow w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
     // The designed size, or what the desktop's font needs beyond it.

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "editor/CodeEditor.h"
+#include "main/MainWindow.h"
+#include "tidy/MessageList.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -13,6 +15,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
 
 namespace mft {
 
@@ -32,9 +37,11 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-TempAppDir::TempAppDir()
+TempAppDir::TempAppDir(Settings settings)
 {
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), m_dir.filePath(QStringLiteral("default.tidy")));
+    if (settings == Settings::SwitchesOff)
+        writeFile(settingsPath(QStringLiteral("marrowfane.ini")), "[Main]\nCheckAsYouType=0\nShowChanges=0\n");
 }
 
 QString TempAppDir::settingsPath(const QString &name) const
@@ -154,6 +161,34 @@ QString DocFolder::document(const QString &name, const QByteArray &bytes) const
 QByteArray editorBytes(const mf::CodeEditor *editor)
 {
     return QByteArray(editor->characterPointer(), editor->textLength());
+}
+
+QList<qint64> fakeTidyPids(const TempAppDir &app)
+{
+    QList<qint64> pids;
+    QFile file(app.filePath(QStringLiteral("tidy.pids")));
+    if (!file.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        bool ok = false;
+        const qint64 pid = line.trimmed().toLongLong(&ok);
+        if (ok && pid > 0)
+            pids << pid;
+    }
+    return pids;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QStringList messageTexts(const mf::MainWindow &window)
+{
+    QStringList texts;
+    for (const mf::TidyMessage &m : window.messageList()->messages()->entries())
+        texts << m.Text;
+    return texts;
 }
 
 bool haveTidy()

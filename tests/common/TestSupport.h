@@ -13,6 +13,7 @@ class QTimer;
 
 namespace mf {
 class CodeEditor;
+class MainWindow;
 }
 
 namespace mft {
@@ -24,10 +25,16 @@ QByteArray readFile(const QString &path);
 // A temporary program folder with default.tidy in it, which is also the data
 // folder; the settings and working folders are its subfolders "settings" and
 // "work" (made when first used).
+//
+// The View menu's background switches (check as you type, the changes shown
+// before Run tidy replaces the text) are off in "settings/marrowfane.ini",
+// so a test sees exactly the runs it starts and the text replaced at once;
+// AsShipped leaves the settings folder empty, with those switches on.
 class TempAppDir
 {
 public:
-    TempAppDir();
+    enum class Settings { SwitchesOff, AsShipped };
+    explicit TempAppDir(Settings settings = Settings::SwitchesOff);
     QString path() const { return m_dir.path(); }
     mf::Folders folders() const;
     QString workingFolder() const { return m_dir.filePath(QStringLiteral("work")); }
@@ -107,5 +114,13 @@ QByteArray withTidySummary(const QByteArray &script);
 
 // True when the real tidy program is on PATH.
 bool haveTidy();
+
+// The process ids a fake tidy noted, one a line, in "tidy.pids" of its folder
+// (`echo $$ >> "$0.pids"`), in the order its runs started.
+QList<qint64> fakeTidyPids(const TempAppDir &app);
+// True once the process has ended and been reaped.
+bool processGone(qint64 pid);
+// The texts of the window's message list, in order.
+QStringList messageTexts(const mf::MainWindow &window);
 
 } // namespace mft

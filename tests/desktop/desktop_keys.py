@@ -122,6 +122,11 @@ class Session:
         with open(self.page, "w") as f:
             f.write(page_text)
         self.config = os.path.join(self.root, "config")
+        # Run tidy replaces the text at once and only the runs a case starts go:
+        # the View menu's background switches are off.
+        os.makedirs(os.path.join(self.config, "marrowfane"))
+        with open(os.path.join(self.config, "marrowfane", "marrowfane.ini"), "w") as f:
+            f.write("[Main]\nCheckAsYouType=0\nShowChanges=0\n")
         env = dict(os.environ, HOME=self.root, XDG_CONFIG_HOME=self.config,
                    XDG_CACHE_HOME=os.path.join(self.root, "cache"), PATH=self.bin + ":" + os.environ["PATH"],
                    LC_ALL="C.UTF-8")
@@ -251,7 +256,7 @@ def oversized_window_fits_the_screen(s):
     """A stored window larger than the screen opens cut to the screen, its
     frame included: the status bar and the title bar stay on the screen. The
     next start finds the cut size."""
-    os.makedirs(os.path.join(s.config, "marrowfane"))
+    os.makedirs(os.path.join(s.config, "marrowfane"), exist_ok=True)
     for rect in ("-50000,-50000,2000000000,2000000000", "100,100,3100,2100"):
         with open(os.path.join(s.config, "marrowfane", "storage.ini"), "w") as f:
             f.write("[frMain]\nFormVersion=0\nShowCmd=1\nNormPos=%s\n" % rect)
@@ -309,9 +314,30 @@ def options_ok_without_changes_keeps_the_stored_file(s):
     assert s.stored("storage.ini") == first
 
 
+def changes_dialog_by_keys(s):
+    """With "Show changes before replacing" on, Ctrl+R brings up "Changes by
+    tidy" with the keyboard in it: Escape keeps the page as it was, and after
+    a second Ctrl+R, Enter applies tidy's text, which Ctrl+S saves."""
+    with open(os.path.join(s.config, "marrowfane", "marrowfane.ini"), "w") as f:
+        f.write("[Main]\nCheckAsYouType=0\nShowChanges=1\n")
+    open(s.mark("go"), "w").close()
+    s.start(s.page)
+    # The fake tidy adds its mark in each of its two passes.
+    for key, saved in (("Escape", LINES), ("Return", LINES + "<!-- tidied -->\n" * 2)):
+        keys("ctrl+r")
+        wait_for("the changes", lambda: windows("^Changes by tidy$") and active_is("^Changes by tidy$"))
+        time.sleep(0.5)
+        keys(key)
+        wait_for("the dialog to close", lambda: not windows("^Changes by tidy$"), 5)
+        time.sleep(0.5)
+        keys("ctrl+s")
+        time.sleep(0.5)
+        assert s.page_text() == saved, (key, s.page_text()[-40:])
+
+
 CASES = [keys_during_run_change_nothing, alt_v_after_open_dialog, shortcuts_after_menu, enter_in_options_dialog,
          oversized_window_fits_the_screen, command_box_completes_and_enter_updates,
-         options_ok_without_changes_keeps_the_stored_file]
+         options_ok_without_changes_keeps_the_stored_file, changes_dialog_by_keys]
 
 
 def main():

@@ -7,6 +7,8 @@
 #include "tidy/MessageList.h"
 #include "main/MainWindow.h"
 #include "search/ConfirmReplaceDialog.h"
+#include "tidy/ChangesDialog.h"
+#include "tidy/LineDiff.h"
 #include "search/ReplaceDialog.h"
 #include "settings/EditorOptionsDialog.h"
 #include "TestSupport.h"
@@ -52,6 +54,13 @@ QStringList namelessIn(QWidget *window)
     return nameless;
 }
 
+// "Changes by tidy" over a small change.
+std::unique_ptr<QWidget> changesDialog()
+{
+    auto diff = std::make_shared<const LineDiff>(QByteArray("<p>one\n<p>two\n"), QByteArray("<p>\n  one\n</p>\n<p>two\n"));
+    return std::make_unique<ChangesDialog>(diff, true);
+}
+
 } // namespace
 
 class TestAccessibilityUi : public QObject
@@ -61,7 +70,7 @@ private slots:
     void everyFocusableControlHasAName_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"main", "batch", "options", "search", "replace", "confirm", "about"})
+        for (const char *w : {"main", "batch", "options", "search", "replace", "confirm", "about", "changes"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
@@ -102,6 +111,8 @@ private slots:
             owned = std::make_unique<ConfirmReplaceDialog>();
         } else if (window == QLatin1String("about")) {
             owned = std::make_unique<AboutDialog>(app.path(), QStringLiteral("1.0"));
+        } else if (window == QLatin1String("changes")) {
+            owned = changesDialog();
         }
         if (owned)
             shown << owned.get();
@@ -140,7 +151,7 @@ private slots:
     void nothingIsCutAtABigFont_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"search", "replace", "confirm", "batch"})
+        for (const char *w : {"search", "replace", "confirm", "batch", "changes"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
@@ -163,6 +174,8 @@ private slots:
             auto confirm = std::make_unique<ConfirmReplaceDialog>();
             confirm->PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20, QStringLiteral("<p class=\"old\">"));
             w = std::move(confirm);
+        } else if (window == QLatin1String("changes")) {
+            w = changesDialog();
         }
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

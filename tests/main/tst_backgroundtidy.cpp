@@ -7,6 +7,7 @@
 #include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
+#include "tidy/MessageMarkers.h"
 #include "tidy/TidyRun.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,9 @@
 
 using namespace mf;
 
+using mft::messageTexts;
+using mft::processGone;
+
 namespace {
 
 // A tidy that notes its process id in tidy.pids, waits until the file
@@ -47,38 +51,13 @@ QByteArray slowTidy()
 // A tidy that never ends by itself.
 const QByteArray EndlessTidy = "#!/bin/sh\necho $$ >> \"$0.pids\"\nexec sleep 100000\n";
 
-bool processGone(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
-QList<qint64> pidsOf(const mft::TempAppDir &app)
-{
-    QList<qint64> pids;
-    QFile file(app.filePath("tidy.pids"));
-    if (!file.open(QIODevice::ReadOnly))
-        return pids;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        bool ok = false;
-        const qint64 pid = line.trimmed().toLongLong(&ok);
-        if (ok && pid > 0)
-            pids << pid;
-    }
-    return pids;
-}
 
 QStringList workFiles(const mft::TempAppDir &app)
 {
     return QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QStringList messageTexts(const MainWindow &w)
-{
-    QStringList texts;
-    for (const TidyMessage &m : w.messageList()->messages()->entries())
-        texts << m.Text;
-    return texts;
-}
 
 } // namespace
 
@@ -95,7 +74,7 @@ class TstBackgroundTidy : public QObject
     {
         w.runCommand(CommandId::RunTidy1);
         QVERIFY(w.tidy()->isRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!pidsOf(app).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mft::fakeTidyPids(app).isEmpty(), 20000);
     }
 
     static void letTidyGo(const mft::TempAppDir &app) { mft::writeFile(app.filePath("tidy.go"), ""); }
@@ -203,23 +182,33 @@ private slots:
         QVERIFY(mft::editorBytes(w.editor()).startsWith("k<p>"));
     }
 
-    // Check lists what Run tidy lists (messages and status) but leaves the
-    // text, its Modified flag and its undo steps alone, with the real tidy
-    // and with one that rewrites the page; no working file stays.
+    // Check lists what tidy says about the text as it stands (the report of
+    // tidy's pass over that text, so every line a message names is the
+    // text's own and carries its marker) and leaves the text, its Modified
+    // flag and its undo steps alone, with the real tidy and with one that
+    // rewrites the page; no working file stays.
     void checkLeavesTheDocumentAlone_data()
     {
         QTest::addColumn<bool>("realTidy");
         QTest::addColumn<bool>("edited");
-        QTest::newRow("fake tidy, saved page") << false << false;
-        QTest::newRow("fake tidy, unsaved edit") << false << true;
-        QTest::newRow("real tidy, saved page") << true << false;
-        QTest::newRow("real tidy, unsaved edit") << true << true;
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
+        // tidy spreads the first lines over many: its warning about the image
+        // names line 13 of the tidied text, line 5 of this one.
+        const QByteArray spread = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body>\n<p>one<p>two\n"
+                                  "<img src=\"a.png\">\n</body></html>\n";
+        QTest::newRow("fake tidy, saved page") << false << false << page;
+        QTest::newRow("fake tidy, unsaved edit") << false << true << page;
+        QTest::newRow("real tidy, saved page") << true << false << page;
+        QTest::newRow("real tidy, unsaved edit") << true << true << page;
+        QTest::newRow("real tidy, lines tidy spreads") << true << false << spread;
     }
 
     void checkLeavesTheDocumentAlone()
     {
         QFETCH(bool, realTidy);
         QFETCH(bool, edited);
+        QFETCH(QByteArray, text);
         if (realTidy && !mft::haveTidy())
             QSKIP("tidy is not installed");
         mft::TempAppDir app;
@@ -227,7 +216,6 @@ private slots:
             app.installFakeTidy(slowTidy());
             letTidyGo(app);
         }
-        const QByteArray text = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
         MainWindow w(app.folders(), {document("check.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -241,18 +229,30 @@ private slots:
         QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         waitForEnd(w);
         const QStringList checked = messageTexts(w);
-        const QString checkedStatus = w.statusPanel(2)->text();
         QVERIFY(!checked.isEmpty());
+        if (!realTidy) {
+            // The fake's first pass reports nothing; its second (over the tidied text) a warning.
+            QCOMPARE(checked, QStringList{TidyRun::OkText});
+            QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("0 warnings"));
+        }
+        int naming = 0;
+        for (const QString &message : checked) {
+            const QRegularExpressionMatch line = QRegularExpression("^line (\\d+) ").match(message);
+            if (!line.hasMatch())
+                continue;
+            ++naming;
+            QVERIFY2(line.captured(1).toInt() <= w.editor()->lines(), qPrintable(message));
+        }
+        QCOMPARE(w.markers()->markerCount(), naming);
         QCOMPARE(mft::editorBytes(w.editor()), before);
         QCOMPARE(w.editor()->isDocumentModified(), edited);
         QCOMPARE(w.editor()->isUndoAvailable(), edited);
         QCOMPARE(workFiles(app), QStringList());
 
-        // Run tidy on the same text lists the same, and does replace it.
+        // Run tidy on the same text does replace it.
         w.runCommand(CommandId::RunTidy1);
         waitForEnd(w);
-        QCOMPARE(messageTexts(w), checked);
-        QCOMPARE(w.statusPanel(2)->text(), checkedStatus);
+        QVERIFY(!messageTexts(w).isEmpty());
         QVERIFY(mft::editorBytes(w.editor()) != before);
     }
 
@@ -355,7 +355,7 @@ private slots:
         const QByteArray before = mft::editorBytes(w.editor());
         w.statusPanel(2)->setText("2 warnings");
         startRun(w, app);
-        const QList<qint64> pids = pidsOf(app);
+        const QList<qint64> pids = mft::fakeTidyPids(app);
 
         QSignalSpy finished(w.tidy(), &TidyController::finished);
         if (escape)
@@ -460,7 +460,7 @@ private slots:
         MainWindow w(app.folders(), {document("endless.htm", "<p>x</p>\n")});
         w.show();
         startRun(w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         QVERIFY(!processGone(pid));
         w.runCommand(CommandId::StopTidy1);
         waitForEnd(w);
@@ -490,7 +490,7 @@ private slots:
         if (modified)
             w->editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
         startRun(*w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         mft::ModalAnswer answer(QMessageBox::Cancel);
         QCOMPARE(w->close(), !modified);
         QVERIFY(processGone(pid));
@@ -513,7 +513,7 @@ private slots:
         auto *w = new MainWindow(app.folders(), {document("gone.htm", "<p>x</p>\n")});
         w->show();
         startRun(*w, app);
-        const qint64 pid = pidsOf(app).constFirst();
+        const qint64 pid = mft::fakeTidyPids(app).constFirst();
         delete w;
         QVERIFY(processGone(pid));
     }

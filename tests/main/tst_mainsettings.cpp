@@ -148,7 +148,7 @@ private slots:
 
     void recentListWriteFailureSkipsToolbarSetting()
     {
-        mft::TempAppDir app;
+        mft::TempAppDir app(mft::TempAppDir::Settings::AsShipped);
         const QString a = m_docs.document("a.htm", "<p>a</p>\n");
         // A folder where the file should be: it cannot be written.
         QVERIFY(QDir().mkpath(app.settingsPath("mf.ini")));

@@ -140,9 +140,10 @@ private slots:
 
         QTest::keyClick(choice, Qt::Key_Down);
         QCOMPARE(visibleTexts(w.messageList()), (QStringList{"line 2 column 1 - Warning: two", "line 6 column 1 - Warning: six"}));
-        // The next run is shown through the same choice, counted anew.
+        // The next run is shown through the same choice, counted anew. (A run:
+        // this tidy reports on its second pass only, which a check leaves out.)
         w.editor()->setDocumentModified(false);
-        runAndWait(w, CommandId::CheckTidy1);
+        runAndWait(w, CommandId::RunTidy1);
         QCOMPARE(w.messageFilter()->show(), MessageFilter::Show::Warnings);
         QCOMPARE(visibleTexts(w.messageList()).size(), 2);
         QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (2)"));

@@ -803,6 +803,7 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::newRow("text in") << "replaced";
         QTest::newRow("text failed to go in") << "failed";
+        QTest::newRow("the user kept the text") << "kept";
         QTest::newRow("Stop tidy") << "stop";
         QTest::newRow("window closing") << "stopAndWait";
     }
@@ -842,6 +843,8 @@ private slots:
             std::exchange(view.done, {})(TidyView::ReplaceEnd::Replaced, QString());
         else if (ending == "failed")
             std::exchange(view.done, {})(TidyView::ReplaceEnd::Failed, QStringLiteral("Cannot read file: gone"));
+        else if (ending == "kept")
+            std::exchange(view.done, {})(TidyView::ReplaceEnd::Kept, QString());
         else if (ending == "stop")
             run.stop();
         else
@@ -850,10 +853,11 @@ private slots:
         QVERIFY(!run.isRunning());
         QCOMPARE(view.busyDepth, 0);
         QCOMPARE(view.stopAsked, ending.startsWith("stop"));
-        if (ending == "replaced") {
+        if (ending == "replaced" || ending == "kept") {
+            // Kept: the run's messages and status as after a replacement, the document not marked.
             QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
             QCOMPARE(view.status, QStringLiteral("1 warnings"));
-            QVERIFY(view.modified);
+            QCOMPARE(view.modified, ending == "replaced");
             QCOMPARE(workFiles(app), QStringList());
         } else if (ending == "failed") {
             QCOMPARE(texts(view.messages), (QStringList{"line 1 - Warning: w", "Cannot read file: gone"}));

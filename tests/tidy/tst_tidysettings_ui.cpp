@@ -178,7 +178,7 @@ void TestTidySettingsUi::okWritesTheUsersCopy()
 
 void TestTidySettingsUi::cancelWritesNothing()
 {
-    mft::TempAppDir app;
+    mft::TempAppDir app(mft::TempAppDir::Settings::AsShipped); // an empty settings folder
     const QString user = app.folders().settingsFile(QStringLiteral("default.tidy"));
     MainWindow w(app.folders(), {});
     mft::onNextModal([&](QWidget *dialog) {
