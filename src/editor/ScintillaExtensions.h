@@ -21,4 +21,8 @@ constexpr unsigned UndoTentativeChange = 9003;
 constexpr unsigned AllocateUntouched = 9004;
 constexpr unsigned TouchGap = 9005;
 
+// The lines word wrap has still to lay out: wParam 0 answers the first of
+// them, 1 the one after the last; -1 when no line waits (or wrap is off).
+constexpr unsigned WrapPending = 9020;
+
 } // namespace mf::sci
