@@ -30,8 +30,12 @@ QIcon CommandSet::iconFor(const QString &name)
         {"ViewInBrowser1", "internet-web-browser", QStyle::SP_ComputerIcon},
     };
     for (const Pic &p : pics)
-        if (name == QLatin1String(p.command))
-            return QIcon::fromTheme(QLatin1String(p.theme), qApp->style()->standardIcon(p.fallback));
+        if (name == QLatin1String(p.command)) {
+            // The style's own picture is drawn only when the theme has none.
+            const QIcon themed = QIcon::fromTheme(QLatin1String(p.theme));
+            return themed.isNull() || themed.availableSizes().isEmpty() ? qApp->style()->standardIcon(p.fallback)
+                                                                        : themed;
+        }
     return {};
 }
 

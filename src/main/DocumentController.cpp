@@ -85,12 +85,11 @@ void DocumentController::LoadDocument(const QString &path)
         editor->loadFile(path, lexerFor(path));
     }
     deletePreview();
-    m_window.OpenDialog->setDirectory(folderOf(path));
+    m_window.fileDialogs().setFolder(folderOf(path));
     m_window.MRUList.add(path);
     refreshRecentMenu();
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_window.SaveAsDialog->setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
 }
@@ -115,10 +114,9 @@ void DocumentController::newDocumentNamed(const QString &path)
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     deletePreview();
     // Like a loaded file, except that it joins the recent list once it exists.
-    m_window.OpenDialog->setDirectory(folderOf(path));
+    m_window.fileDialogs().setFolder(folderOf(path));
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_window.SaveAsDialog->setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
     m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
@@ -171,7 +169,7 @@ bool DocumentController::closeQuery()
 
 void DocumentController::FileOpenExecute()
 {
-    QFileDialog *dialog = m_window.OpenDialog;
+    QFileDialog *dialog = m_window.openDialog();
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         FileOpenAccept(dialog->selectedFiles().first());
 }
@@ -187,7 +185,7 @@ void DocumentController::FileOpenAccept(const QString &path)
 
 bool DocumentController::FileSaveAsExecute()
 {
-    QFileDialog *dialog = m_window.SaveAsDialog;
+    QFileDialog *dialog = m_window.saveAsDialog();
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         return FileSaveAsAccept(dialog->selectedFiles().first());
     return false;

@@ -196,21 +196,7 @@ void TfrMain::buildLayout()
         statusBar()->addWidget(m_panels[i]);
     }
 
-    OpenDialog = new QFileDialog(this, QStringLiteral("Open"));
-    OpenDialog->setObjectName(QStringLiteral("FileOpenDialog"));
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setNameFilters({QStringLiteral("HTML files (*.html, *.htm) (*.htm*)"),
-                                QStringLiteral("All files (*.*) (*)")});
-    SaveAsDialog = new QFileDialog(this, QStringLiteral("Save As"));
-    SaveAsDialog->setObjectName(QStringLiteral("FileSaveAsDialog"));
-    SaveAsDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveAsDialog->setFileMode(QFileDialog::AnyFile);
-    SaveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    SaveAsDialog->setDefaultSuffix(QString());
-    SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
-    closeCompletionPopupsWith(OpenDialog);
-    closeCompletionPopupsWith(SaveAsDialog);
+    m_fileDialogs = std::make_unique<DocumentFileDialogs>(this);
 
     m_documents = new DocumentController(*this, m_folders.workingFolder());
     m_markers = new MessageMarkers(Editor, VTmsg->messages());
@@ -276,7 +262,6 @@ QMenu *TfrMain::editMenu() const
 
 void TfrMain::FormCreate(const QStringList &arguments)
 {
-    createOptionsDialog();
     ErrorBox::guard(this, [&] {
         VersionText = VersionTextValue;
         recentFiles().load(MRUList);
@@ -456,6 +441,13 @@ void TfrMain::acBatchExecute()
     batch.exec();
 }
 
+TfmEditorOptionsDialog *TfrMain::optionsDialog()
+{
+    if (!SynEditOptionsDialog1)
+        createOptionsDialog();
+    return SynEditOptionsDialog1;
+}
+
 void TfrMain::createOptionsDialog()
 {
     SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
@@ -469,7 +461,7 @@ void TfrMain::createOptionsDialog()
 void TfrMain::mnEdOptionsClick()
 {
     EditorProperties carrier = readEditorProperties();
-    if (!SynEditOptionsDialog1->Execute(carrier))
+    if (!optionsDialog()->Execute(carrier))
         return;
     applyEditorProperties(carrier);
     // Every language is applied and written even when an earlier file fails;

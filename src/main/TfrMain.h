@@ -2,6 +2,7 @@
 #include "common/Folders.h"
 #include "main/CommandTable.h"
 #include "main/DocumentController.h"
+#include "main/DocumentFileDialogs.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
 #include "settings/SharedRecentFiles.h"
@@ -58,8 +59,10 @@ public:
     SchemeLexer *SynCssSyn1 = nullptr;
     SchemeLexer *SynJScriptSyn1 = nullptr;
     SchemeLexer *SynMultiSyn1 = nullptr;
-    QFileDialog *OpenDialog = nullptr;
-    QFileDialog *SaveAsDialog = nullptr;
+    // Made the first time they are wanted.
+    QFileDialog *openDialog() { return m_fileDialogs->openDialog(); }
+    QFileDialog *saveAsDialog() { return m_fileDialogs->saveAsDialog(); }
+    DocumentFileDialogs &fileDialogs() { return *m_fileDialogs; }
 
     // "mf.ini" as every window shares it: each change to MRUList is merged into it.
     SharedRecentFiles recentFiles() const { return {m_folders, RecentFilesName, RecentFilesSection}; }
@@ -72,7 +75,8 @@ public:
     TidyController *tidy() const { return m_tidy; }
     MessageMarkers *markers() const { return m_markers; }
     const Folders &folders() const { return m_folders; }
-    TfmEditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
+    // Made the first time it is wanted, then reused.
+    TfmEditorOptionsDialog *optionsDialog();
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
@@ -151,7 +155,7 @@ private:
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
-    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
+    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // see optionsDialog()
     void createOptionsDialog();
     // Until the editor copies its own properties out and takes them back:
     // the carrier's values the editor can't report yet.
@@ -159,6 +163,7 @@ private:
     void applyEditorProperties(const EditorProperties &properties);
     bool m_destroyed = false;
     std::unique_ptr<FormStorage> m_formStorage;
+    std::unique_ptr<DocumentFileDialogs> m_fileDialogs;
     bool m_formRestored = false;   // the first show applied "storage.ini"
     bool m_formStored = false;     // an agreed close stored the window into it
     bool m_settingsFinished = false;

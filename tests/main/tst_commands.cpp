@@ -453,8 +453,8 @@ private slots:
     {
         mft::TempAppDir app;
         TfrMain w(app.folders());
-        QVERIFY(w.SaveAsDialog->testOption(QFileDialog::DontConfirmOverwrite));
-        QVERIFY(w.SaveAsDialog->defaultSuffix().isEmpty());
+        QVERIFY(w.saveAsDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(w.saveAsDialog()->defaultSuffix().isEmpty());
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
         w.FileSaveAsAccept(m_docs.filePath("page"));
         QCOMPARE(mft::readFile(m_docs.filePath("page")), QByteArray("typed"));
