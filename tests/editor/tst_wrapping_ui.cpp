@@ -4,7 +4,7 @@
 #include "editor/CaretPainter.h"
 #include "editor/CodeEditor.h"
 #include "editor/ScintillaExtensions.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 
 #include "TestSupport.h"
 
@@ -76,7 +76,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("long.htm"));
     mft::writeFile(path, longLinePage());
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -183,7 +183,7 @@ void TestWrappingUi::aKeyWrapsOnlyTheLinesItChanged()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("long.htm"));
     mft::writeFile(path, longLinePage(3000));
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
