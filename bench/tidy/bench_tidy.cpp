@@ -192,7 +192,7 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
     const QString doc = tidyDocument(state.range(0));
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
-    double cpuSum = 0, worstStall = 0;
+    double cpuSum = 0, worstStall = 0, finishedSum = 0;
     for (auto _ : state) {
         window.Editor->setFocus();
         QCoreApplication::processEvents();
@@ -213,6 +213,7 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
         QTest::keyClick(window.Editor, Qt::Key_R, Qt::ControlModifier);
         if (window.tidy()->isRunning())
             wait.exec();
+        finishedSum += double(wall.elapsed());
         qint64 busyUntil = wall.elapsed();
         double busyCpu = processCpuMs();
         QElapsedTimer quiet;
@@ -238,6 +239,7 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
     }
     state.counters["program_cpu_ms"] = cpuSum / double(std::max<qint64>(1, state.iterations()));
     state.counters["worst_stall_ms"] = worstStall;
+    state.counters["outcome_shown_ms"] = finishedSum / double(std::max<qint64>(1, state.iterations()));
     window.Editor->setDocumentModified(false);
 }
 BENCHMARK(BM_RunTidyFromCtrlR)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
