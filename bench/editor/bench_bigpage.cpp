@@ -289,12 +289,12 @@ void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, q
             state.counters[std::string(name) + "_ms"] = double(wall.nsecsElapsed()) / 1e6;
             state.counters[std::string(name) + "_cpu_ms"] = threadCpuMs() - cpu;
         };
+        // The first line still waiting to be wrapped before and after the key
+        // (Scintilla keeps one range of such lines: a key above it makes the
+        // wrapping start again from the key's line).
+        state.counters["wrap_waits_from_before_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
         timed("key", [&] { pressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
-        // The lines the key left waiting to be wrapped again (all of the
-        // page below the ones wrapped so far, when it restarted the wrapping).
-        const long waitFrom = editor->SendScintilla(mf::sci::WrapPending, 0UL);
-        state.counters["key_rewrap_lines"] =
-            waitFrom < 0 ? 0.0 : double(editor->SendScintilla(mf::sci::WrapPending, 1UL) - waitFrom);
+        state.counters["wrap_waits_from_after_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
         timed("ctrl_end", [&] { pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString()); });
         const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
         long shown = -1;
