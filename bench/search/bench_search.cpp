@@ -208,15 +208,15 @@ void BM_ReplaceAllPeakProgram(benchmark::State &state)
     int found = 0;
     for (auto _ : state) {
         PlainSearchEngine engine;
-        EditorTextBuffer buffer(window.Editor);
+        EditorTextBuffer buffer(window.editor());
         found = SearchReplace::run(buffer, engine, QStringLiteral("needle"), QStringLiteral("pin"),
                                    ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope,
                                    [](const ReplaceQuestion &) { return raReplaceAll; });
-        window.Editor->viewport()->repaint();
+        window.editor()->viewport()->repaint();
     }
     state.counters["matches"] = found;
     reportPeak(state, before, QFileInfo(path).size());
-    window.Editor->setDocumentModified(false);
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_ReplaceAllPeakProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 

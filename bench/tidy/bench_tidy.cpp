@@ -131,7 +131,7 @@ void runAndWait(mf::MainWindow &window)
 
 bool hadErrors(const mf::MainWindow &window, benchmark::State &state)
 {
-    const auto *messages = window.VTmsg->messages();
+    const auto *messages = window.messageList()->messages();
     if (messages->rowCount() == 0 || messages->entry(0).Kind == mf::mkErrorSummary
         || messages->entry(0).Kind == mf::mkError) {
         state.SkipWithError("the document has errors, or the run failed: only one pass ran");
@@ -153,12 +153,12 @@ void BM_RunTidyInWindow(benchmark::State &state)
         state.PauseTiming();
         if (hadErrors(window, state))
             break;
-        window.Editor->setDocumentModified(false);
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }
-    state.counters["messages"] = window.VTmsg->messages()->rowCount();
-    window.Editor->setDocumentModified(false);
+    state.counters["messages"] = window.messageList()->messages()->rowCount();
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RunTidyInWindow)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -194,7 +194,7 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
     mf::MainWindow &window = shown.window;
     double cpuSum = 0, worstStall = 0, finishedSum = 0;
     for (auto _ : state) {
-        window.Editor->setFocus();
+        window.editor()->setFocus();
         QCoreApplication::processEvents();
         QElapsedTimer wall;
         wall.start();
@@ -210,7 +210,7 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
         tick.start();
         QEventLoop wait;
         QObject::connect(window.tidy(), &mf::TidyController::finished, &wait, &QEventLoop::quit);
-        QTest::keyClick(window.Editor, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(window.editor(), Qt::Key_R, Qt::ControlModifier);
         if (window.tidy()->isRunning())
             wait.exec();
         finishedSum += double(wall.elapsed());
@@ -234,13 +234,13 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
         worstStall = std::max(worstStall, double(stall));
         if (hadErrors(window, state))
             break;
-        window.Editor->setDocumentModified(false);
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
     }
     state.counters["program_cpu_ms"] = cpuSum / double(std::max<qint64>(1, state.iterations()));
     state.counters["worst_stall_ms"] = worstStall;
     state.counters["outcome_shown_ms"] = finishedSum / double(std::max<qint64>(1, state.iterations()));
-    window.Editor->setDocumentModified(false);
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RunTidyFromCtrlR)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -274,7 +274,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     const QString doc = tidyDocument(BigDoc);
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
-    QWidget *viewport = window.Editor->viewport();
+    QWidget *viewport = window.editor()->viewport();
     PaintWatch watch;
     viewport->installEventFilter(&watch);
 
@@ -283,7 +283,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     for (auto _ : state) {
         watch.delays.clear();
         watch.clock.start();
-        const qint64 originalLength = window.Editor->textLength();
+        const qint64 originalLength = window.editor()->textLength();
         qint64 lastTick = -1, textFrom = -1;
         int repaintsBeforeText = 0;
         QList<qint64> lateness;  // per tick, ms past its time
@@ -295,7 +295,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
             if (lastTick >= 0)
                 lateness << now - lastTick - 10;
             lastTick = now;
-            if (textFrom < 0 && window.Editor->textLength() != originalLength) {
+            if (textFrom < 0 && window.editor()->textLength() != originalLength) {
                 textFrom = now;
                 repaintsBeforeText = int(watch.delays.size());
                 ticksBeforeText = int(lateness.size());
@@ -328,7 +328,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         std::sort(lateness.begin(), lateness.end());
         lateP99 = lateness.isEmpty() ? 0 : double(lateness.at(lateness.size() * 99 / 100));
         repaints = double(watch.delays.size());
-        window.Editor->setDocumentModified(false);
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }
@@ -339,7 +339,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     state.counters["text_worst_repaint_ms"] = textRepaint;
     state.counters["text_worst_tick_late_ms"] = textLate;
     state.counters["tick_late_p99_ms"] = lateP99;
-    window.Editor->setDocumentModified(false);
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -353,13 +353,13 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
     double stopMs = 0;
     bool restored = false;
     for (auto _ : state) {
-        const QByteArray before(window.Editor->characterPointer(), window.Editor->textLength());
+        const QByteArray before(window.editor()->characterPointer(), window.editor()->textLength());
         QElapsedTimer clock;
         qint64 textFrom = -1;
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (textFrom < 0 && window.Editor->textLength() != before.size())
+            if (textFrom < 0 && window.editor()->textLength() != before.size())
                 textFrom = clock.elapsed();
             if (textFrom >= 0 && clock.elapsed() - textFrom >= 200 && window.tidy()->isRunning()) {
                 QElapsedTimer stopClock;
@@ -374,8 +374,8 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
         runAndWait(window);
         ticker.stop();
         state.PauseTiming();
-        restored = QByteArray(window.Editor->characterPointer(), window.Editor->textLength()) == before;
-        window.Editor->setDocumentModified(false);
+        restored = QByteArray(window.editor()->characterPointer(), window.editor()->textLength()) == before;
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }

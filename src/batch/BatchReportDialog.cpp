@@ -1,5 +1,6 @@
 #include "batch/BatchReportDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,8 @@ QString outcomeText(const BatchFileReport &file)
         return QStringLiteral("Skipped");
     case BatchOutcome::Stopped:
         return QStringLiteral("Stopped");
+    case BatchOutcome::Checked:
+        return QCoreApplication::translate("BatchReportDialog", "Checked");
     }
     return QString();
 }

@@ -26,6 +26,7 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::FindPrev1, "FindPrev1", {}, {}, "Ctrl+F3", {}, false},
         {CommandId::ViewInBrowser1, "ViewInBrowser1", "&View in browser", "View in browser", "Ctrl+F12", {}, false},
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
+        {CommandId::TidySettings, "TidySettings", "T&idy settings…", {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false, true},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
@@ -69,6 +70,7 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     case CommandId::FindPrev1:
     case CommandId::ViewInBrowser1:
     case CommandId::mnEdOptions:
+    case CommandId::TidySettings: // edits a file of its own; the next run reads it
     case CommandId::mnToolbar:
     case CommandId::TBXItem1:
     case CommandId::NextMessage1:
@@ -92,7 +94,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
         {"mnEdit", "&Edit",
          {EditUndo1, EditCut1, EditCopy1, EditPaste1, Separator, EditSelectAll1, Wordwrap1, Separator, Find1,
           Replace1}},
-        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, Separator, mnToolbar}},
+        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, TidySettings, Separator, mnToolbar}},
         {"TBXItem1", {}, {TBXItem1}},
     };
     return menus;

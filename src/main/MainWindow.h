@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Folders.h"
 #include "main/CommandTable.h"
+#include "main/Document.h"
 #include "main/DocumentController.h"
 #include "main/DocumentFileDialogs.h"
 #include "settings/EditorProperties.h"
@@ -22,6 +23,7 @@ namespace mf {
 class CodeEditor;
 class CommandSet;
 class FormStorage;
+class MessageFilterBar;
 class MessageList;
 class MessageMarkers;
 class TidyController;
@@ -45,27 +47,28 @@ public:
     static const QString RecentFilesName;    // "mf.ini"
     static const QString RecentFilesSection; // "MRUList"
 
-    // State read by the commands and by tests.
-    QString CurrentFileName;
-    QString AppDir; // the program folder
-    QString VersionText;
-    RecentFileList MRUList;
-
-    CodeEditor *Editor = nullptr;
-    MessageList *VTmsg = nullptr;
-    QWidget *MessagesPanel = nullptr;
-    QToolBar *Toolbar1 = nullptr;
-    SchemeLexer *SynHTMLSyn1 = nullptr;
-    SchemeLexer *SynCssSyn1 = nullptr;
-    SchemeLexer *SynJScriptSyn1 = nullptr;
-    SchemeLexer *SynMultiSyn1 = nullptr;
-    // Made the first time they are wanted.
-    QFileDialog *openDialog() { return m_fileDialogs->openDialog(); }
-    QFileDialog *saveAsDialog() { return m_fileDialogs->saveAsDialog(); }
-    DocumentFileDialogs &fileDialogs() { return *m_fileDialogs; }
-
-    // "mf.ini" as every window shares it: each change to MRUList is merged into it.
+    // "mf.ini" as every window shares it: each change to recentList() is merged into it.
     SharedRecentFiles recentFiles() const { return {m_folders, RecentFilesName, RecentFilesSection}; }
+
+    // The window's parts, for the controllers and the tests.
+    Document &document() const { return *m_document; }
+    CodeEditor *editor() const { return m_editor; }
+    MessageList *messageList() const { return m_messageList; }
+    QWidget *messagesPanel() const { return m_messagesPanel; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    RecentFileList &recentList() { return m_recentList; }
+    const RecentFileList &recentList() const { return m_recentList; }
+    // Made the first time they are wanted.
+    QFileDialog *openDialog() const { return m_fileDialogs->openDialog(); }
+    QFileDialog *saveAsDialog() const { return m_fileDialogs->saveAsDialog(); }
+    // The highlighters: HTML alone, CSS, JavaScript, and the page's (HTML
+    // with its style and script blocks).
+    SchemeLexer *htmlLexer() const { return m_htmlLexer; }
+    SchemeLexer *cssLexer() const { return m_cssLexer; }
+    SchemeLexer *javaScriptLexer() const { return m_javaScriptLexer; }
+    SchemeLexer *pageLexer() const { return m_pageLexer; }
+    const QString &appDir() const { return m_appDir; } // the program folder
+    const QString &versionText() const { return m_versionText; }
 
     CommandSet *commands() const { return m_commands; }
     QLabel *statusPanel(int index) const { return m_panels[index]; }
@@ -74,6 +77,7 @@ public:
     DocumentController *documents() const { return m_documents; }
     TidyController *tidy() const { return m_tidy; }
     MessageMarkers *markers() const { return m_markers; }
+    MessageFilterBar *messageFilter() const { return m_messageFilter; }
     const Folders &folders() const { return m_folders; }
     // Made the first time it is wanted, then reused.
     EditorOptionsDialog *optionsDialog();
@@ -102,10 +106,17 @@ public:
     void TBXItem1Click();
     void acBatchExecute();
     void mnEdOptionsClick();
+    // "Tidy settings": the options of the installed tidy for the user's
+    // default.tidy in the settings folder (made from the shipped one when
+    // first changed).
+    void showTidySettings();
     // Takes an edited copy of language `index` (0 HTML, 1 CSS, 2 JavaScript)
     // over and writes its file; throws mf::Error when the file can't be written.
     void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);
     void VTmsgClick();
+    // "Hide this kind of message": the id goes into the "mute" option of the
+    // configuration in force for the document; the status bar says where.
+    void hideMessageKind(const QString &id);
     // F8 and Shift+F8: the next or previous message that marks a line, chosen
     // in the list and jumped to as a click does.
     void goToMessage(bool forward);
@@ -128,6 +139,19 @@ protected:
 
 private:
     Folders m_folders;
+    QString m_appDir;
+    QString m_versionText;
+    RecentFileList m_recentList;
+    CodeEditor *m_editor = nullptr;
+    Document *m_document = nullptr;
+    MessageList *m_messageList = nullptr;
+    QWidget *m_messagesPanel = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    SchemeLexer *m_htmlLexer = nullptr;
+    SchemeLexer *m_cssLexer = nullptr;
+    SchemeLexer *m_javaScriptLexer = nullptr;
+    SchemeLexer *m_pageLexer = nullptr;
+    std::unique_ptr<DocumentFileDialogs> m_fileDialogs;
     void FormCreate(const QStringList &arguments);
     void FormDestroy();
     // The toolbar setting: sets the toolbar and its menu check mark / stores the toolbar's visibility.
@@ -154,6 +178,7 @@ private:
     DocumentController *m_documents = nullptr;
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
+    MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // see optionsDialog()
     void createOptionsDialog();
@@ -163,7 +188,6 @@ private:
     void applyEditorProperties(const EditorProperties &properties);
     bool m_destroyed = false;
     std::unique_ptr<FormStorage> m_formStorage;
-    std::unique_ptr<DocumentFileDialogs> m_fileDialogs;
     bool m_formRestored = false;   // the first show applied "storage.ini"
     bool m_formStored = false;     // an agreed close stored the window into it
     bool m_settingsFinished = false;

@@ -74,6 +74,8 @@ QPixmap draw(int kind)
 QPixmap MessageIcons::pixmap(int kind)
 {
     static const QPixmap pixmaps[4] = {draw(0), draw(1), draw(2), draw(3)};
+    if (kind == mkInfo)
+        kind = mkErrorSummary; // the same information bubble
     if (kind < 0 || kind > 3)
         return {};
     return pixmaps[kind];
@@ -82,6 +84,8 @@ QPixmap MessageIcons::pixmap(int kind)
 QIcon MessageIcons::icon(int kind)
 {
     static const QIcon icons[4] = {QIcon(pixmap(0)), QIcon(pixmap(1)), QIcon(pixmap(2)), QIcon(pixmap(3))};
+    if (kind == mkInfo)
+        kind = mkErrorSummary;
     if (kind < 0 || kind > 3)
         return {};
     return icons[kind];

@@ -4,7 +4,8 @@
 namespace mf {
 
 // The 16x16 pictures of the four message kinds: warning triangle, sheet with a
-// check mark, red cross, information bubble. Any other kind has none.
+// check mark, red cross, information bubble (an error summary and a note
+// alike). Any other kind has none.
 class MessageIcons
 {
 public:

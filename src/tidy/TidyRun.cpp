@@ -4,11 +4,15 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/BodyFragment.h"
+#include "tidy/MessageLine.h"
+#include "tidy/TidyConfigLocator.h"
 #include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 #include "tidy/TidyRunConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +146,8 @@ void TidyRun::begin(TidySource source)
     m_messages.clear();
     m_status.clear();
     m_failure.clear();
+    m_configNote.clear();
+    m_messageIds = false;
     m_lock.reset();
     m_view.clearMessages();
     m_view.setBusy(true);
@@ -152,6 +158,15 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 {
     try {
         const QString &path = m_source.path;
+        // A part tidy would take out of the body is never given to it: only the body comes back.
+        if (m_source.fragment) {
+            if (const QString lost = BodyFragment::lostPart(m_source.text); !lost.isEmpty())
+                throw Error(QCoreApplication::translate("mf::TidyRun",
+                                                        "The selection can't be tidied on its own: tidy would move %1 out "
+                                                        "of the page's body, and it would be lost. Select body content "
+                                                        "only, or nothing to tidy the whole page. The text is as it was.")
+                                .arg(lost));
+        }
         if (!m_source.fromText) {
             if (path.isEmpty())
                 throw Error(QStringLiteral("There is no document file to check: save the document first."));
@@ -159,9 +174,12 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
                 throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
         }
 
-        const QString config = m_folders.tidyConfig();
+        // A site's own .tidyrc wins over default.tidy; the list says when one is used.
+        const TidyConfigChoice config = TidyConfigLocator(m_folders).configFor(path);
+        if (config.source == TidyConfigSource::Site)
+            m_configNote = QCoreApplication::translate("mf::TidyRun", "Using %1").arg(config.path);
         const QString working = m_folders.ensureWorkingFolder();
-        m_files = TidyWorkFiles::forDocument(config, working, fileNameOf(path));
+        m_files = TidyWorkFiles::forDocument(config.path, working, fileNameOf(path));
         takeLock(m_files.output + QStringLiteral(".lock"), working, stop);
         if (!m_lock) {
             m_outcome = Outcome::Stopped;
@@ -187,10 +205,17 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             page = PageEncoding::ofFile(input);
         }
         const qint64 inputSize = QFileInfo(input).size();
-        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName());
-        const QString encodingWarning = page->mismatchWarning();
-
         const QString program = tidyProgram(m_folders.programFolder());
+        // Where tidy can name its messages, every entry carries its id.
+        m_messageIds = TidyRunConfig::supportsMessageIds(program, stop);
+        // A fragment goes back into the document in the document's encoding,
+        // and declares none of its own.
+        const TidyFragment *fragment = m_source.fragment ? &*m_source.fragment : nullptr;
+        const QString encoding =
+            fragment ? QString::fromLatin1(fragment->utf8 ? "utf8" : "latin1") : page->tidyName();
+        TidyRunConfig::write(m_files.config, m_files.runConfig, encoding, m_messageIds, fragment != nullptr);
+        const QString encodingWarning = fragment ? QString() : page->mismatchWarning();
+
         std::optional<PassReport> pass =
             runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
         if (!pass) {
@@ -201,7 +226,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         TidyMessageList errors;
         for (const QString &line : std::as_const(pass->lines))
             if (isErrorLine(line))
-                errors.append({line, mkError});
+                errors.append(reportMessage(line, mkError));
         int errorCount = int(errors.size());
         // A configuration that hides tidy's error lines (show-errors: 0) still
         // leaves its summary line and its exit status: the page has errors.
@@ -216,6 +241,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});
             m_messages = errors;
+            noteConfig();
             m_outcome = Outcome::Errors;
             return;
         }
@@ -240,10 +266,11 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (isWarning)
                 ++warnings;
             if (isWarning || isError)
-                collected.append({line, isError ? mkError : mkWarning});
+                collected.append(reportMessage(line, isError ? mkError : mkWarning));
         }
         m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
         m_status = QString::number(warnings) + QStringLiteral(" warnings");
+        noteConfig();
 
         // The tidied text keeps the document's line breaks.
         if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
@@ -260,6 +287,21 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         m_failure = QString::fromLocal8Bit(e.what());
         m_outcome = Outcome::Failed;
     }
+}
+
+void TidyRun::noteConfig()
+{
+    if (!m_configNote.isEmpty())
+        m_messages.prepend({m_configNote, mkInfo});
+}
+
+TidyMessage TidyRun::reportMessage(const QString &line, qint32 kind) const
+{
+    MessageText split = m_messageIds ? splitMessageId(line) : MessageText{line, {}};
+    // A fragment's lines are counted from its start: the list names the document's.
+    if (m_source.fragment)
+        split.text = placeMessageLine(split.text, m_source.fragment->firstLine, m_source.fragment->firstColumn);
+    return {std::move(split.text), kind, std::move(split.id)};
 }
 
 void TidyRun::removeWorkingFiles() const
@@ -289,6 +331,9 @@ void TidyRun::finishOutcome()
     case Outcome::None:
         return;
     case Outcome::Failed:
+        // A failure after the passes follows their entries, which hold the note.
+        if (m_messages.isEmpty() && !m_configNote.isEmpty())
+            m_view.addMessages({{m_configNote, mkInfo}});
         m_view.addMessages({{m_failure, mkError}});
         return;
     case Outcome::Stopped:
@@ -331,8 +376,11 @@ void TidyRun::finish(std::function<void()> done)
     if (m_outcome == Outcome::Tidied && !m_source.checkOnly && QFileInfo::exists(m_files.output)) {
         m_replacing = true;
         try {
-            m_view.replaceText(m_files.output,
-                               [this](TidyView::ReplaceEnd end, const QString &failure) { textReplaced(end, failure); });
+            const auto replaced = [this](TidyView::ReplaceEnd end, const QString &failure) { textReplaced(end, failure); };
+            if (m_source.fragment)
+                m_view.replaceFragment(tidiedFragment(), replaced);
+            else
+                m_view.replaceText(m_files.output, replaced);
         } catch (const Error &e) {
             textReplaced(TidyView::ReplaceEnd::Failed, e.message());
         } catch (const std::exception &e) {
@@ -341,6 +389,19 @@ void TidyRun::finish(std::function<void()> done)
         return;
     }
     showOutcome();
+}
+
+QByteArray TidyRun::tidiedFragment() const
+{
+    QByteArray text = TextFile::readAll(m_files.output);
+    // tidy ends its text with a line break; a part that had none gets none.
+    if (!m_source.fragment->endsWithLineBreak) {
+        if (text.endsWith("\r\n"))
+            text.chop(2);
+        else if (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+    }
+    return text;
 }
 
 void TidyRun::stopFinishing()

@@ -4,6 +4,7 @@
 #include "tidy/TidyMessage.h"
 #include "tidy/TidyCommandLine.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,8 +38,27 @@ public:
     virtual void replaceText(const QString &tidiedPath, ReplaceDone done) = 0;
     // Gives up a replacement going on; its `done` is called before this returns.
     virtual void stopReplacing() {}
+    // Puts the tidied fragment in place of the part of the editor's text the
+    // run was given (TidySource::fragment), as one undoable step; `done` as
+    // for replaceText. A view that can't do it says so through `done`.
+    virtual void replaceFragment(const QByteArray &text, ReplaceDone done)
+    {
+        Q_UNUSED(text);
+        done(ReplaceEnd::Failed, QCoreApplication::translate("mf::TidyView", "This view cannot replace a part of the text."));
+    }
     virtual void setModified() = 0;
     virtual void setBusy(bool busy) = 0;
+};
+
+// A part of the document to tidy on its own (the selection), as a fragment
+// of body content: tidy gives back that part only, which replaces it.
+struct TidyFragment
+{
+    int firstLine = 1;   // the document's line (from 1) the part starts on
+    int firstColumn = 1; // and its column there (from 1)
+    bool utf8 = true;    // the document's encoding, which the tidied part goes back into
+    // The part ends with a line break; when it does not, neither does its tidied text.
+    bool endsWithLineBreak = true;
 };
 
 // What a run checks: the document's file, or the text held in the editor.
@@ -53,8 +73,11 @@ struct TidySource
     // Only check: the messages are listed as a run lists them, but the text
     // is never replaced and the document is not marked modified.
     bool checkOnly = false;
+    // Only a part of the document: `text` holds that part, and the messages'
+    // lines are the document's.
+    std::optional<TidyFragment> fragment;
 
-    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt, false}; }
+    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt, false, std::nullopt}; }
 };
 
 // Checks and tidies a document with two tidy passes over working files in the
@@ -126,8 +149,14 @@ private:
     static void replaceWorkingFile(const QString &from, const QString &to);
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
+    // The entry of a report line: with message ids, the id goes from the text to its own field.
+    TidyMessage reportMessage(const QString &line, qint32 kind) const;
+    // Puts the note of a site's configuration first in the entries.
+    void noteConfig();
     static void removeIfExists(const QString &path);
     void textReplaced(TidyView::ReplaceEnd end, const QString &failure);
+    // The tidied text of a fragment run, as it goes in.
+    QByteArray tidiedFragment() const;
     void showOutcome();
     void finishOutcome();
 
@@ -140,7 +169,9 @@ private:
     TidyMessageList m_messages;  // the entries to list
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
+    QString m_configNote; // "Using /site/.tidyrc": the list's first line when a site's configuration is used
     bool m_busy = false;
+    bool m_messageIds = false;    // this run's tidy ends every message with its id
     bool m_replacing = false;     // finish is putting the text in
     std::function<void()> m_done; // finish's caller, told when all is shown
 };

@@ -80,7 +80,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CodeEditor *editor = w.Editor;
+    CodeEditor *editor = w.editor();
     if (wrapBeforeLoad) {
         // As at a start-up: the window is shown, wrapped, before the file is opened.
         w.Wordwrap1Execute();
@@ -136,7 +136,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     // The idle wrapping goes in slices: the last lines may come a slice after line Lines - 100.
     QTRY_COMPARE_WITH_TIMEOUT(editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(Lines)),
                               Lines * perLine, 60000);
-    w.Editor->setDocumentModified(false);
+    w.editor()->setDocumentModified(false);
 }
 
 void TestWrappingUi::wrapKeepsTheLayoutsOfTheShownLinesOnly()
@@ -187,7 +187,7 @@ void TestWrappingUi::aKeyWrapsOnlyTheLinesItChanged()
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CodeEditor *editor = w.Editor;
+    CodeEditor *editor = w.editor();
     editor->caretPainter().setShapes(CaretPainter::Shape(insertShape), CaretPainter::Shape(overwriteShape));
     w.LoadDocument(path);
     w.Wordwrap1Execute();
@@ -213,7 +213,7 @@ void TestWrappingUi::aKeyWrapsOnlyTheLinesItChanged()
     QCOMPARE(wrapPending(editor), qMakePair(-1L, -1L));
     if (key == Qt::Key_Insert)
         QVERIFY(editor->SendScintilla(B::SCI_GETOVERTYPE) != 0);
-    w.Editor->setDocumentModified(false);
+    w.editor()->setDocumentModified(false);
 }
 
 QTEST_MAIN(TestWrappingUi)
