@@ -23,6 +23,8 @@ constexpr unsigned TouchGap = 9005;
 
 // The lines word wrap has still to lay out: wParam 0 answers the first of
 // them, 1 the one after the last; -1 when no line waits (or wrap is off).
+// 2 and 3 answer the same for the lines changed above the first, which are
+// wrapped before it.
 constexpr unsigned WrapPending = 9020;
 
 } // namespace mf::sci

@@ -22,6 +22,8 @@ private slots:
     void wrapKeepsTheLayoutsOfTheShownLinesOnly();
     void aKeyWrapsOnlyTheLinesItChanged_data();
     void aKeyWrapsOnlyTheLinesItChanged();
+    void aKeyAboveTheWaitingLinesLeavesThemWaiting_data();
+    void aKeyAboveTheWaitingLinesLeavesThemWaiting();
 };
 
 namespace {
@@ -214,6 +216,57 @@ void TestWrappingUi::aKeyWrapsOnlyTheLinesItChanged()
     if (key == Qt::Key_Insert)
         QVERIFY(editor->SendScintilla(B::SCI_GETOVERTYPE) != 0);
     w.editor()->setDocumentModified(false);
+}
+
+void TestWrappingUi::aKeyAboveTheWaitingLinesLeavesThemWaiting_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<long>("linesAdded");
+    QTest::newRow("a character") << int(Qt::Key_X) << 0L;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 1L;
+    QTest::newRow("Backspace at a line's start") << int(Qt::Key_Backspace) << -1L;
+}
+
+void TestWrappingUi::aKeyAboveTheWaitingLinesLeavesThemWaiting()
+{
+    // While the background wrapping has not reached the rest of the page, a
+    // key above it made the wrapping start again from the key's line (the
+    // whole page, for a key at its top).
+    QFETCH(int, key);
+    QFETCH(long, linesAdded);
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("long.htm"));
+    mft::writeFile(path, longLinePage(3000));
+    MainWindow w(app.folders());
+    w.resize(420, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CodeEditor *editor = w.editor();
+    w.LoadDocument(path);
+    w.Wordwrap1Execute();
+    editor->repaint();
+    const long perLine = wrapCount(editor, 1);
+    QVERIFY(perLine > 1);
+    // Every line waits again (as after a change of the wrap settings); the
+    // first screen is wrapped at once, the rest would be while idle.
+    editor->SendScintilla(B::SCI_SETWRAPVISUALFLAGS, static_cast<unsigned long>(B::SC_WRAPVISUALFLAG_END));
+    editor->repaint();
+    editor->setFocus();
+    editor->SendScintilla(B::SCI_GOTOLINE, 3UL);
+    const long waitingFrom = wrapPending(editor).first;
+    QVERIFY2(waitingFrom > 5 && waitingFrom < 1000, qPrintable(QString::number(waitingFrom)));
+
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(wrapPending(editor).first, waitingFrom + linesAdded);
+    editor->repaint(); // it may wrap a waiting line that comes into view
+    QVERIFY(wrapPending(editor).first >= waitingFrom + linesAdded);
+    // The changed line is wrapped (it holds line 3's text, now longer or
+    // moved), and so is the line below it, as before.
+    QCOMPARE(editor->SendScintilla(sci::WrapPending, 2UL), -1L);
+    const long textLine = 3 + linesAdded;
+    QVERIFY(wrapCount(editor, textLine) >= perLine);
+    QCOMPARE(wrapCount(editor, textLine + 1), perLine);
+    editor->setDocumentModified(false);
 }
 
 QTEST_MAIN(TestWrappingUi)
