@@ -293,8 +293,14 @@ void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, q
         // (Scintilla keeps one range of such lines: a key above it makes the
         // wrapping start again from the key's line).
         state.counters["wrap_waits_from_before_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
-        timed("key", [&] { pressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
-        state.counters["wrap_waits_from_after_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
+        timed("key", [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(editor, &press);
+            state.counters["wrap_waits_from_after_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(editor, &release);
+            settle(editor);
+        });
         timed("ctrl_end", [&] { pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString()); });
         const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
         long shown = -1;
