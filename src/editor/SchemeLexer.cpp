@@ -515,7 +515,11 @@ void SchemeLexer::scan(long untilLine, bool timed)
     const long lineCount = ed->SendScintilla(B::SCI_GETLINECOUNT);
     const long styledLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION,
                                               static_cast<unsigned long>(ed->SendScintilla(B::SCI_GETENDSTYLED)));
-    long line = qMin(m_scanLine, lineCount);
+    long line = m_scanLine;
+    if (line >= lineCount) { // the lines below were deleted meanwhile
+        stopScan();
+        return;
+    }
     int state = stateBefore(line);
     bool done = false;
     StyleRuns runs;
