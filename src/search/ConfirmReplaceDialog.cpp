@@ -22,7 +22,7 @@ QMargins marginsOf(const QWidget *w)
                     frame.bottom() - inner.bottom());
 }
 
-const char *const QuestionFormat = "Replace this occurence of \"%1\"?";
+const char *const QuestionFormat = "Replace this occurrence of \"%1\"?";
 
 // The dialog's size at the usual font.
 constexpr QSize Designed(328, 98);

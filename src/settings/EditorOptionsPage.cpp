@@ -43,7 +43,7 @@ const BoxSpec Boxes[] = {
     {"Scroll hint &follows mouse", "The scroll hint follows the mouse when scrolling vertically", eoScrollHintFollows},
     {"E&xpand tabs to spaces", "Converts a tab character to the number of spaces in Tab Width", eoTabsToSpaces},
     {"Trim trailin&g spaces", "Spaces at the end of lines will be trimmed and not saved", eoTrimTrailingSpaces},
-    {"Group &undo", "When undoing/redoing actions, handle all continous changes of the same kind in one call instead undoing/redoing each command separately", eoGroupUndo},
+    {"Group &undo", "When undoing/redoing actions, handle all continuous changes of the same kind in one call instead of undoing/redoing each command separately", eoGroupUndo},
     {"Disable &scroll arrows", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more", eoDisableScrollArrows},
     {"S&how special chars", "Shows linebreaks, spaces and tabs using special symbols", eoShowSpecialChars},
     {"No selection", "Disables selecting text", eoNoSelection, true},
