@@ -10,10 +10,12 @@
 //   build/bench/editor/bench_bigpage --benchmark_filter=WordWrapProgram
 //   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedBare
 //   build/bench/editor/bench_bigpage --benchmark_filter=OpenWrappedProgram
+//   build/bench/editor/bench_bigpage --benchmark_filter=CtrlEnd
 #include "BenchSupport.h"
 
 #include "editor/AccessibleTextEvents.h"
 #include "editor/CodeEditor.h"
+#include "editor/ScintillaExtensions.h"
 #include "main/MainWindow.h"
 
 #include <Qsci/qscilexerhtml.h>
@@ -288,7 +290,18 @@ void wordWrap(benchmark::State &state, QsciScintilla *editor, Switch switchOn, q
             state.counters[std::string(name) + "_ms"] = double(wall.nsecsElapsed()) / 1e6;
             state.counters[std::string(name) + "_cpu_ms"] = threadCpuMs() - cpu;
         };
-        timed("key", [&] { pressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
+        // The first line still waiting to be wrapped before and after the key
+        // (Scintilla keeps one range of such lines: a key above it makes the
+        // wrapping start again from the key's line).
+        state.counters["wrap_waits_from_before_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
+        timed("key", [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(editor, &press);
+            state.counters["wrap_waits_from_after_key"] = double(editor->SendScintilla(mf::sci::WrapPending, 0UL));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(editor, &release);
+            settle(editor);
+        });
         timed("ctrl_end", [&] { pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString()); });
         const unsigned long lastLine = static_cast<unsigned long>(editor->lines() - 1);
         long shown = -1;
@@ -376,5 +389,58 @@ void BM_OpenWrappedProgram(benchmark::State &state)
     }, before);
 }
 BENCHMARK(BM_OpenWrappedProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ctrl+End on the unwrapped page with the caret at the top (the last
+// screen shown and coloured), then the work left for while idle, each as
+// wall / main-thread CPU milliseconds. The bare control has QScintilla's HTML
+// lexer.
+void ctrlEnd(benchmark::State &state, QsciScintilla *editor)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->setFocus();
+        editor->SendScintilla(B::SCI_GOTOPOS, 0ul);
+        settle(editor);
+        state.ResumeTiming();
+        const double cpu = threadCpuMs();
+        pressKey(editor, Qt::Key_End, Qt::ControlModifier, QString());
+        state.counters["cpu_ms"] = threadCpuMs() - cpu;
+        state.PauseTiming();
+        QElapsedTimer idle;
+        idle.start();
+        const double idleCpu = threadCpuMs();
+        // Idle until no event has been waiting for half a second.
+        QElapsedTimer quiet;
+        quiet.start();
+        double busyUntil = idleCpu;
+        while (quiet.elapsed() < 500 && idle.elapsed() < 60000) {
+            const double before = threadCpuMs();
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            const double after = threadCpuMs();
+            if (after - before > 1) {
+                quiet.restart();
+                busyUntil = after;
+            }
+        }
+        state.counters["idle_cpu_ms"] = busyUntil - idleCpu;
+        state.ResumeTiming();
+    }
+    if (editor->SendScintilla(B::SCI_GETCURRENTPOS) != editor->SendScintilla(B::SCI_GETLENGTH))
+        state.SkipWithError("Ctrl+End did not reach the end");
+}
+
+void BM_CtrlEndBare(benchmark::State &state)
+{
+    auto editor = bareEditor(page(), true);
+    ctrlEnd(state, editor.get());
+}
+BENCHMARK(BM_CtrlEndBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CtrlEndProgram(benchmark::State &state)
+{
+    Program program(page());
+    ctrlEnd(state, program.window->editor());
+}
+BENCHMARK(BM_CtrlEndProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

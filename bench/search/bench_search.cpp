@@ -1,12 +1,25 @@
 // Search and replace on large documents in the real editor control.
+// The replace-all peaks each in a process of its own:
+//   build/bench/search/bench_search --benchmark_filter=ReplaceAllPeakBare
+//   build/bench/search/bench_search --benchmark_filter=ReplaceAllPeakProgram
+#include "BenchSupport.h"
+
 #include "editor/CodeEditor.h"
+#include "main/MainWindow.h"
 #include "search/EditorTextBuffer.h"
 #include "search/PlainSearchEngine.h"
 #include "search/RegexSearchEngine.h"
 #include "search/SearchReplace.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace mf;
 
@@ -116,5 +129,95 @@ void BM_RegexFindToEnd(benchmark::State &state)
     findToEnd(state, engine, QStringLiteral("ne+dle,\\s"), 0);
 }
 BENCHMARK(BM_RegexFindToEnd)->Unit(benchmark::kMillisecond);
+
+
+// Replace all of 2,000,000 matches in a 100 MB page, and the peak memory it
+// takes over the file's size (the load included, as the user meets it). The
+// bare control loads the file as a plain QScintilla program does and replaces
+// match by match in one undo action, change notifications off; the program is the main window with the
+// page opened, replacing as its Replace dialog's "Yes to all" does.
+QString replacePage()
+{
+    const QString path = QDir(mfb::benchDir()).filePath(QStringLiteral("replace-100000000.htm"));
+    if (!QFile::exists(path)) {
+        QDir().mkpath(mfb::benchDir());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(makeDocument(100'000'000, true)) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+void reportPeak(benchmark::State &state, qint64 before, qint64 size)
+{
+    state.counters["peak_x_file"] = double(mfb::peakResidentBytes() - before) / double(size);
+}
+
+void BM_ReplaceAllPeakBare(benchmark::State &state)
+{
+    const QString path = replacePage();
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0ul);
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(f.size() + 1));
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = f.read(chunk.data(), chunk.size())) > 0;)
+        editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(n), chunk.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
+    editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    // QScintilla counts the characters up to every change it is told of:
+    // quadratic over two million replacements.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
+    int found = 0;
+    for (auto _ : state) {
+        editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, 0ul);
+        long from = 0;
+        for (;;) {
+            const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), length);
+            if (editor.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, 6ul, "needle") < 0)
+                break;
+            editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 3ul, "pin");
+            from = editor.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+            ++found;
+        }
+        editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    }
+    state.counters["matches"] = found;
+    reportPeak(state, before, f.size());
+}
+BENCHMARK(BM_ReplaceAllPeakBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReplaceAllPeakProgram(benchmark::State &state)
+{
+    const QString path = replacePage();
+    const qint64 before = mfb::residentBytes();
+    mfb::resetPeakResident();
+    QTemporaryDir dir;
+    MainWindow window(mfb::foldersIn(dir.path()));
+    window.show();
+    QApplication::processEvents();
+    window.LoadDocument(path);
+    QApplication::processEvents();
+    int found = 0;
+    for (auto _ : state) {
+        PlainSearchEngine engine;
+        EditorTextBuffer buffer(window.editor());
+        found = SearchReplace::run(buffer, engine, QStringLiteral("needle"), QStringLiteral("pin"),
+                                   ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope,
+                                   [](const ReplaceQuestion &) { return raReplaceAll; });
+        window.editor()->viewport()->repaint();
+    }
+    state.counters["matches"] = found;
+    reportPeak(state, before, QFileInfo(path).size());
+    window.editor()->setDocumentModified(false);
+}
+BENCHMARK(BM_ReplaceAllPeakProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -2,6 +2,8 @@
 // of (same configuration, same files), on 5 MB and 26 MB documents, and how
 // long the window takes to answer a repaint while a 26 MB run is going.
 //   build/bench/tidy/bench_tidy
+// As the user meets it, from the Ctrl+R key to the window idle again:
+//   build/bench/tidy/bench_tidy --benchmark_filter='TwoBare|FromCtrlR'
 #include "BenchSupport.h"
 #include "editor/CodeEditor.h"
 #include "main/MainWindow.h"
@@ -18,11 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -161,6 +165,88 @@ void BM_RunTidyInWindow(benchmark::State &state)
     window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RunTidyInWindow)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Whether any process this one started is still there.
+bool hasChildren()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Ctrl+R pressed in the shown window, timed until the run's outcome is
+// shown, no tidy process is left and the window is idle: the events are
+// handled until nothing has needed the main thread for half a second, and the
+// time of its last piece of work is taken. Also the program's own CPU (all its
+// threads, tidy's processes not counted) and the longest the window went
+// without answering (the latest tick of a 5 ms timer, less the 5 ms).
+void BM_RunTidyFromCtrlR(benchmark::State &state)
+{
+    const QString doc = tidyDocument(state.range(0));
+    ShownWindow shown(doc);
+    mf::MainWindow &window = shown.window;
+    double cpuSum = 0, worstStall = 0, finishedSum = 0;
+    for (auto _ : state) {
+        window.editor()->setFocus();
+        QCoreApplication::processEvents();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = processCpuMs();
+        qint64 lastTick = 0;
+        qint64 stall = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            stall = std::max(stall, wall.elapsed() - lastTick - 5);
+            lastTick = wall.elapsed();
+        });
+        tick.start();
+        QEventLoop wait;
+        QObject::connect(window.tidy(), &mf::TidyController::finished, &wait, &QEventLoop::quit);
+        QTest::keyClick(window.editor(), Qt::Key_R, Qt::ControlModifier);
+        if (window.tidy()->isRunning())
+            wait.exec();
+        finishedSum += double(wall.elapsed());
+        qint64 busyUntil = wall.elapsed();
+        double busyCpu = processCpuMs();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 500 || hasChildren()) {
+            const double before = processCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const double after = processCpuMs();
+            if (after - before > 1 || hasChildren()) {
+                quiet.restart();
+                busyUntil = wall.elapsed();
+                busyCpu = after;
+            }
+        }
+        tick.stop();
+        state.SetIterationTime(double(busyUntil) / 1e3);
+        cpuSum += busyCpu - cpu;
+        worstStall = std::max(worstStall, double(stall));
+        if (hadErrors(window, state))
+            break;
+        window.editor()->setDocumentModified(false);
+        window.LoadDocument(doc);
+    }
+    state.counters["program_cpu_ms"] = cpuSum / double(std::max<qint64>(1, state.iterations()));
+    state.counters["worst_stall_ms"] = worstStall;
+    state.counters["outcome_shown_ms"] = finishedSum / double(std::max<qint64>(1, state.iterations()));
+    window.editor()->setDocumentModified(false);
+}
+BENCHMARK(BM_RunTidyFromCtrlR)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // Notes how long each asked-for repaint of a widget takes to come.
 struct PaintWatch : QObject

@@ -62,7 +62,11 @@ void CaretPainter::sync()
     const bool overwrite = m_editor->SendScintilla(Sci::SCI_GETOVERTYPE) != 0;
     const int style = m_caretHidden ? int(Sci::CARETSTYLE_INVISIBLE) : nativeStyle(currentShape(), overwrite);
     m_ownCaret = style < 0;
-    m_editor->SendScintilla(Sci::SCI_SETCARETSTYLE, m_ownCaret ? long(Sci::CARETSTYLE_INVISIBLE) : long(style));
+    // Scintilla takes a new caret style for a new look of every line: it
+    // lays out (and with word wrap on, wraps) the whole document again.
+    const long wanted = m_ownCaret ? long(Sci::CARETSTYLE_INVISIBLE) : long(style);
+    if (m_editor->SendScintilla(Sci::SCI_GETCARETSTYLE) != wanted)
+        m_editor->SendScintilla(Sci::SCI_SETCARETSTYLE, wanted);
     setVisible(m_ownCaret);
     if (m_ownCaret) {
         raise();

@@ -8,6 +8,7 @@
 #include "editor/StandardLanguages.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstring>
@@ -58,6 +59,8 @@ SchemeLexer::SchemeLexer(Scheme scheme, LanguageSet *languages, QObject *parent)
     for (Language *language : {languages->html(), languages->css(), languages->javaScript()})
         connect(language, &Language::changed, this, &SchemeLexer::onLanguageChanged);
     refreshStrikeOut();
+    m_scan.setInterval(0);
+    connect(&m_scan, &QTimer::timeout, this, &SchemeLexer::scanPassedLines);
 }
 
 const char *SchemeLexer::language() const
@@ -203,12 +206,28 @@ void SchemeLexer::setEditorColours(const QColor &text, const QColor &paper)
 
 void SchemeLexer::setEditor(QsciScintilla *editor)
 {
-    if (QsciScintilla *old = this->editor())
+    if (QsciScintilla *old = this->editor()) {
         disconnect(old, &QsciScintillaBase::SCN_UPDATEUI, this, nullptr);
+        disconnect(old, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    }
+    stopScan();
     QsciLexerCustom::setEditor(editor);
     if (!editor)
         return;
     connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { colourPendingLinesShown(); });
+    // An edit above the lines still to be scanned moves them: scan again from the edit.
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type) {
+        if (!m_scan.isActive()
+            || !(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                         | QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+            return;
+        const long line = this->editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                        static_cast<unsigned long>(position));
+        if (line <= m_scanLine) {
+            m_scanLine = line;
+            m_scanBeforeDiffers = true;
+        }
+    });
     // Attaching a highlighter asks for the whole document to be styled; the
     // lines below the screen are styled when they come into view instead, so
     // opening a long document costs no more than its first screen.
@@ -293,6 +312,13 @@ namespace {
 // yet: a long jump leaves the lines it passed that way until they are shown.
 // The tokenizers' states use far fewer bits.
 constexpr int PendingColours = 1 << 30;
+// A line a long jump coloured from a guessed state (the plain text's) before
+// the states of the lines above it were known.
+constexpr int GuessedStart = 1 << 29;
+constexpr int StateFlags = PendingColours | GuessedStart;
+constexpr int GuessedState = 0;
+// Milliseconds of one slice of the scan a long jump leaves for later.
+constexpr int ScanSlice = 8;
 // Lines: a request to colour more than this many lines at once colours only
 // the last ones and leaves the rest pending.
 constexpr long LongJump = 4000;
@@ -371,7 +397,7 @@ int SchemeLexer::stateBefore(long line) const
     if (line <= 0)
         return 0;
     return int(editor()->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)))
-           & ~PendingColours;
+           & ~StateFlags;
 }
 
 long SchemeLexer::colourLines(long line, long lastLine, long docLength, bool stopWhenSettled)
@@ -399,11 +425,12 @@ long SchemeLexer::colourLines(long line, long lastLine, long docLength, bool sto
             }
             at += length;
             const int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
-            if (old != state)
-                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
+            const int stored = state | (old & GuessedStart);
+            if (old != stored)
+                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(stored));
             // Past the asked lines, go on only while the end state differs
             // from the one the next line was styled with.
-            const bool settled = (old & ~PendingColours) == state;
+            const bool settled = (old & ~StateFlags) == state;
             if (line >= lastLine && (!stopWhenSettled || settled || line >= lastLine + SettleLimit))
                 return false;
             ++line;
@@ -433,29 +460,99 @@ void SchemeLexer::styleText(int start, int end)
         return;
     }
 
-    // A long jump (Ctrl+End in a big document): work out the states of the
-    // lines passed over without writing their colours, which costs Scintilla
-    // as much again; they are coloured when they come into view.
+    // A long jump (Ctrl+End in a big document): the lines shown are
+    // coloured at once, from a few screens above them with the plain text's
+    // state, as the page usually is there. The states of the lines passed
+    // over are worked out while idle, without writing their colours (which
+    // costs Scintilla as much again): they are coloured when they come into
+    // view, and the lines coloured from the guess again where it was wrong.
     const long keep = qMax<long>(500, 4 * ed->SendScintilla(B::SCI_LINESONSCREEN));
     if (lastLine - line > LongJump && lastLine - keep > line) {
         const long skipTo = lastLine - keep;
-        int state = stateBefore(line);
-        StyleRuns runs;
-        runs.setDiscarding(true);
-        eachLine(
-            ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)), docLength,
-            [&](const char *text, long length) {
-                runs.clear();
-                state = m_tokenizer->tokenizeLine(text, int(length), state, runs);
-                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line),
-                                  long(state | PendingColours));
-                return ++line < skipTo;
-            },
-            {});
+        if (!m_scan.isActive() || line < m_scanLine) {
+            m_scanLine = line;
+            m_scanBeforeDiffers = true;
+        }
+        ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(skipTo - 1), long(GuessedState));
+        colourLines(skipTo, lastLine, docLength, true);
+        ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(skipTo),
+                          ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(skipTo)) | GuessedStart);
+        ++m_guesses;
+        m_guessLine = skipTo;
         m_pendingLines = true;
+        m_scan.start();
+        return;
     }
     colourLines(line, lastLine, docLength, true);
     colourPendingLinesShown();
+}
+
+void SchemeLexer::stopScan()
+{
+    m_scan.stop();
+    m_guesses = 0;
+    m_scanLine = 0;
+}
+
+void SchemeLexer::scanPassedLines()
+{
+    QsciScintilla *ed = editor();
+    if (!ed || ed->lexer() != this || !m_tokenizer) {
+        stopScan();
+        return;
+    }
+    scan(ed->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), true);
+    colourPendingLinesShown();
+}
+
+void SchemeLexer::scan(long untilLine, bool timed)
+{
+    QsciScintilla *ed = editor();
+    using B = QsciScintillaBase;
+    QElapsedTimer slice;
+    slice.start();
+    const long docLength = ed->SendScintilla(B::SCI_GETLENGTH);
+    const long lineCount = ed->SendScintilla(B::SCI_GETLINECOUNT);
+    const long styledLine = ed->SendScintilla(B::SCI_LINEFROMPOSITION,
+                                              static_cast<unsigned long>(ed->SendScintilla(B::SCI_GETENDSTYLED)));
+    long line = m_scanLine;
+    if (line >= lineCount) { // the lines below were deleted meanwhile
+        stopScan();
+        return;
+    }
+    int state = stateBefore(line);
+    bool done = false;
+    StyleRuns runs;
+    runs.setDiscarding(true);
+    eachLine(
+        ed->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)), docLength,
+        [&](const char *text, long length) {
+            int old = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+            if (old & GuessedStart) {
+                // Coloured from the guess: right if the line before really ends so.
+                old &= ~GuessedStart;
+                ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(old));
+                --m_guesses;
+                m_scanBeforeDiffers = state != GuessedState;
+            }
+            // Below every guess, once a line starts as it was coloured, so
+            // do all after it; nor are the lines Scintilla has not asked for
+            // yet of any concern.
+            if (m_guesses <= 0 && (!m_scanBeforeDiffers || line >= styledLine)) {
+                done = true;
+                return false;
+            }
+            runs.clear();
+            state = m_tokenizer->tokenizeLine(text, int(length), state, runs);
+            ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state | PendingColours));
+            m_scanBeforeDiffers = m_guesses > 0 || (old & ~StateFlags) != state;
+            ++line;
+            return line < untilLine && (!timed || (line & 255) != 0 || slice.elapsed() < ScanSlice);
+        },
+        {});
+    m_scanLine = line;
+    if (done || line >= lineCount)
+        stopScan();
 }
 
 void SchemeLexer::colourPendingLinesShown()
@@ -473,6 +570,10 @@ void SchemeLexer::colourPendingLinesShown()
                                          static_cast<unsigned long>(ed->SendScintilla(B::SCI_GETFIRSTVISIBLELINE)));
     const long last = qMin(lastShownLine(), ed->SendScintilla(B::SCI_LINEFROMPOSITION,
                                                                 static_cast<unsigned long>(endStyled)));
+    // Lines shown before the scan came to them (the scroll bar dragged up
+    // right after Ctrl+End): their states are needed now.
+    if (m_scan.isActive() && m_scanLine <= last && first < m_guessLine)
+        scan(last + 1, false);
     bool coloured = false;
     for (long line = first; line <= last; ++line) {
         const int state = int(ed->SendScintilla(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));

@@ -4,6 +4,7 @@
 #include <Qsci/qscilexercustom.h>
 #include <QByteArray>
 #include <QColor>
+#include <QTimer>
 
 #include <functional>
 
@@ -67,6 +68,12 @@ private:
     long colourLines(long line, long lastLine, long docLength, bool stopWhenSettled);
     // Colours the lines on screen that a long jump left pending.
     void colourPendingLinesShown();
+    // One slice of the work a long jump left for later: the states of the
+    // lines it passed, and the colours of those that came out otherwise.
+    void scanPassedLines();
+    // Scans on to the line (no further than the slice when timed).
+    void scan(long untilLine, bool timed);
+    void stopScan();
 
     Scheme m_scheme;
     LanguageSet *m_languages;
@@ -80,6 +87,14 @@ private:
     bool m_justAttached = false;
     bool m_pendingLines = false;     // some lines may wait for their colours
     bool m_colouringPending = false;
+    // After a long jump: the first line whose state is not known yet, how
+    // many guessed starts lie below it, and whether the line before the
+    // scanned one ended otherwise than its next line was coloured from.
+    QTimer m_scan;
+    long m_scanLine = 0;
+    long m_guessLine = 0; // where the last guess started, as far as the line numbers go
+    int m_guesses = 0;
+    bool m_scanBeforeDiffers = true;
 };
 
 } // namespace mf

@@ -25,4 +25,10 @@ constexpr unsigned TouchGap = 9005;
 // line count is guessed before it is added then grows them without copies.
 constexpr unsigned AllocateLines = 9006;
 
+// The lines word wrap has still to lay out: wParam 0 answers the first of
+// them, 1 the one after the last; -1 when no line waits (or wrap is off).
+// 2 and 3 answer the same for the lines changed above the first, which are
+// wrapped before it.
+constexpr unsigned WrapPending = 9020;
+
 } // namespace mf::sci

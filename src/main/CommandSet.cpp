@@ -31,8 +31,18 @@ QIcon CommandSet::iconFor(CommandId id)
         {CommandId::ViewInBrowser1, "internet-web-browser", QStyle::SP_ComputerIcon},
     };
     for (const Pic &p : pics)
-        if (id == p.command)
-            return QIcon::fromTheme(QLatin1String(p.theme), qApp->style()->standardIcon(p.fallback));
+        if (id == p.command) {
+            // The style's own picture is drawn only when the theme has none.
+            // Without a desktop icon theme there is only the fallback theme,
+            // which holds programs' icons, not these: looking each up in its
+            // folders took a twentieth of the start.
+            const QString theme = QIcon::themeName();
+            if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+                return qApp->style()->standardIcon(p.fallback);
+            const QIcon themed = QIcon::fromTheme(QLatin1String(p.theme));
+            return themed.isNull() || themed.availableSizes().isEmpty() ? qApp->style()->standardIcon(p.fallback)
+                                                                        : themed;
+        }
     return {};
 }
 

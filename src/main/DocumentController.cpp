@@ -1,5 +1,7 @@
 #include "main/DocumentController.h"
 
+#include "main/DocumentFileDialogs.h"
+
 #include "common/BusyCursor.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
@@ -37,7 +39,7 @@ DocumentController::DocumentController(const WindowParts &parts, Setup setup)
     : QObject(&parts.window), m_window(parts.window), m_editor(parts.editor), m_document(parts.document),
       m_messages(parts.messages), m_tidyStatus(parts.tidyStatus), m_commands(parts.commands),
       m_recentList(setup.recentList), m_sharedRecent(std::move(setup.sharedRecent)),
-      m_openDialog(setup.openDialog), m_saveAsDialog(setup.saveAsDialog), m_cssLexer(setup.cssLexer),
+      m_fileDialogs(setup.fileDialogs), m_cssLexer(setup.cssLexer),
       m_javaScriptLexer(setup.javaScriptLexer), m_pageLexer(setup.pageLexer),
       m_workFolder(std::move(setup.workFolder)),
       m_diskChanges(new DiskChanges(parts, [this, tidyRunning = std::move(setup.tidyRunning)] {
@@ -176,12 +178,11 @@ void DocumentController::loadEnded(const FileStamp &noted)
         m_tidyStatus.clear();
         m_editor.setActiveLineColor(QColor());
         deletePreview();
-        m_openDialog.setDirectory(folderOf(path));
+        m_fileDialogs.setFolder(folderOf(path));
         m_recentList.add(path);
         refreshRecentMenu();
         setCurrentFileName(path);
         m_diskChanges->watch(path, noted);
-        m_saveAsDialog.setDirectory(folderOf(path));
         m_editor.setDocumentModified(false);
         setCaptionFor(path);
         break;
@@ -209,10 +210,9 @@ void DocumentController::newDocumentNamed(const QString &path)
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     deletePreview();
     // Like a loaded file, except that it joins the recent list once it exists.
-    m_openDialog.setDirectory(folderOf(path));
+    m_fileDialogs.setFolder(folderOf(path));
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_saveAsDialog.setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
     m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
@@ -266,7 +266,7 @@ bool DocumentController::closeQuery()
 
 void DocumentController::FileOpenExecute()
 {
-    QFileDialog *dialog = &m_openDialog;
+    QFileDialog *dialog = m_fileDialogs.openDialog();
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         FileOpenAccept(dialog->selectedFiles().first());
 }
@@ -283,7 +283,7 @@ void DocumentController::FileOpenAccept(const QString &path)
 
 bool DocumentController::FileSaveAsExecute()
 {
-    QFileDialog *dialog = &m_saveAsDialog;
+    QFileDialog *dialog = m_fileDialogs.saveAsDialog();
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         return FileSaveAsAccept(dialog->selectedFiles().first());
     return false;

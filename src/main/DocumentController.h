@@ -16,6 +16,8 @@ class QFileDialog;
 
 namespace mf {
 
+class DocumentFileDialogs;
+
 class DiskChanges;
 class SchemeLexer;
 class RecentFileList;
@@ -40,8 +42,7 @@ public:
     {
         RecentFileList &recentList;
         SharedRecentFiles sharedRecent; // "mf.ini", shared by every window
-        QFileDialog &openDialog;
-        QFileDialog &saveAsDialog;
+        DocumentFileDialogs &fileDialogs; // Open and Save As
         // The highlighters a file gets by its extension: .css, .js, any other.
         SchemeLexer &cssLexer;
         SchemeLexer &javaScriptLexer;
@@ -124,8 +125,7 @@ private:
     CommandSet &m_commands;
     RecentFileList &m_recentList;
     SharedRecentFiles m_sharedRecent;
-    QFileDialog &m_openDialog;
-    QFileDialog &m_saveAsDialog;
+    DocumentFileDialogs &m_fileDialogs;
     SchemeLexer &m_cssLexer;
     SchemeLexer &m_javaScriptLexer;
     SchemeLexer &m_pageLexer;

@@ -221,25 +221,11 @@ void MainWindow::buildLayout()
         statusBar()->addWidget(m_panels[i]);
     }
 
-    m_openDialog = new QFileDialog(this, QStringLiteral("Open"));
-    m_openDialog->setObjectName(QStringLiteral("FileOpenDialog"));
-    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_openDialog->setFileMode(QFileDialog::ExistingFile);
-    m_openDialog->setNameFilters({QStringLiteral("HTML files (*.html, *.htm) (*.htm*)"),
-                                QStringLiteral("All files (*.*) (*)")});
-    m_saveAsDialog = new QFileDialog(this, QStringLiteral("Save As"));
-    m_saveAsDialog->setObjectName(QStringLiteral("FileSaveAsDialog"));
-    m_saveAsDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveAsDialog->setFileMode(QFileDialog::AnyFile);
-    m_saveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    m_saveAsDialog->setDefaultSuffix(QString());
-    m_saveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
-    closeCompletionPopupsWith(m_openDialog);
-    closeCompletionPopupsWith(m_saveAsDialog);
+    m_fileDialogs = std::make_unique<DocumentFileDialogs>(this);
 
     const WindowParts parts{*this, *m_editor, *m_document, *m_messageList, *m_panels[2], *m_commands};
     m_documents = new DocumentController(
-        parts, {m_recentList, recentFiles(), *m_openDialog, *m_saveAsDialog, *m_cssLexer, *m_javaScriptLexer,
+        parts, {m_recentList, recentFiles(), *m_fileDialogs, *m_cssLexer, *m_javaScriptLexer,
                 *m_pageLexer, [this] { return m_tidy && m_tidy->isRunning(); }, m_folders.workingFolder()});
     connect(m_documents, &DocumentController::stateChanged, this, &MainWindow::ApplicationEventsIdle);
     m_markers = new MessageMarkers(m_editor, m_messageList->messages());
@@ -310,7 +296,6 @@ QMenu *MainWindow::editMenu() const
 
 void MainWindow::FormCreate(const QStringList &arguments)
 {
-    createOptionsDialog();
     ErrorBox::guard(this, [&] {
         m_versionText = VersionTextValue;
         recentFiles().load(m_recentList);
@@ -514,6 +499,13 @@ void MainWindow::acBatchExecute()
     batch.exec();
 }
 
+EditorOptionsDialog *MainWindow::optionsDialog()
+{
+    if (!SynEditOptionsDialog1)
+        createOptionsDialog();
+    return SynEditOptionsDialog1;
+}
+
 void MainWindow::createOptionsDialog()
 {
     SynEditOptionsDialog1 = new EditorOptionsDialog(this);
@@ -527,7 +519,7 @@ void MainWindow::createOptionsDialog()
 void MainWindow::mnEdOptionsClick()
 {
     EditorProperties carrier = readEditorProperties();
-    if (!SynEditOptionsDialog1->Execute(carrier))
+    if (!optionsDialog()->Execute(carrier))
         return;
     applyEditorProperties(carrier);
     // Every language is applied and written even when an earlier file fails;

@@ -4,6 +4,7 @@
 #include "main/Document.h"
 #include "main/DocumentController.h"
 #include "main/ItemHold.h"
+#include "main/DocumentFileDialogs.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
 #include "settings/SharedRecentFiles.h"
@@ -59,8 +60,9 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
     RecentFileList &recentList() { return m_recentList; }
     const RecentFileList &recentList() const { return m_recentList; }
-    QFileDialog *openDialog() const { return m_openDialog; }
-    QFileDialog *saveAsDialog() const { return m_saveAsDialog; }
+    // Made the first time they are wanted.
+    QFileDialog *openDialog() const { return m_fileDialogs->openDialog(); }
+    QFileDialog *saveAsDialog() const { return m_fileDialogs->saveAsDialog(); }
     // The highlighters: HTML alone, CSS, JavaScript, and the page's (HTML
     // with its style and script blocks).
     SchemeLexer *htmlLexer() const { return m_htmlLexer; }
@@ -80,7 +82,8 @@ public:
     MessageMarkers *markers() const { return m_markers; }
     MessageFilterBar *messageFilter() const { return m_messageFilter; }
     const Folders &folders() const { return m_folders; }
-    EditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
+    // Made the first time it is wanted, then reused.
+    EditorOptionsDialog *optionsDialog();
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
@@ -151,8 +154,7 @@ private:
     SchemeLexer *m_cssLexer = nullptr;
     SchemeLexer *m_javaScriptLexer = nullptr;
     SchemeLexer *m_pageLexer = nullptr;
-    QFileDialog *m_openDialog = nullptr;
-    QFileDialog *m_saveAsDialog = nullptr;
+    std::unique_ptr<DocumentFileDialogs> m_fileDialogs;
     void FormCreate(const QStringList &arguments);
     void FormDestroy();
     // The toolbar setting: sets the toolbar and its menu check mark / stores the toolbar's visibility.
@@ -183,7 +185,7 @@ private:
     CheckAsYouType *m_checkAsYouType = nullptr;
     MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
-    EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
+    EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // see optionsDialog()
     void createOptionsDialog();
     // Until the editor copies its own properties out and takes them back:
     // the carrier's values the editor can't report yet.

@@ -11,8 +11,8 @@ namespace {
 class Pass
 {
 public:
-    Pass(TextBuffer &text, SearchEngine &engine, quint8 options)
-        : m_text(text), m_engine(engine), m_backwards(options & ssoBackwards)
+    Pass(TextBuffer &text, SearchEngine &engine, quint8 options, qint64 pieceBytes)
+        : m_text(text), m_engine(engine), m_backwards(options & ssoBackwards), m_pieceBytes(pieceBytes)
     {
         const qint64 selStart = text.selectionStart();
         const qint64 selEnd = text.selectionEnd();
@@ -93,30 +93,71 @@ public:
     }
 
 private:
-    // Builds the new text while the matches are found: nothing changes until
-    // the one replacement at the end, so the span can be read in place.
+    // Builds the new text while the matches are found and hands it to the
+    // text a piece at a time: the whole new text held beside the old one and
+    // the undo step's copies of both took a sixth of the peak memory of a
+    // replace-all. A piece goes in only where the next match, already found
+    // in the text as it was, lies on a later line, so every match is still
+    // found and replaced as in the text before the change (a search never
+    // looks across lines it has not reached).
     int replaceRestForwards(const SearchMatch &first)
     {
-        const qint64 start = first.start;
-        const QByteArrayView span = m_text.bytes(start, m_to);
+        qint64 pieceStart = first.start;
+        qint64 at = first.start;
         QByteArray out;
-        out.reserve(span.size() + 64);
+        out.reserve(qMin<qint64>(m_to - first.start, m_pieceBytes) + 64);
         int further = 0;
-        qint64 at = start;
         std::optional<SearchMatch> m = first;
         while (m) {
-            out.append(span.sliced(at - start, m->start - at));
+            QByteArrayView between = m_text.bytes(at, m->start);
+            if (out.size() >= m_pieceBytes && hasLineBreak(between)) {
+                const qint64 delta = putPiece(pieceStart, at, out);
+                shift(*m, delta);
+                at += delta;
+                pieceStart = at;
+                between = m_text.bytes(at, m->start);
+            }
+            out.append(between);
             m_engine.appendReplacement(out, m_text, *m);
             at = m->end;
             passOver(*m);
             m = next();
             further += m ? 1 : 0;
         }
-        m_text.replaceRange(start, at, out);
-        m_engine.textChanged();
+        const qint64 end = at + putPiece(pieceStart, at, out);
         // The caret stands after the last replacement.
-        m_text.setSelection(start + out.size(), start + out.size());
+        m_text.setSelection(end, end);
         return further;
+    }
+
+    // Replaces [start, end) by out (emptied); returns the change in length,
+    // by which the pass's positions after it have moved.
+    qint64 putPiece(qint64 start, qint64 end, QByteArray &out)
+    {
+        m_text.replaceRange(start, end, out);
+        m_engine.textChanged();
+        const qint64 delta = out.size() - (end - start);
+        m_to += delta;
+        m_pos += delta;
+        out.resize(0); // the room stays for the next piece
+        return delta;
+    }
+
+    static void shift(SearchMatch &m, qint64 delta)
+    {
+        m.start += delta;
+        m.end += delta;
+        for (auto &[s, e] : m.groups) {
+            if (s >= 0) {
+                s += delta;
+                e += delta;
+            }
+        }
+    }
+
+    static bool hasLineBreak(QByteArrayView bytes)
+    {
+        return bytes.contains('\n') || bytes.contains('\r');
     }
 
     int replaceRestBackwards(const SearchMatch &first)
@@ -149,6 +190,7 @@ private:
     TextBuffer &m_text;
     SearchEngine &m_engine;
     bool m_backwards;
+    qint64 m_pieceBytes;
     qint64 m_from = 0;
     qint64 m_to = 0;
     qint64 m_pos = 0;
@@ -167,13 +209,13 @@ ReplaceQuestion questionFor(const TextBuffer &text, const QString &search, const
 } // namespace
 
 int SearchReplace::run(TextBuffer &text, SearchEngine &engine, const QString &search, const QString &replace,
-                       quint8 options, const ReplaceTextHandler &onReplaceText)
+                       quint8 options, const ReplaceTextHandler &onReplaceText, qint64 pieceBytes)
 {
     if (search.isEmpty())
         return 0;
     engine.prepare(search, options & ssoMatchCase, options & ssoWholeWord, text.isUtf8());
     engine.prepareReplacement(replace);
-    Pass pass(text, engine, options);
+    Pass pass(text, engine, options, pieceBytes);
 
     if (!(options & ssoReplace)) {
         auto m = pass.next();

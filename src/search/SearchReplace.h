@@ -51,8 +51,13 @@ using ReplaceTextHandler = std::function<ReplaceAction(const ReplaceQuestion &)>
 class SearchReplace
 {
 public:
+    // A replace-all hands the new text to the text a piece of about this
+    // many bytes at a time.
+    static constexpr qint64 ReplacePieceBytes = 4 << 20;
+
     static int run(TextBuffer &text, SearchEngine &engine, const QString &search, const QString &replace,
-                   quint8 options, const ReplaceTextHandler &onReplaceText = {});
+                   quint8 options, const ReplaceTextHandler &onReplaceText = {},
+                   qint64 pieceBytes = ReplacePieceBytes);
 };
 
 } // namespace mf

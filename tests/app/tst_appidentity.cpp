@@ -28,8 +28,13 @@ private slots:
         QVERIFY(app);
         mf::applyApplicationIdentity(*app);
         QMainWindow window;
-        QCOMPARE(window.windowIcon().pixmap(32, 32).toImage(),
-                 mf::applicationIcon().pixmap(32, 32).toImage());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Given once the first window is painted; a window shown later has it at once.
+        QTRY_COMPARE(window.windowIcon().pixmap(32, 32).toImage(),
+                     mf::applicationIcon().pixmap(32, 32).toImage());
+        QMainWindow later;
+        QCOMPARE(later.windowIcon().pixmap(32, 32).toImage(), mf::applicationIcon().pixmap(32, 32).toImage());
         QCOMPARE(QGuiApplication::desktopFileName(), QLatin1String(mf::DesktopId));
     }
 };

@@ -73,6 +73,8 @@ private slots:
     void linesEndAsTheEditorSees();
     void openingStylesOnlyTheVisibleLines();
     void linesPassedByAJumpAreColouredWhenShown();
+    void aJumpColoursFromAGuessMendedWhileIdle_data();
+    void aJumpColoursFromAGuessMendedWhileIdle();
     void lineLongerThanAPieceIsOneLine_data();
     void lineLongerThanAPieceIsOneLine();
     void regionOpenedAtTheTopColoursLinesWhenShown_data();
@@ -335,6 +337,75 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     const long comment = styleAt(w.editor(), 1);
     QVERIFY(comment != expected.first());
     QCOMPARE(styleAt(w.editor(), w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
+}
+
+void TestHighlightingUi::aJumpColoursFromAGuessMendedWhileIdle_data()
+{
+    QTest::addColumn<QByteArray>("opening");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("commentOpenedAtTop");
+    const QByteArray paragraph = "<p class=\"line\">Some text &amp; more</p>\r\n";
+    QTest::newRow("plain text") << QByteArray("<p>start</p>\r\n") << paragraph << false;
+    QTest::newRow("a comment never closed") << QByteArray("<!-- a comment that never closes\r\n") << paragraph
+                                            << false;
+    QTest::newRow("a style region never closed") << QByteArray("<style>\r\n")
+                                                 << QByteArray("p.line { color: red; margin: 0 }\r\n") << false;
+    QTest::newRow("a comment opened at the top meanwhile") << QByteArray("<p>start</p>\r\n") << paragraph << true;
+}
+
+// Ctrl+End colours the last screen at once from a guess (plain text); the
+// lines above are worked out while idle, and where the guess was wrong the
+// last screen takes the colours it really has.
+void TestHighlightingUi::aJumpColoursFromAGuessMendedWhileIdle()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, commentOpenedAtTop);
+    mft::TempAppDir app;
+    const QString path = app.filePath(QStringLiteral("guess.htm"));
+    constexpr long Lines = 60000;
+    QByteArray page = opening;
+    for (long i = 0; i < Lines; ++i)
+        page += line;
+    mft::writeFile(path, page);
+    MainWindow w(app.folders());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.LoadDocument(path);
+    w.editor()->repaint();
+    CodeEditor *editor = w.editor();
+    const auto stylesOfLine = [&](long lineNo) {
+        const long start = editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
+        QList<long> styles;
+        for (long i = 0; i < line.size() - 2; ++i)
+            styles << styleAt(editor, start + i);
+        return styles;
+    };
+    QList<long> expected = stylesOfLine(1);
+
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    editor->repaint();
+    if (commentOpenedAtTop) {
+        // Before the lines passed are worked out.
+        editor->SendScintilla(B::SCI_INSERTTEXT, 0UL, "<!-- ");
+        editor->SendScintilla(B::SCI_COLOURISE, 0UL,
+                              editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL));
+        const QList<long> comment = stylesOfLine(1);
+        QVERIFY(comment != expected);
+        expected = comment;
+        editor->repaint();
+    }
+    QCOMPARE(editor->caretLine() - 1, Lines + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(Lines), expected, 20000);
+    // The lines passed over, once shown.
+    for (long top : {Lines - 1000, Lines / 2}) {
+        editor->setTopLine(int(top));
+        QCoreApplication::processEvents();
+        editor->repaint();
+        QCOMPARE(stylesOfLine(top + 3), expected);
+    }
+    editor->setDocumentModified(false);
 }
 
 void TestHighlightingUi::lineLongerThanAPieceIsOneLine_data()

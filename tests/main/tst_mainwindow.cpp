@@ -8,6 +8,7 @@
 #include "main/DocumentWindows.h"
 #include "main/MainWindow.h"
 #include "main/TidyController.h"
+#include "settings/EditorOptionsDialog.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
 #include "TestSupport.h"
@@ -237,6 +238,38 @@ private slots:
         QVERIFY(QFile::exists(other.filePath("~temp.htm")));
         QCOMPARE(w.openDialog()->directory().absolutePath(), other.path());
         QCOMPARE(w.saveAsDialog()->directory().absolutePath(), other.path());
+    }
+
+    void fileDialogsShowTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("madeBeforeTheLoad");
+        QTest::newRow("made when first wanted") << false;
+        QTest::newRow("made before the load") << true;
+    }
+
+    void fileDialogsShowTheDocumentsFolder()
+    {
+        // The dialogs are made when first wanted: a file dialog lists and
+        // watches its folder, which a start need not wait for.
+        QFETCH(bool, madeBeforeTheLoad);
+        mft::TempAppDir app;
+        QTemporaryDir other;
+        MainWindow w(app.folders(), {document("first.htm", "a")});
+        QVERIFY(w.findChildren<QFileDialog *>().isEmpty());
+        QVERIFY(w.findChildren<EditorOptionsDialog *>().isEmpty());
+        if (madeBeforeTheLoad) {
+            QCOMPARE(w.openDialog()->directory().absolutePath(), m_docs.path());
+            QCOMPARE(w.saveAsDialog()->directory().absolutePath(), m_docs.path());
+        }
+        mft::writeFile(other.filePath("second.htm"), "b");
+        w.LoadDocument(other.filePath("second.htm"));
+        QCOMPARE(w.openDialog()->directory().absolutePath(), other.path());
+        QCOMPARE(w.saveAsDialog()->directory().absolutePath(), other.path());
+        QCOMPARE(w.openDialog()->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(w.saveAsDialog()->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(w.findChildren<QFileDialog *>().size(), 2);
+        QVERIFY(w.optionsDialog());
+        QCOMPARE(w.optionsDialog(), w.findChild<EditorOptionsDialog *>());
     }
 
     void ctrlRRunsTidyAndUndoBringsTextBack()

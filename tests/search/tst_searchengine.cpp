@@ -391,6 +391,57 @@ private slots:
         QCOMPARE(buffer.undoSteps(), buffer.text() == QByteArray(text).replace('|', "").replace('^', "") ? 0 : 1);
     }
 
+    void replaceAllOverManyPieces_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<QByteArray>("lineAfter");
+        // The new text goes in over many pieces of 4 KiB.
+        const QByteArray lf = "lorem ipsum needle dolor sit amet, needle consectetur elit\n";
+        QTest::newRow("shorter, LF") << lf << 2000 << "needle" << "pin" << false
+                                     << QByteArray("lorem ipsum pin dolor sit amet, pin consectetur elit\n");
+        QTest::newRow("longer, CR LF") << QByteArray("a needle in a haystack, needle\r\n") << 4000 << "needle"
+                                       << "needlework" << false
+                                       << QByteArray("a needlework in a haystack, needlework\r\n");
+        QTest::newRow("groups") << lf << 2000 << "(ne+)(d)le" << "<$2$1>" << true
+                                << QByteArray("lorem ipsum <dnee> dolor sit amet, <dnee> consectetur elit\n");
+        QTest::newRow("a match at every line's start") << QByteArray("needle and more words after it\n") << 300
+                                                       << "^needle" << "x" << true
+                                                       << QByteArray("x and more words after it\n");
+        QTest::newRow("one long line") << QByteArray("needle, ") << 15000 << "needle" << "pin" << false
+                                       << QByteArray("pin, ");
+    }
+
+    void replaceAllOverManyPieces()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, lines);
+        QFETCH(QString, search);
+        QFETCH(QString, replace);
+        QFETCH(bool, regex);
+        QFETCH(QByteArray, lineAfter);
+        MemoryTextBuffer buffer(line.repeated(lines) + "end");
+        PlainSearchEngine plain;
+        RegexSearchEngine expression;
+        SearchEngine &engine = regex ? static_cast<SearchEngine &>(expression) : plain;
+        const int perLine = int(line.count(regex ? QByteArray("needle") : search.toUtf8()));
+        const int found = SearchReplace::run(buffer, engine, search, replace,
+                                             ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope,
+                                             [](const ReplaceQuestion &) { return raReplaceAll; }, 4096);
+        QCOMPARE(found, perLine * lines);
+        const QByteArray expected = lineAfter.repeated(lines) + "end";
+        QCOMPARE(buffer.text().size(), expected.size());
+        QVERIFY(buffer.text() == expected);
+        QCOMPARE(buffer.undoSteps(), 1);
+        // The caret stands after the last replacement, on the last line.
+        const QByteArray last = regex ? QByteArray(replace == "x" ? "x" : "<dnee>") : replace.toUtf8();
+        const qint64 tail = lineAfter.size() - (lineAfter.lastIndexOf(last) + last.size());
+        QCOMPARE(buffer.caret(), qint64(expected.size()) - 3 - tail);
+    }
+
     void questionNamesTheLine()
     {
         MemoryTextBuffer buffer;
