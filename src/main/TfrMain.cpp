@@ -154,7 +154,7 @@ void TfrMain::buildLayout()
         }
     });
     // The editor's initial properties; storage.ini changes them at the first show.
-    EditorPropertyApplier::apply(*Editor, EditorProperties());
+    EditorPropertyApplier::apply(*Editor, EditorPropertyApplier::initialProperties());
 
     MessagesPanel = new QWidget(this);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));

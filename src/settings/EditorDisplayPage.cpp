@@ -1,6 +1,7 @@
 #include "settings/EditorDisplayPage.h"
 #include "editor/ColourResolver.h"
 #include "settings/EditorOptionsRules.h"
+#include "settings/EditorPropertyApplier.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -132,7 +133,8 @@ int EditorDisplayPage::pixelsPerInch() const
 
 QFont EditorDisplayPage::toQFont(const EditorFont &font, int pixelsPerInch)
 {
-    QFont result(font.name);
+    // A name that is not installed is drawn as the editor shows it.
+    QFont result(EditorPropertyApplier::shownFamily(font.name));
     result.setPointSize(std::max(1, font.size(pixelsPerInch)));
     result.setBold(font.style & fsBold);
     result.setItalic(font.style & fsItalic);

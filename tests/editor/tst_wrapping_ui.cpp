@@ -3,6 +3,7 @@
 // jumps far ahead before the rest is done.
 #include "editor/CodeEditor.h"
 #include "main/TfrMain.h"
+#include "settings/EditorPropertyApplier.h"
 
 #include "TestSupport.h"
 
@@ -71,6 +72,12 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.Editor;
+    // The page's lines wrap into a few display lines in this font and width
+    // (the desktop's font would wrap them otherwise).
+    EditorProperties properties = EditorPropertyApplier::read(*editor);
+    properties.font.name = QStringLiteral("DejaVu Sans Mono");
+    properties.font.height = -13;
+    EditorPropertyApplier::apply(*editor, properties);
     if (wrapBeforeLoad) {
         // As at a start-up: the window is shown, wrapped, before the file is opened.
         w.Wordwrap1Execute();
