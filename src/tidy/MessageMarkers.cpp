@@ -22,8 +22,9 @@ constexpr int MarkerMask = ((1 << KindCount) - 1) << MessageMarkers::FirstMarker
 MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     : QObject(editor), m_editor(editor), m_messages(messages)
 {
-    for (int kind = 0; kind < KindCount; ++kind)
-        m_editor->markerDefine(MessageIcons::pixmap(kind), FirstMarker + kind);
+    defineMarkers();
+    // The icons' outlines follow the gutter's colour.
+    connect(m_editor, &CodeEditor::lookChanged, this, &MessageMarkers::defineMarkers);
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, MarkerMask);
     m_editor->setMarginWidth(Margin, 0);
@@ -34,6 +35,13 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
         return self ? self->toolTipAt(pos) : std::nullopt;
     });
     connect(m_messages, &QAbstractItemModel::modelReset, this, &MessageMarkers::clear);
+}
+
+void MessageMarkers::defineMarkers()
+{
+    const QColor gutter = m_editor->marginsBackgroundColor();
+    for (int kind = 0; kind < KindCount; ++kind)
+        m_editor->markerDefine(MessageIcons::pixmap(kind, gutter), FirstMarker + kind);
 }
 
 std::optional<QString> MessageMarkers::toolTipAt(const QPoint &pos) const

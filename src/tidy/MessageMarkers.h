@@ -42,6 +42,8 @@ public:
 
 
 private:
+    // The icons, drawn to stand out from the gutter's present colour.
+    void defineMarkers();
     // The document line (from 1) under a point of the viewport in the marker margin, else 0.
     int marginLineAt(const QPoint &pos) const;
 
