@@ -10,13 +10,13 @@
 #include "common/Folders.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
-#include "batch/TfrmBatch.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "batch/BatchWindow.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 #include "settings/EditorColourPage.h"
-#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorOptionsDialog.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -35,7 +35,7 @@
 static int renderOptionsPages(const QString &out)
 {
     mf::LanguageSet languages;
-    mf::TfmEditorOptionsDialog dialog;
+    mf::EditorOptionsDialog dialog;
     dialog.OnGetHighlighterCount = [] { return int(mf::LanguageSet::Count); };
     dialog.OnGetHighlighter = [&](int index) -> const mf::Language * { return languages.language(index); };
     const char *names[] = {"display", "options", "keystrokes", "color"};
@@ -69,12 +69,12 @@ static int renderDialogs(const QString &out, int pointSize)
     QTemporaryDir dir;
     const mf::Folders folders(dir.path(), dir.path(), dir.path() + QStringLiteral("/settings"),
                               dir.path() + QStringLiteral("/work"));
-    mf::TTextSearchDialog search;
-    mf::TTextReplaceDialog replace;
-    mf::TConfirmReplaceDialog confirm;
+    mf::FindDialog search;
+    mf::ReplaceDialog replace;
+    mf::ConfirmReplaceDialog confirm;
     confirm.PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20,
                             QStringLiteral("<p class=\"old\">"));
-    mf::TfrmBatch batch(folders);
+    mf::BatchWindow batch(folders);
     const std::pair<const char *, QWidget *> windows[] = {
         {"search", &search}, {"replace", &replace}, {"confirm", &confirm}, {"batch", &batch}};
     bool ok = true;
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     const QString doc = QDir(appDir.path()).filePath(QFileInfo(args.at(2)).fileName());
     QFile::copy(args.at(2), doc);
     const QString dir = appDir.path();
-    mf::TfrMain window(mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work")), {doc});
+    mf::MainWindow window(mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work")), {doc});
     window.show();
     if (args.contains(QStringLiteral("--tidy"))) {
         QEventLoop wait;

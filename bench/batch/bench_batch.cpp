@@ -7,7 +7,7 @@
 #include "batch/BatchRun.h"
 #include "batch/FileSearch.h"
 #include "batch/FolderEdit.h"
-#include "batch/TfrmBatch.h"
+#include "batch/BatchWindow.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QApplication>
@@ -190,7 +190,7 @@ void runBatchWindow(benchmark::State &state, int outputOption)
     for (auto _ : state) {
         state.PauseTiming();
         site.restore();
-        mf::TfrmBatch window(mf::Folders(site.appDir.path(), site.appDir.path(), site.appDir.path() + "/settings", site.appDir.path() + "/work"));
+        mf::BatchWindow window(mf::Folders(site.appDir.path(), site.appDir.path(), site.appDir.path() + "/settings", site.appDir.path() + "/work"));
         window.edRootFolder->setText(site.root.path());
         window.cbIterate->setChecked(true);
         window.setOutputOption(outputOption);

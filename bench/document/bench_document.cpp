@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "editor/CodeEditor.h"
 #include "editor/TextFile.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -95,7 +95,7 @@ void BM_EditorLoadProgram(benchmark::State &state)
     const qint64 size = QFileInfo(path).size();
     QTemporaryDir appDir;
     for (auto _ : state) {
-        auto *window = new mf::TfrMain(mfb::foldersIn(appDir.path()));
+        auto *window = new mf::MainWindow(mfb::foldersIn(appDir.path()));
         window->show();
         QCoreApplication::processEvents();
         const qint64 before = mfb::residentBytes();

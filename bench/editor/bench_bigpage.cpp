@@ -14,7 +14,7 @@
 
 #include "editor/AccessibleTextEvents.h"
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -76,10 +76,10 @@ std::unique_ptr<QsciScintilla> bareEditor(const QString &path, bool withLexer, i
 struct Program
 {
     QTemporaryDir appDir;
-    std::unique_ptr<mf::TfrMain> window;
+    std::unique_ptr<mf::MainWindow> window;
 
     explicit Program(const QString &path, int width = 1000, bool wrap = false)
-        : window(std::make_unique<mf::TfrMain>(mfb::foldersIn(appDir.path())))
+        : window(std::make_unique<mf::MainWindow>(mfb::foldersIn(appDir.path())))
     {
         window->resize(width, 760);
         window->show();

@@ -4,7 +4,7 @@
 //   build/bench/tidy/bench_tidy
 #include "BenchSupport.h"
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/PageEncoding.h"
@@ -106,7 +106,7 @@ QString withDefaultTidy(const QTemporaryDir &dir)
 struct ShownWindow
 {
     QTemporaryDir appDir;
-    mf::TfrMain window;
+    mf::MainWindow window;
 
     explicit ShownWindow(const QString &doc) : window(mfb::foldersIn(withDefaultTidy(appDir)), {doc})
     {
@@ -116,7 +116,7 @@ struct ShownWindow
 };
 
 // Runs tidy in the window and returns once its outcome is shown.
-void runAndWait(mf::TfrMain &window)
+void runAndWait(mf::MainWindow &window)
 {
     QEventLoop wait;
     QObject::connect(window.tidy(), &mf::TidyController::finished, &wait, &QEventLoop::quit);
@@ -125,7 +125,7 @@ void runAndWait(mf::TfrMain &window)
         wait.exec();
 }
 
-bool hadErrors(const mf::TfrMain &window, benchmark::State &state)
+bool hadErrors(const mf::MainWindow &window, benchmark::State &state)
 {
     const auto *messages = window.VTmsg->messages();
     if (messages->rowCount() == 0 || messages->entry(0).Kind == mf::mkErrorSummary
@@ -142,7 +142,7 @@ void BM_RunTidyInWindow(benchmark::State &state)
 {
     const QString doc = tidyDocument(state.range(0));
     ShownWindow shown(doc);
-    mf::TfrMain &window = shown.window;
+    mf::MainWindow &window = shown.window;
     for (auto _ : state) {
         runAndWait(window);
         QCoreApplication::processEvents();
@@ -187,7 +187,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
 {
     const QString doc = tidyDocument(BigDoc);
     ShownWindow shown(doc);
-    mf::TfrMain &window = shown.window;
+    mf::MainWindow &window = shown.window;
     QWidget *viewport = window.Editor->viewport();
     PaintWatch watch;
     viewport->installEventFilter(&watch);
@@ -263,7 +263,7 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
 {
     const QString doc = tidyDocument(BigDoc);
     ShownWindow shown(doc);
-    mf::TfrMain &window = shown.window;
+    mf::MainWindow &window = shown.window;
     double stopMs = 0;
     bool restored = false;
     for (auto _ : state) {

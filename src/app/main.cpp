@@ -5,7 +5,7 @@
 #include "main/MarrowfaneApplication.h"
 #include "main/DocumentWindows.h"
 #include "main/StartupRecovery.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "tidy/TidyVersion.h"
 
 #include <QCoreApplication>

@@ -15,24 +15,25 @@ namespace mf {
 namespace {
 
 using Sci = QsciScintillaBase;
-using namespace EditorCommand;
+using enum EditorCommand;
+using CaseChange = EditorCommandRunner::CaseChange;
 
 // One character changed in case; a change that would not fit the document's
 // encoding (one byte per character) or would change the length keeps it.
-QString changedCase(const QString &text, int command, bool latin1)
+QString changedCase(const QString &text, CaseChange change, bool latin1)
 {
     QString out;
     out.reserve(text.size());
     bool wordStart = true;
     for (const QChar c : text) {
         QString to;
-        switch (command) {
-        case ecUpperCase: case ecUpperCaseBlock: to = QString(c).toUpper(); break;
-        case ecLowerCase: case ecLowerCaseBlock: to = QString(c).toLower(); break;
-        case ecToggleCase: case ecToggleCaseBlock:
+        switch (change) {
+        case CaseChange::Upper: to = QString(c).toUpper(); break;
+        case CaseChange::Lower: to = QString(c).toLower(); break;
+        case CaseChange::Toggle:
             to = c.isUpper() ? QString(c).toLower() : c.isLower() ? QString(c).toUpper() : QString(c);
             break;
-        default: // title case: each word's first letter upper, the rest lower
+        case CaseChange::Title: // each word's first letter upper, the rest lower
             to = wordStart ? QString(c).toUpper() : QString(c).toLower();
             break;
         }
@@ -354,7 +355,7 @@ void EditorCommandRunner::commentBlock()
     send(Sci::SCI_SETSEL, start, start + replaced.size());
 }
 
-void EditorCommandRunner::changeCase(int command, bool block)
+void EditorCommandRunner::changeCase(CaseChange change, bool block)
 {
     long start = send(Sci::SCI_GETSELECTIONSTART);
     long end = send(Sci::SCI_GETSELECTIONEND);
@@ -368,7 +369,7 @@ void EditorCommandRunner::changeCase(int command, bool block)
     const char *bytes = reinterpret_cast<const char *>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
     const bool utf8 = m_editor.isUtf8();
     const QString text = utf8 ? QString::fromUtf8(bytes, end - start) : QString::fromLatin1(bytes, end - start);
-    const QString changed = changedCase(text, command, !utf8);
+    const QString changed = changedCase(text, change, !utf8);
     if (changed == text)
         return;
     const QByteArray out = utf8 ? changed.toUtf8() : changed.toLatin1();
@@ -382,52 +383,64 @@ void EditorCommandRunner::changeCase(int command, bool block)
     send(Sci::SCI_SETSEL, keep(anchor), keep(at));
 }
 
-void EditorCommandRunner::bookmark(int command)
+void EditorCommandRunner::bookmark(int index, bool set)
 {
     if (!m_bookmarksEnabled)
         return;
     EditorBookmarks &bookmarks = m_editor.bookmarks();
-    if (command >= ecSetMarker0)
-        bookmarks.toggle(command - ecSetMarker0);
+    if (set)
+        bookmarks.toggle(index);
     else
-        bookmarks.jump(command - ecGotoMarker0);
+        bookmarks.jump(index);
 }
 
-void EditorCommandRunner::run(int command)
+void EditorCommandRunner::run(int number)
 {
-    const bool select = command > ecSelection && command <= ecSelGotoXY;
-    const int base = select ? command - ecSelection : command;
-    const bool keepX = m_options.has(EditorOption::eoKeepCaretX);
-    switch (base) {
-    case ecLeft: move(Sci::SCI_CHARLEFT, Sci::SCI_CHARLEFTEXTEND, select); return;
-    case ecRight: move(Sci::SCI_CHARRIGHT, Sci::SCI_CHARRIGHTEXTEND, select); return;
-    case ecUp:
-    case ecDown:
+    // Numbers the table lacks (user commands among them) do nothing.
+    if (const auto command = EditorCommands::command(number))
+        run(*command);
+}
+
+void EditorCommandRunner::run(EditorCommand command)
+{
+    const bool select = number(command) > SelectingOffset && command <= ecSelGotoXY;
+    const int goTo = number(command) - number(ecGotoMarker0);
+    const int set = number(command) - number(ecSetMarker0);
+    switch (command) {
+    case ecLeft: case ecSelLeft: move(Sci::SCI_CHARLEFT, Sci::SCI_CHARLEFTEXTEND, select); return;
+    case ecRight: case ecSelRight: move(Sci::SCI_CHARRIGHT, Sci::SCI_CHARRIGHTEXTEND, select); return;
+    case ecUp: case ecSelUp: case ecDown: case ecSelDown:
         // Without "Maintain caret column" the column of the line left is the one kept.
-        if (!keepX)
+        if (!m_options.has(EditorOption::eoKeepCaretX))
             send(Sci::SCI_CHOOSECARETX);
-        if (base == ecUp)
+        if (command == ecUp || command == ecSelUp)
             move(Sci::SCI_LINEUP, Sci::SCI_LINEUPEXTEND, select);
         else
             move(Sci::SCI_LINEDOWN, Sci::SCI_LINEDOWNEXTEND, select);
         return;
-    case ecWordLeft: move(Sci::SCI_WORDLEFT, Sci::SCI_WORDLEFTEXTEND, select); return;
-    case ecWordRight: move(Sci::SCI_WORDRIGHT, Sci::SCI_WORDRIGHTEXTEND, select); return;
-    case ecLineStart: selectWith(select, [&] { lineStart(); }); send(Sci::SCI_CHOOSECARETX); return;
-    case ecLineEnd: selectWith(select, [&] { lineEnd(); }); send(Sci::SCI_CHOOSECARETX); return;
-    case ecPageUp: page(false, select); return;
-    case ecPageDown: page(true, select); return;
-    case ecPageLeft: pageSideways(false, select); return;
-    case ecPageRight: pageSideways(true, select); return;
-    case ecPageTop: pageEdge(false, select); return;
-    case ecPageBottom: pageEdge(true, select); return;
-    case ecEditorTop: move(Sci::SCI_DOCUMENTSTART, Sci::SCI_DOCUMENTSTARTEXTEND, select); return;
-    case ecEditorBottom: move(Sci::SCI_DOCUMENTEND, Sci::SCI_DOCUMENTENDEXTEND, select); return;
-    case ecGotoXY: gotoMouse(select); return;
-    default: break;
-    }
-
-    switch (command) {
+    case ecWordLeft: case ecSelWordLeft: move(Sci::SCI_WORDLEFT, Sci::SCI_WORDLEFTEXTEND, select); return;
+    case ecWordRight: case ecSelWordRight: move(Sci::SCI_WORDRIGHT, Sci::SCI_WORDRIGHTEXTEND, select); return;
+    case ecLineStart: case ecSelLineStart:
+        selectWith(select, [&] { lineStart(); });
+        send(Sci::SCI_CHOOSECARETX);
+        return;
+    case ecLineEnd: case ecSelLineEnd:
+        selectWith(select, [&] { lineEnd(); });
+        send(Sci::SCI_CHOOSECARETX);
+        return;
+    case ecPageUp: case ecSelPageUp: page(false, select); return;
+    case ecPageDown: case ecSelPageDown: page(true, select); return;
+    case ecPageLeft: case ecSelPageLeft: pageSideways(false, select); return;
+    case ecPageRight: case ecSelPageRight: pageSideways(true, select); return;
+    case ecPageTop: case ecSelPageTop: pageEdge(false, select); return;
+    case ecPageBottom: case ecSelPageBottom: pageEdge(true, select); return;
+    case ecEditorTop: case ecSelEditorTop:
+        move(Sci::SCI_DOCUMENTSTART, Sci::SCI_DOCUMENTSTARTEXTEND, select);
+        return;
+    case ecEditorBottom: case ecSelEditorBottom:
+        move(Sci::SCI_DOCUMENTEND, Sci::SCI_DOCUMENTENDEXTEND, select);
+        return;
+    case ecGotoXY: case ecSelGotoXY: gotoMouse(select); return;
     case ecSelectAll: send(Sci::SCI_SELECTALL); return;
     case ecDeleteLastChar: send(Sci::SCI_DELETEBACK); return;
     case ecDeleteChar: send(Sci::SCI_CLEAR); return;
@@ -457,9 +470,10 @@ void EditorCommandRunner::run(int command)
     case ecScrollDown: send(Sci::SCI_LINESCROLL, 0, 1); return;
     case ecScrollLeft: send(Sci::SCI_LINESCROLL, static_cast<unsigned long>(-1L), 0); return;
     case ecScrollRight: send(Sci::SCI_LINESCROLL, 1, 0); return;
-    case ecInsertMode: send(Sci::SCI_SETOVERTYPE, 0); break;
-    case ecOverwriteMode: send(Sci::SCI_SETOVERTYPE, 1); break;
-    case ecToggleMode: send(Sci::SCI_EDITTOGGLEOVERTYPE); break;
+    // The caret's shape follows the mode.
+    case ecInsertMode: send(Sci::SCI_SETOVERTYPE, 0); m_editor.caretPainter().sync(); return;
+    case ecOverwriteMode: send(Sci::SCI_SETOVERTYPE, 1); m_editor.caretPainter().sync(); return;
+    case ecToggleMode: send(Sci::SCI_EDITTOGGLEOVERTYPE); m_editor.caretPainter().sync(); return;
     case ecBlockIndent: blockIndent(true); return;
     case ecBlockUnindent: blockIndent(false); return;
     case ecTab: tab(); return;
@@ -469,21 +483,26 @@ void EditorCommandRunner::run(int command)
     case ecNormalSelect: m_selectionMode = SelectionMode::Normal; return;
     case ecColumnSelect: m_selectionMode = SelectionMode::Column; return;
     case ecLineSelect: m_selectionMode = SelectionMode::Line; return;
-    case ecUpperCase: case ecLowerCase: case ecToggleCase: case ecTitleCase:
-        changeCase(command, false);
+    case ecUpperCase: changeCase(CaseChange::Upper, false); return;
+    case ecLowerCase: changeCase(CaseChange::Lower, false); return;
+    case ecToggleCase: changeCase(CaseChange::Toggle, false); return;
+    case ecTitleCase: changeCase(CaseChange::Title, false); return;
+    case ecUpperCaseBlock: changeCase(CaseChange::Upper, true); return;
+    case ecLowerCaseBlock: changeCase(CaseChange::Lower, true); return;
+    case ecToggleCaseBlock: changeCase(CaseChange::Toggle, true); return;
+    case ecGotoMarker0: case ecGotoMarker1: case ecGotoMarker2: case ecGotoMarker3: case ecGotoMarker4:
+    case ecGotoMarker5: case ecGotoMarker6: case ecGotoMarker7: case ecGotoMarker8: case ecGotoMarker9:
+        bookmark(goTo, false);
         return;
-    case ecUpperCaseBlock: case ecLowerCaseBlock: case ecToggleCaseBlock:
-        changeCase(command, true);
+    case ecSetMarker0: case ecSetMarker1: case ecSetMarker2: case ecSetMarker3: case ecSetMarker4:
+    case ecSetMarker5: case ecSetMarker6: case ecSetMarker7: case ecSetMarker8: case ecSetMarker9:
+        bookmark(set, true);
         return;
-    default:
-        if ((command >= ecGotoMarker0 && command <= ecGotoMarker9)
-            || (command >= ecSetMarker0 && command <= ecSetMarker9))
-            bookmark(command);
-        // ecNone, typed text, context help, completion and user commands: nothing.
+    // Typed text is Scintilla's; help, completion and the program's own commands have no action here.
+    case ecNone: case ecChar: case ecImeStr: case ecString: case ecContextHelp: case ecAutoCompletion:
+    case ecUserFirst:
         return;
     }
-    // The caret's shape follows the mode.
-    m_editor.caretPainter().sync();
 }
 
 } // namespace mf

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/EditorCommands.h"
 #include "settings/EditorProperties.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ class EditorCommandRunner
 {
 public:
     enum class SelectionMode { Normal, Column, Line };
+    enum class CaseChange { Upper, Lower, Toggle, Title };
 
     explicit EditorCommandRunner(CodeEditor &editor) : m_editor(editor) {}
 
@@ -27,8 +29,9 @@ public:
     void setBookmarksEnabled(bool on) { m_bookmarksEnabled = on; }
     SelectionMode selectionMode() const { return m_selectionMode; }
 
-    // Runs an editor command by its number.
-    void run(int command);
+    // Runs an editor command by its stored number.
+    void run(int number);
+    void run(EditorCommand command);
 
 private:
     long send(unsigned int message, unsigned long w = 0, long l = 0) const;
@@ -57,8 +60,8 @@ private:
     void shiftTab();
     void matchBracket();
     void commentBlock();
-    void changeCase(int command, bool block);
-    void bookmark(int command);
+    void changeCase(CaseChange change, bool block);
+    void bookmark(int index, bool set);
 
     CodeEditor &m_editor;
     EditorOptions m_options = EditorProperties::defaultOptions();

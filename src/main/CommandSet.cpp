@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
@@ -16,21 +17,21 @@ CommandSet::CommandSet(QMainWindow *window, Handler handler) : QObject(window), 
     build(window);
 }
 
-QIcon CommandSet::iconFor(const QString &name)
+QIcon CommandSet::iconFor(CommandId id)
 {
-    struct Pic { const char *command; const char *theme; QStyle::StandardPixmap fallback; };
+    struct Pic { CommandId command; const char *theme; QStyle::StandardPixmap fallback; };
     static const Pic pics[] = {
-        {"FileOpen", "document-open", QStyle::SP_DialogOpenButton},
-        {"RunTidy1", "tools-check-spelling", QStyle::SP_DialogApplyButton},
-        {"CheckTidy1", "dialog-information", QStyle::SP_MessageBoxInformation},
-        {"FileSave", "document-save", QStyle::SP_DialogSaveButton},
-        {"FileSaveAs", "document-save-as", QStyle::SP_DriveFDIcon},
-        {"Find1", "edit-find", QStyle::SP_FileDialogContentsView},
-        {"acBatch", "folder", QStyle::SP_DirIcon},
-        {"ViewInBrowser1", "internet-web-browser", QStyle::SP_ComputerIcon},
+        {CommandId::FileOpen, "document-open", QStyle::SP_DialogOpenButton},
+        {CommandId::RunTidy1, "tools-check-spelling", QStyle::SP_DialogApplyButton},
+        {CommandId::CheckTidy1, "dialog-information", QStyle::SP_MessageBoxInformation},
+        {CommandId::FileSave, "document-save", QStyle::SP_DialogSaveButton},
+        {CommandId::FileSaveAs, "document-save-as", QStyle::SP_DriveFDIcon},
+        {CommandId::Find1, "edit-find", QStyle::SP_FileDialogContentsView},
+        {CommandId::acBatch, "folder", QStyle::SP_DirIcon},
+        {CommandId::ViewInBrowser1, "internet-web-browser", QStyle::SP_ComputerIcon},
     };
     for (const Pic &p : pics)
-        if (name == QLatin1String(p.command))
+        if (id == p.command)
             return QIcon::fromTheme(QLatin1String(p.theme), qApp->style()->standardIcon(p.fallback));
     return {};
 }
@@ -53,14 +54,13 @@ void CommandSet::build(QMainWindow *window)
             keys << QKeySequence(spec.key2, QKeySequence::PortableText);
         command->setShortcuts(keys);
         command->setShortcutContext(Qt::WindowShortcut);
-        command->setIcon(iconFor(spec.name));
+        command->setIcon(iconFor(spec.id));
         if (!spec.toolbarCaption.isEmpty())
             command->setIconText(spec.toolbarCaption);
-        const QString name = spec.name;
         const CommandId id = spec.id;
         connect(command, &QAction::triggered, this, [this, id] { m_handler(id); });
         window->addAction(command);
-        m_commands.insert(name, command);
+        m_commands.at(std::size_t(id)) = command;
 
         QAction *item = command;
         if (!spec.ownRule && (!spec.menuCaption.isEmpty() || !spec.toolbarCaption.isEmpty())) {
@@ -76,28 +76,20 @@ void CommandSet::build(QMainWindow *window)
                 item->setIconText(spec.toolbarCaption);
             connect(item, &QAction::triggered, this, [this, id] { m_handler(id); });
         }
-        m_items.insert(name, item);
+        item->setCheckable(spec.checkable);
+        m_items.at(std::size_t(id)) = item;
     }
 
     QMenuBar *bar = window->menuBar();
     for (const CommandTable::MenuLayout &layout : CommandTable::menuBar()) {
         if (layout.caption.isEmpty()) { // a command that is an item of the bar itself
-            bar->addAction(m_items.value(layout.name));
+            addEntries(bar, layout.entries);
             continue;
         }
         QMenu *menu = bar->addMenu(layout.caption);
         menu->setObjectName(layout.name);
         m_menus.insert(layout.name, menu);
-        for (const QString &entry : layout.entries) {
-            if (entry == QLatin1String("-")) {
-                menu->addSeparator();
-            } else if (entry == QLatin1String("@recent")) {
-                m_recentMenu = menu->addMenu(QStringLiteral("R&ecent files"));
-                m_recentMenu->setObjectName(QStringLiteral("mnRecentFiles"));
-            } else {
-                menu->addAction(m_items.value(entry));
-            }
-        }
+        addEntries(menu, layout.entries);
     }
 
     m_toolbar = new QToolBar(QStringLiteral("Toolbar"), window);
@@ -109,21 +101,47 @@ void CommandSet::build(QMainWindow *window)
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->toggleViewAction()->setVisible(false);
     window->addToolBar(Qt::TopToolBarArea, m_toolbar);
-    for (const QString &entry : CommandTable::toolbar()) {
-        if (entry == QLatin1String("-"))
-            m_toolbar->addSeparator();
-        else
-            m_toolbar->addAction(m_items.value(entry));
-    }
-    for (const char *name : {"mnToolbar", "Wordwrap1"})
-        if (QAction *checkItem = m_items.value(QLatin1String(name)))
-            checkItem->setCheckable(true);
+    addEntries(m_toolbar, CommandTable::toolbar());
 }
 
-void CommandSet::setItemEnabled(const QString &name, bool enabled)
+void CommandSet::addEntries(QWidget *to, const QList<LayoutEntry> &entries)
 {
-    if (QAction *item = m_items.value(name))
-        item->setEnabled(enabled);
+    for (const LayoutEntry &entry : entries) {
+        switch (entry.kind) {
+        case LayoutEntry::Kind::Command:
+            to->addAction(item(entry.id));
+            break;
+        case LayoutEntry::Kind::Separator:
+            if (auto *menu = qobject_cast<QMenu *>(to))
+                menu->addSeparator();
+            else if (auto *bar = qobject_cast<QToolBar *>(to))
+                bar->addSeparator();
+            break;
+        case LayoutEntry::Kind::RecentFiles:
+            if (auto *menu = qobject_cast<QMenu *>(to)) {
+                m_recentMenu = menu->addMenu(QStringLiteral("R&ecent files"));
+                m_recentMenu->setObjectName(QStringLiteral("mnRecentFiles"));
+            }
+            break;
+        }
+    }
+}
+
+QAction *CommandSet::command(const QString &name) const
+{
+    const CommandSpec *spec = CommandTable::find(name);
+    return spec ? command(spec->id) : nullptr;
+}
+
+QAction *CommandSet::item(const QString &name) const
+{
+    const CommandSpec *spec = CommandTable::find(name);
+    return spec ? item(spec->id) : nullptr;
+}
+
+void CommandSet::setItemEnabled(CommandId id, bool enabled)
+{
+    item(id)->setEnabled(enabled);
 }
 
 } // namespace mf

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -28,25 +29,27 @@ public:
 
     CommandSet(QMainWindow *window, Handler handler);
 
-    QAction *command(const QString &name) const { return m_commands.value(name); }
-    QAction *item(const QString &name) const { return m_items.value(name); }
-    QAction *command(CommandId id) const { return command(CommandTable::spec(id).name); }
-    QAction *item(CommandId id) const { return item(CommandTable::spec(id).name); }
+    QAction *command(CommandId id) const { return m_commands.at(std::size_t(id)); }
+    QAction *item(CommandId id) const { return m_items.at(std::size_t(id)); }
+    // By action name ("FileOpen"), for the tests and tools that name commands;
+    // null for a name the table lacks.
+    QAction *command(const QString &name) const;
+    QAction *item(const QString &name) const;
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
     QMenu *recentMenu() const { return m_recentMenu; }
     QToolBar *toolbar() const { return m_toolbar; }
 
     // Enables a command's item (its menu item and toolbar button).
-    void setItemEnabled(const QString &name, bool enabled);
-    void setItemEnabled(CommandId id, bool enabled) { setItemEnabled(CommandTable::spec(id).name, enabled); }
+    void setItemEnabled(CommandId id, bool enabled);
 
 private:
     void build(QMainWindow *window);
-    static QIcon iconFor(const QString &name);
+    static QIcon iconFor(CommandId id);
+    void addEntries(QWidget *to, const QList<LayoutEntry> &entries);
 
     Handler m_handler;
-    QHash<QString, QAction *> m_commands;
-    QHash<QString, QAction *> m_items;
+    std::array<QAction *, CommandCount> m_commands{};
+    std::array<QAction *, CommandCount> m_items{};
     QHash<QString, QMenu *> m_menus;
     QMenu *m_recentMenu = nullptr;
     QToolBar *m_toolbar = nullptr;

@@ -19,14 +19,14 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::EditCopy1, "EditCopy1", "C&opy", {}, "Ctrl+C", {}, false},
         {CommandId::EditPaste1, "EditPaste1", "&Paste", {}, "Ctrl+V", {}, false},
         {CommandId::EditSelectAll1, "EditSelectAll1", "Select &All", {}, "Ctrl+A", {}, false},
-        {CommandId::Wordwrap1, "Wordwrap1", "&Wordwrap", {}, "Ctrl+W", {}, false},
+        {CommandId::Wordwrap1, "Wordwrap1", "&Wordwrap", {}, "Ctrl+W", {}, false, true},
         {CommandId::Find1, "Find1", "&Find...", "Find...", "Ctrl+F", {}, true},
         {CommandId::Replace1, "Replace1", "&Replace...", {}, "Ctrl+H", {}, true},
         {CommandId::FindNext1, "FindNext1", {}, {}, "F3", {}, false},
         {CommandId::FindPrev1, "FindPrev1", {}, {}, "Ctrl+F3", {}, false},
         {CommandId::ViewInBrowser1, "ViewInBrowser1", "&View in browser", "View in browser", "Ctrl+F12", {}, false},
         {CommandId::mnEdOptions, "mnEdOptions", "&Editor options...", {}, {}, {}, false},
-        {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false},
+        {CommandId::mnToolbar, "mnToolbar", "&Toolbar", {}, {}, {}, false, true},
         {CommandId::TBXItem1, "TBXItem1", "&About", {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
         {CommandId::PrevMessage1, "PrevMessage1", {}, {}, "Shift+F8", {}, false},
@@ -78,24 +78,30 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     return false;
 }
 
+namespace {
+using enum CommandId;
+constexpr LayoutEntry Separator{LayoutEntry::Kind::Separator};
+constexpr LayoutEntry RecentFiles{LayoutEntry::Kind::RecentFiles};
+} // namespace
+
 const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
 {
     static const QList<MenuLayout> menus = {
         {"mnFile", "&File",
-         {"FileOpen", "RunTidy1", "CheckTidy1", "acBatch", "FileSave", "FileSaveAs", "Close1", "@recent", "-", "FileExit"}},
+         {FileOpen, RunTidy1, CheckTidy1, acBatch, FileSave, FileSaveAs, Close1, RecentFiles, Separator, FileExit}},
         {"mnEdit", "&Edit",
-         {"EditUndo1", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "Wordwrap1", "-",
-          "Find1", "Replace1"}},
-        {"mnView", "&View", {"ViewInBrowser1", "mnEdOptions", "-", "mnToolbar"}},
-        {"TBXItem1", {}, {}},
+         {EditUndo1, EditCut1, EditCopy1, EditPaste1, Separator, EditSelectAll1, Wordwrap1, Separator, Find1,
+          Replace1}},
+        {"mnView", "&View", {ViewInBrowser1, mnEdOptions, Separator, mnToolbar}},
+        {"TBXItem1", {}, {TBXItem1}},
     };
     return menus;
 }
 
-const QStringList &CommandTable::toolbar()
+const QList<LayoutEntry> &CommandTable::toolbar()
 {
-    static const QStringList buttons = {"FileOpen", "RunTidy1", "CheckTidy1", "-", "FileSave", "FileSaveAs", "-",
-                                        "Find1", "acBatch", "ViewInBrowser1"};
+    static const QList<LayoutEntry> buttons = {FileOpen, RunTidy1, CheckTidy1, Separator, FileSave, FileSaveAs,
+                                               Separator, Find1, acBatch, ViewInBrowser1};
     return buttons;
 }
 

@@ -45,11 +45,23 @@ struct CommandSpec
     QString key;            // portable key text ("Ctrl+O"), empty: none
     QString key2;           // second key, not shown in the menu; empty: none
     bool ownRule = false;   // its own enable rule also disables its keys
+    bool checkable = false; // its item shows a check mark (a setting that is on or off)
+};
+
+// One entry of a menu or of the toolbar: a command's item, a separator or the
+// recent-files submenu.
+struct LayoutEntry
+{
+    enum class Kind { Command, Separator, RecentFiles };
+    Kind kind = Kind::Command;
+    CommandId id = CommandId::FileOpen; // for a command
+
+    constexpr LayoutEntry(CommandId command) : id(command) {} // so layouts list commands plainly
+    constexpr explicit LayoutEntry(Kind k) : kind(k) {}
+    constexpr bool isCommand() const { return kind == Kind::Command; }
 };
 
 // The command set of the main window and the layout of its channels.
-// A layout entry is a command name, "-" for a separator or "@recent" for the
-// recent-files submenu.
 class CommandTable
 {
 public:
@@ -64,11 +76,11 @@ public:
     struct MenuLayout
     {
         QString name;    // menu object name, e.g. "mnFile"
-        QString caption; // "&File"; a menu of one command (About) has no entries
-        QStringList entries;
+        QString caption; // "&File"; empty for a command that is an item of the bar itself (About)
+        QList<LayoutEntry> entries; // for such a command, that command alone
     };
     static const QList<MenuLayout> &menuBar();
-    static const QStringList &toolbar();
+    static const QList<LayoutEntry> &toolbar();
 };
 
 } // namespace mf

@@ -4,7 +4,7 @@
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageListModel.h"
@@ -29,7 +29,7 @@ bool samePath(const QString &a, const QString &b)
 
 } // namespace
 
-DiskChanges::DiskChanges(TfrMain &window) : QObject(&window), m_window(window), m_note(new QLabel(&window))
+DiskChanges::DiskChanges(MainWindow &window) : QObject(&window), m_window(window), m_note(new QLabel(&window))
 {
     m_note->setObjectName(QStringLiteral("FileNotePanel"));
     m_window.statusBar()->addPermanentWidget(m_note);

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace mf {
 
-class TfrMain;
+class MainWindow;
 
 // What the main window does when another program changes the open document's
 // file: an unmodified document is reloaded at once, keeping the caret line
@@ -20,7 +20,7 @@ class DiskChanges : public QObject
 {
     Q_OBJECT
 public:
-    explicit DiskChanges(TfrMain &window);
+    explicit DiskChanges(MainWindow &window);
 
     // The editor's text now comes from or went to path (a load or a save);
     // the note goes.
@@ -43,7 +43,7 @@ private:
     // The editor's text replaced by the file's, keeping the caret line and the top line.
     void reload();
 
-    TfrMain &m_window;
+    MainWindow &m_window;
     FileWatch m_watch;
     QLabel *m_note;
     bool m_asking = false;

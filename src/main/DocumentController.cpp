@@ -9,7 +9,7 @@
 #include "editor/TextFile.h"
 #include "main/CommandSet.h"
 #include "main/DiskChanges.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "tidy/MessageList.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@
 
 namespace mf {
 
-DocumentController::DocumentController(TfrMain &window, QString workFolder)
+DocumentController::DocumentController(MainWindow &window, QString workFolder)
     : QObject(&window), m_window(window), m_workFolder(std::move(workFolder)),
       m_diskChanges(new DiskChanges(window))
 {

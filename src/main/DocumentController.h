@@ -12,7 +12,7 @@ namespace mf {
 
 class DiskChanges;
 class SchemeLexer;
-class TfrMain;
+class MainWindow;
 
 // The main window's document commands: loading, the save question, Save,
 // Save As, Close, the recent-files menu, View in browser and the preview copy.
@@ -24,7 +24,7 @@ class DocumentController : public QObject
 public:
     // workFolder: the program's per-user working folder, where the preview of
     // a document without a name goes.
-    explicit DocumentController(TfrMain &window, QString workFolder = defaultWorkFolder());
+    explicit DocumentController(MainWindow &window, QString workFolder = defaultWorkFolder());
     ~DocumentController() override;
 
     void LoadDocument(const QString &path);
@@ -73,7 +73,7 @@ private:
     void dropPrivatePreview();
     QString privatePreviewPath();
 
-    TfrMain &m_window;
+    MainWindow &m_window;
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     DiskChanges *m_diskChanges;

@@ -2,13 +2,13 @@
 
 namespace mf {
 
-std::vector<std::unique_ptr<TfrMain>> openDocumentWindows(const Folders &folders, const QStringList &documents)
+std::vector<std::unique_ptr<MainWindow>> openDocumentWindows(const Folders &folders, const QStringList &documents)
 {
-    std::vector<std::unique_ptr<TfrMain>> windows;
+    std::vector<std::unique_ptr<MainWindow>> windows;
     if (documents.isEmpty())
-        windows.push_back(std::make_unique<TfrMain>(folders));
+        windows.push_back(std::make_unique<MainWindow>(folders));
     for (const QString &document : documents)
-        windows.push_back(std::make_unique<TfrMain>(folders, QStringList{document}));
+        windows.push_back(std::make_unique<MainWindow>(folders, QStringList{document}));
     return windows;
 }
 

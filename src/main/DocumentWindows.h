@@ -1,6 +1,6 @@
 #pragma once
 #include "common/Folders.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 
 #include <QStringList>
 #include <memory>
@@ -11,6 +11,6 @@ namespace mf {
 // The main windows a start opens: one for each document named on the command
 // line, in order, or one window without a document when none is named. Each
 // window reads the settings at its start and shares the recent-files list.
-std::vector<std::unique_ptr<TfrMain>> openDocumentWindows(const Folders &folders, const QStringList &documents);
+std::vector<std::unique_ptr<MainWindow>> openDocumentWindows(const Folders &folders, const QStringList &documents);
 
 } // namespace mf

@@ -3,7 +3,7 @@
 #include "editor/CodeEditor.h"
 #include "editor/TextReplacement.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/MessageList.h"
 
@@ -23,9 +23,9 @@ namespace {
 class MainTidyView : public TidyView
 {
 public:
-    explicit MainTidyView(TfrMain &window) : m_window(window) {}
+    explicit MainTidyView(MainWindow &window) : m_window(window) {}
     void clearMessages() override { m_window.VTmsg->messages()->clear(); }
-    void addMessages(const TMsgList &entries) override { m_window.VTmsg->messages()->append(entries); }
+    void addMessages(const TidyMessageList &entries) override { m_window.VTmsg->messages()->append(entries); }
     void setTidyStatus(const QString &text) override { m_window.statusPanel(2)->setText(text); }
     void replaceText(const QString &path, ReplaceDone done) override
     {
@@ -65,13 +65,13 @@ public:
     }
 
 private:
-    TfrMain &m_window;
+    MainWindow &m_window;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
 };
 
 } // namespace
 
-TidyController::TidyController(TfrMain &window)
+TidyController::TidyController(MainWindow &window)
     : QObject(&window), m_window(window), m_view(std::make_unique<MainTidyView>(window))
 {
     m_run = new BackgroundTidyRun(window.folders(), *m_view, this);

@@ -11,7 +11,7 @@ namespace mf {
 
 class BackgroundTidyRun;
 class CommandSet;
-class TfrMain;
+class MainWindow;
 class TidyView;
 
 // "Run tidy" in the main window: the passes run in the background while the
@@ -27,7 +27,7 @@ class TidyController : public QObject
 public:
     static const QString RunningText; // status panel 2 during a run
 
-    explicit TidyController(TfrMain &window);
+    explicit TidyController(MainWindow &window);
     ~TidyController() override;
 
     bool isRunning() const;
@@ -53,7 +53,7 @@ private:
     void setRunning(bool running);
     void onFinished();
 
-    TfrMain &m_window;
+    MainWindow &m_window;
     std::unique_ptr<TidyView> m_view;
     BackgroundTidyRun *m_run = nullptr;
     QString m_statusBefore;

@@ -3,9 +3,9 @@
 #include "editor/CodeEditor.h"
 #include "common/ErrorBox.h"
 #include "search/EditorTextBuffer.h"
-#include "search/SearchSettings.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/SearchOptions.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,11 +13,11 @@
 
 namespace mf {
 
+SearchController::~SearchController() = default;
+
 SearchController::SearchController(QWidget *window, CodeEditor *editor)
     : QObject(window), m_window(window), m_editor(editor)
 {
-    if (!ConfirmReplaceDialog)
-        TConfirmReplaceDialog::create();
     connect(m_editor, &CodeEditor::keyPressed, this, [this](int key) {
         ErrorBox::guard(m_window, [&] { EditorKeyDown(key); });
     });
@@ -25,20 +25,20 @@ SearchController::SearchController(QWidget *window, CodeEditor *editor)
 
 bool SearchController::Find1Enabled() const
 {
-    return !SearchSettings.SearchText.isEmpty() || !m_editor->isTextEmpty();
+    return !m_options.SearchText.isEmpty() || !m_editor->isTextEmpty();
 }
 
 bool SearchController::Replace1Enabled() const
 {
-    return !SearchSettings.SearchText.isEmpty() || (!m_editor->isTextEmpty() && !m_editor->isReadOnly());
+    return !m_options.SearchText.isEmpty() || (!m_editor->isTextEmpty() && !m_editor->isReadOnly());
 }
 
 void SearchController::RunSearchDialog(bool replace)
 {
-    std::unique_ptr<TTextSearchDialog> dialog(replace ? new TTextReplaceDialog(m_window)
-                                                      : new TTextSearchDialog(m_window));
-    auto *replaceDialog = replace ? static_cast<TTextReplaceDialog *>(dialog.get()) : nullptr;
-    TSearchSettings &s = SearchSettings;
+    std::unique_ptr<FindDialog> dialog(replace ? new ReplaceDialog(m_window)
+                                                      : new FindDialog(m_window));
+    auto *replaceDialog = replace ? static_cast<ReplaceDialog *>(dialog.get()) : nullptr;
+    SearchOptions &s = m_options;
     dialog->setBackwards(s.Backwards);
     dialog->setCaseSensitive(s.CaseSensitive);
     dialog->setFromCaret(s.FromCaret);
@@ -77,7 +77,7 @@ void SearchController::RunSearchDialog(bool replace)
 
 void SearchController::ExecuteSearch(bool replace, bool backwards)
 {
-    const TSearchSettings &s = SearchSettings;
+    const SearchOptions &s = m_options;
     const quint8 options = searchOptionsFor(s, replace, backwards, NextSearchFromCaret);
     SearchEngine &engine = s.RegularExpression ? static_cast<SearchEngine &>(SynEditRegexSearch) : SynEditSearch;
     EditorTextBuffer text(m_editor);
@@ -89,10 +89,10 @@ void SearchController::ExecuteSearch(bool replace, bool backwards)
         const qint64 caret = (options & ssoBackwards) ? text.selectionStart() : text.selectionEnd();
         text.setSelection(caret, caret);
     }
-    delete ConfirmReplaceDialog; // clears the reference as it goes
+    m_confirm.reset(); // the next question makes a new one
 }
 
-TSynReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &question)
+ReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &question)
 {
     if (question.search == question.replace)
         return raSkip;
@@ -107,15 +107,18 @@ TSynReplaceAction SearchController::EditorReplaceText(const ReplaceQuestion &que
     const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT,
                                                        static_cast<unsigned long>(question.line - 1)));
 
-    if (!ConfirmReplaceDialog)
-        TConfirmReplaceDialog::create();
-    ConfirmReplaceDialog->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
-    switch (ConfirmReplaceDialog->exec()) {
-    case TConfirmReplaceDialog::Yes:
+    if (!m_confirm)
+        m_confirm = std::make_unique<ConfirmReplaceDialog>(m_lastConfirmFrame);
+    m_confirm->PrepareForMatch(area, match.x(), match.y(), match.y() + lineHeight, question.search);
+    const int answer = m_confirm->exec();
+    if (const auto frame = m_confirm->shownFrame())
+        m_lastConfirmFrame = frame;
+    switch (answer) {
+    case ConfirmReplaceDialog::Yes:
         return raReplace;
-    case TConfirmReplaceDialog::No:
+    case ConfirmReplaceDialog::No:
         return raSkip;
-    case TConfirmReplaceDialog::YesToAll:
+    case ConfirmReplaceDialog::YesToAll:
         return raReplaceAll;
     default:
         return raCancel;

@@ -1,15 +1,21 @@
 #pragma once
 #include "search/PlainSearchEngine.h"
 #include "search/RegexSearchEngine.h"
+#include "search/SearchOptions.h"
 #include "search/SearchReplace.h"
 
+#include <QMargins>
 #include <QObject>
+
+#include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace mf {
 
 class CodeEditor;
+class ConfirmReplaceDialog;
 
 // The main window's search and replace: the dialogs, the searches they start,
 // "Find next" / "Find prev", the replace question and when Find and Replace
@@ -18,9 +24,14 @@ class SearchController : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the program's replace confirmation dialog if there is none yet,
-    // and watches the editor for F3 with modifiers the commands do not take.
+    // Watches the editor for F3 with modifiers the commands do not take.
     SearchController(QWidget *window, CodeEditor *editor);
+    ~SearchController() override;
+
+    // The options and histories this window remembers.
+    SearchOptions &options() { return m_options; }
+    // The replace question being asked, or none (it lasts one search).
+    ConfirmReplaceDialog *confirmDialog() const { return m_confirm.get(); }
 
     // Where the next search starts: false covers the whole scope, true starts
     // at the caret.
@@ -37,7 +48,7 @@ public:
     // One search or replace pass with the remembered options.
     void ExecuteSearch(bool replace, bool backwards);
     // The answer to the editor's question about one match.
-    TSynReplaceAction EditorReplaceText(const ReplaceQuestion &question);
+    ReplaceAction EditorReplaceText(const ReplaceQuestion &question);
 
     bool Find1Enabled() const;
     bool Replace1Enabled() const;
@@ -52,6 +63,11 @@ private:
 
     QWidget *m_window;
     CodeEditor *m_editor;
+    SearchOptions m_options;
+    std::unique_ptr<ConfirmReplaceDialog> m_confirm;
+    // The frame the window manager gave the last question, so the next one,
+    // not framed yet when it is placed, does not cover its match.
+    std::optional<QMargins> m_lastConfirmFrame;
     PlainSearchEngine SynEditSearch;
     RegexSearchEngine SynEditRegexSearch;
 };

@@ -194,7 +194,7 @@ int SearchReplace::run(TextBuffer &text, SearchEngine &engine, const QString &se
     try {
         while (auto m = pass.next()) {
             ++found;
-            TSynReplaceAction action = raReplace;
+            ReplaceAction action = raReplace;
             if (prompt) {
                 pass.select(*m);
                 action = onReplaceText ? onReplaceText(questionFor(text, search, replace, *m)) : raReplace;

@@ -20,7 +20,7 @@ enum SearchOption : quint8 {
 };
 
 // The answer to "replace this match?".
-enum TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
+enum ReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 
 // What the replace question is about: the search and replacement texts as
 // given, the match's line and column (both from 1, the column in characters)
@@ -35,7 +35,7 @@ struct ReplaceQuestion
     qint64 end = 0;
 };
 
-using ReplaceTextHandler = std::function<TSynReplaceAction(const ReplaceQuestion &)>;
+using ReplaceTextHandler = std::function<ReplaceAction(const ReplaceQuestion &)>;
 
 // One search, or one replace pass, over a text buffer.
 //

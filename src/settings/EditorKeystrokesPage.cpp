@@ -186,7 +186,7 @@ bool EditorKeystrokesPage::updateRow(int row)
 
 bool EditorKeystrokesPage::add()
 {
-    m_keystrokes.append(KeyStroke{EditorCommand::ecNone, 0, 0});
+    m_keystrokes.append(KeyStroke{number(EditorCommand::ecNone), 0, 0});
     m_moving = true;
     new QTreeWidgetItem(KeyList);
     showRow(int(m_keystrokes.size()) - 1);
@@ -227,7 +227,7 @@ void EditorKeystrokesPage::commandBoxLeft()
 {
     if (EditorCommands::numberOfCaption(cKeyCommand->currentText()))
         return;
-    const int none = cKeyCommand->findData(int(EditorCommand::ecNone));
+    const int none = cKeyCommand->findData(number(EditorCommand::ecNone));
     cKeyCommand->setCurrentIndex(none);
     cKeyCommand->setEditText(cKeyCommand->itemText(none));
 }

@@ -16,7 +16,7 @@ int fieldValue(const QString &text, int fallback, int min, int max)
 QString commandText(int command)
 {
     if (EditorCommands::isUserCommand(command))
-        return EditorCommands::caption(EditorCommand::ecUserFirst);
+        return EditorCommands::caption(number(EditorCommand::ecUserFirst));
     const QString caption = EditorCommands::caption(command);
     return caption.isEmpty() ? QString::number(command) : caption;
 }

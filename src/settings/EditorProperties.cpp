@@ -57,8 +57,9 @@ EditorOptions EditorProperties::defaultOptions()
 
 QList<KeyStroke> EditorProperties::standardKeystrokes()
 {
-    using namespace EditorCommand;
+    using enum EditorCommand;
     using namespace ShortcutCode;
+    const auto n = [](EditorCommand c) { return number(c); };
     const auto plain = [](int vk) { return vk; };
     const auto shift = [](int vk) { return make(vk, true); };
     const auto ctrl = [](int vk) { return make(vk, false, true); };
@@ -68,73 +69,73 @@ QList<KeyStroke> EditorProperties::standardKeystrokes()
     const auto letter = [](char c) { return VkA + (c - 'A'); };
 
     QList<KeyStroke> keys{
-        {ecUp, plain(VkUp)},
-        {ecSelUp, shift(VkUp)},
-        {ecScrollUp, ctrl(VkUp)},
-        {ecDown, plain(VkDown)},
-        {ecSelDown, shift(VkDown)},
-        {ecScrollDown, ctrl(VkDown)},
-        {ecLeft, plain(VkLeft)},
-        {ecSelLeft, shift(VkLeft)},
-        {ecWordLeft, ctrl(VkLeft)},
-        {ecSelWordLeft, shiftCtrl(VkLeft)},
-        {ecRight, plain(VkRight)},
-        {ecSelRight, shift(VkRight)},
-        {ecWordRight, ctrl(VkRight)},
-        {ecSelWordRight, shiftCtrl(VkRight)},
-        {ecPageDown, plain(VkNext)},
-        {ecSelPageDown, shift(VkNext)},
-        {ecPageBottom, ctrl(VkNext)},
-        {ecSelPageBottom, shiftCtrl(VkNext)},
-        {ecPageUp, plain(VkPrior)},
-        {ecSelPageUp, shift(VkPrior)},
-        {ecPageTop, ctrl(VkPrior)},
-        {ecSelPageTop, shiftCtrl(VkPrior)},
-        {ecLineStart, plain(VkHome)},
-        {ecSelLineStart, shift(VkHome)},
-        {ecEditorTop, ctrl(VkHome)},
-        {ecSelEditorTop, shiftCtrl(VkHome)},
-        {ecLineEnd, plain(VkEnd)},
-        {ecSelLineEnd, shift(VkEnd)},
-        {ecEditorBottom, ctrl(VkEnd)},
-        {ecSelEditorBottom, shiftCtrl(VkEnd)},
-        {ecToggleMode, plain(VkInsert)},
-        {ecCopy, ctrl(VkInsert)},
-        {ecCut, shift(VkDelete)},
-        {ecPaste, shift(VkInsert)},
-        {ecDeleteChar, plain(VkDelete)},
-        {ecDeleteLastChar, plain(VkBack)},
-        {ecDeleteLastChar, shift(VkBack)},
-        {ecDeleteLastWord, ctrl(VkBack)},
-        {ecUndo, alt(VkBack)},
-        {ecRedo, shiftAlt(VkBack)},
-        {ecLineBreak, plain(VkReturn)},
-        {ecLineBreak, shift(VkReturn)},
-        {ecTab, plain(VkTab)},
-        {ecShiftTab, shift(VkTab)},
-        {ecContextHelp, ctrl(VkF1)},
-        {ecSelectAll, ctrl(letter('A'))},
-        {ecCopy, ctrl(letter('C'))},
-        {ecPaste, ctrl(letter('V'))},
-        {ecCut, ctrl(letter('X'))},
-        {ecBlockIndent, shiftCtrl(letter('I'))},
-        {ecBlockUnindent, shiftCtrl(letter('U'))},
-        {ecLineBreak, ctrl(letter('M'))},
-        {ecInsertLine, ctrl(letter('N'))},
-        {ecDeleteWord, ctrl(letter('T'))},
-        {ecDeleteLine, ctrl(letter('Y'))},
-        {ecDeleteEOL, shiftCtrl(letter('Y'))},
-        {ecUndo, ctrl(letter('Z'))},
-        {ecRedo, shiftCtrl(letter('Z'))},
+        {n(ecUp), plain(VkUp)},
+        {n(ecSelUp), shift(VkUp)},
+        {n(ecScrollUp), ctrl(VkUp)},
+        {n(ecDown), plain(VkDown)},
+        {n(ecSelDown), shift(VkDown)},
+        {n(ecScrollDown), ctrl(VkDown)},
+        {n(ecLeft), plain(VkLeft)},
+        {n(ecSelLeft), shift(VkLeft)},
+        {n(ecWordLeft), ctrl(VkLeft)},
+        {n(ecSelWordLeft), shiftCtrl(VkLeft)},
+        {n(ecRight), plain(VkRight)},
+        {n(ecSelRight), shift(VkRight)},
+        {n(ecWordRight), ctrl(VkRight)},
+        {n(ecSelWordRight), shiftCtrl(VkRight)},
+        {n(ecPageDown), plain(VkNext)},
+        {n(ecSelPageDown), shift(VkNext)},
+        {n(ecPageBottom), ctrl(VkNext)},
+        {n(ecSelPageBottom), shiftCtrl(VkNext)},
+        {n(ecPageUp), plain(VkPrior)},
+        {n(ecSelPageUp), shift(VkPrior)},
+        {n(ecPageTop), ctrl(VkPrior)},
+        {n(ecSelPageTop), shiftCtrl(VkPrior)},
+        {n(ecLineStart), plain(VkHome)},
+        {n(ecSelLineStart), shift(VkHome)},
+        {n(ecEditorTop), ctrl(VkHome)},
+        {n(ecSelEditorTop), shiftCtrl(VkHome)},
+        {n(ecLineEnd), plain(VkEnd)},
+        {n(ecSelLineEnd), shift(VkEnd)},
+        {n(ecEditorBottom), ctrl(VkEnd)},
+        {n(ecSelEditorBottom), shiftCtrl(VkEnd)},
+        {n(ecToggleMode), plain(VkInsert)},
+        {n(ecCopy), ctrl(VkInsert)},
+        {n(ecCut), shift(VkDelete)},
+        {n(ecPaste), shift(VkInsert)},
+        {n(ecDeleteChar), plain(VkDelete)},
+        {n(ecDeleteLastChar), plain(VkBack)},
+        {n(ecDeleteLastChar), shift(VkBack)},
+        {n(ecDeleteLastWord), ctrl(VkBack)},
+        {n(ecUndo), alt(VkBack)},
+        {n(ecRedo), shiftAlt(VkBack)},
+        {n(ecLineBreak), plain(VkReturn)},
+        {n(ecLineBreak), shift(VkReturn)},
+        {n(ecTab), plain(VkTab)},
+        {n(ecShiftTab), shift(VkTab)},
+        {n(ecContextHelp), ctrl(VkF1)},
+        {n(ecSelectAll), ctrl(letter('A'))},
+        {n(ecCopy), ctrl(letter('C'))},
+        {n(ecPaste), ctrl(letter('V'))},
+        {n(ecCut), ctrl(letter('X'))},
+        {n(ecBlockIndent), shiftCtrl(letter('I'))},
+        {n(ecBlockUnindent), shiftCtrl(letter('U'))},
+        {n(ecLineBreak), ctrl(letter('M'))},
+        {n(ecInsertLine), ctrl(letter('N'))},
+        {n(ecDeleteWord), ctrl(letter('T'))},
+        {n(ecDeleteLine), ctrl(letter('Y'))},
+        {n(ecDeleteEOL), shiftCtrl(letter('Y'))},
+        {n(ecUndo), ctrl(letter('Z'))},
+        {n(ecRedo), shiftCtrl(letter('Z'))},
     };
     for (int i = 0; i <= 9; ++i)
-        keys.append({ecGotoMarker0 + i, ctrl(Vk0 + i)});
+        keys.append({n(ecGotoMarker0) + i, ctrl(Vk0 + i)});
     for (int i = 0; i <= 9; ++i)
-        keys.append({ecSetMarker0 + i, shiftCtrl(Vk0 + i)});
-    keys.append({ecNormalSelect, shiftCtrl(letter('N'))});
-    keys.append({ecColumnSelect, shiftCtrl(letter('C'))});
-    keys.append({ecLineSelect, shiftCtrl(letter('L'))});
-    keys.append({ecMatchBracket, shiftCtrl(letter('B'))});
+        keys.append({n(ecSetMarker0) + i, shiftCtrl(Vk0 + i)});
+    keys.append({n(ecNormalSelect), shiftCtrl(letter('N'))});
+    keys.append({n(ecColumnSelect), shiftCtrl(letter('C'))});
+    keys.append({n(ecLineSelect), shiftCtrl(letter('L'))});
+    keys.append({n(ecMatchBracket), shiftCtrl(letter('B'))});
     return keys;
 }
 

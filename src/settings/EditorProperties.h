@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/EditorCommands.h"
 #include "editor/Colour.h"
 #include "editor/LanguageElement.h" // FontStyleBit
 
@@ -113,6 +114,13 @@ struct KeyStroke
     int command = 0;
     int shortCut = 0;
     int shortCut2 = 0;
+
+    constexpr KeyStroke() = default;
+    // A stored command number, which may be one the table lacks.
+    constexpr KeyStroke(int command, int shortCut, int shortCut2 = 0)
+        : command(command), shortCut(shortCut), shortCut2(shortCut2) {}
+    constexpr KeyStroke(EditorCommand command, int shortCut, int shortCut2 = 0)
+        : KeyStroke(number(command), shortCut, shortCut2) {}
 
     friend bool operator==(const KeyStroke &, const KeyStroke &) = default;
 };

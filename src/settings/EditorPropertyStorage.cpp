@@ -23,97 +23,12 @@ QString path(const QString &section, const char *key)
     return IniFileStorage::concatPaths(section, QLatin1String(key));
 }
 
-// ---- writing ----
-
-class Writer
+// A value within a range, and how the note names it when it is not.
+struct Range
 {
-public:
-    Writer(IniFileStorage &storage, QString section) : m_storage(storage), m_section(std::move(section)) {}
-    const QString &section() const { return m_section; }
-    void put(const char *key, const QString &text) { m_storage.writeString(path(m_section, key), text); }
-    void putInt(const char *key, int v) { put(key, SV::fromInt(v)); }
-    void putBool(const char *key, bool v) { put(key, SV::fromBool(v)); }
-    void putColour(const char *key, Colour c) { put(key, SV::fromColour(c)); }
-    template <typename E, size_t N>
-    void putEnum(const char *key, E v, const std::array<const char *, N> &names)
-    {
-        put(key, SV::fromEnum(int(v), names));
-    }
-
-private:
-    IniFileStorage &m_storage;
-    QString m_section;
-};
-
-template <size_t N>
-void writeSet(IniFileStorage &storage, const QString &section, const std::array<const char *, N> &names,
-              auto isOn)
-{
-    Writer w(storage, section);
-    for (size_t i = 0; i < N; ++i)
-        w.putBool(names[i], isOn(i));
-}
-
-void writeFont(IniFileStorage &storage, const QString &section, const EditorFont &font, int ppi)
-{
-    Writer w(storage, section);
-    w.put("Charset", SV::fromNamed(font.charset, SV::charsetNames()));
-    w.putColour("Color", font.color);
-    w.putInt("Height", font.height);
-    w.put("Name", font.name);
-    w.putEnum("Pitch", font.pitch, PitchNames);
-    w.putInt("Size", font.size(ppi));
-    writeSet(storage, path(section, "Style"), FontStyleNames, [&](size_t i) { return (font.style & (1 << i)) != 0; });
-}
-
-// ---- reading ----
-
-// Reads the members of one object in order; after a value that cannot be
-// converted the object's remaining members are left as they are.
-class Reader
-{
-public:
-    Reader(const IniFileStorage &storage, QString section) : m_storage(storage), m_section(std::move(section)) {}
-    const QString &section() const { return m_section; }
-    bool failed() const { return m_failed; }
-
-    // True when the value was there and converted.
-    template <typename T, typename Convert>
-    bool read(const char *key, T &target, Convert convert)
-    {
-        if (m_failed)
-            return false;
-        const auto text = m_storage.readString(path(m_section, key));
-        if (!text)
-            return false;
-        const auto value = convert(*text);
-        if (!value) {
-            m_failed = true;
-            return false;
-        }
-        target = T(*value);
-        return true;
-    }
-    bool readInt(const char *key, int &target) { return read(key, target, SV::toInt); }
-    void readBool(const char *key, bool &target) { read(key, target, SV::toBool); }
-    void readColour(const char *key, Colour &target) { read(key, target, SV::toColour); }
-    template <typename E, size_t N>
-    void readEnum(const char *key, E &target, const std::array<const char *, N> &names)
-    {
-        read(key, target, [&](const QString &t) { return SV::toEnum(t, names); });
-    }
-    // A sub-object or set: read only when its section exists.
-    template <typename ReadMember>
-    void readSection(const char *key, ReadMember readMember)
-    {
-        if (!m_failed && m_storage.sectionExists(path(m_section, key)))
-            readMember(path(m_section, key));
-    }
-
-private:
-    const IniFileStorage &m_storage;
-    QString m_section;
-    bool m_failed = false;
+    const char *what; // "Tab width"
+    int min;
+    int max;
 };
 
 // A set: every member off whose key is missing; a member that cannot be
@@ -185,32 +100,89 @@ int maxFontPixels(int ppi)
     return qCeil(double(EditorOptionsRules::MaxFontPoints) * qMax(1, ppi) / 72.0);
 }
 
-void readFont(const IniFileStorage &storage, const QString &section, EditorFont &font, int ppi, const QString &what,
-              RangeKeeper &keeper)
+// Every stored editor property, in the stored order, declared once: saving
+// and restoring both walk these lists with a visitor (StoreWriter or
+// StoreReader) that does its part for each kind of value. Plain properties
+// are keys of the form's section ("Editor_RightEdge"); objects and sets are
+// sections of their own ("frMain\Editor_Gutter").
+
+template <typename V>
+void walkFont(V &v, EditorFont &f, const QString &what)
 {
-    Reader r(storage, section);
-    r.read("Charset", font.charset, [](const QString &t) { return SV::toNamed(t, SV::charsetNames()); });
-    r.readColour("Color", font.color);
-    if (r.readInt("Height", font.height))
-        keeper.keepMagnitude(what + QStringLiteral(" height"), path(section, "Height"), font.height,
-                             maxFontPixels(ppi), -1);
-    r.read("Name", font.name, [](const QString &t) { return std::optional<QString>(t); });
-    r.readEnum("Pitch", font.pitch, PitchNames);
-    int points = 0;
-    if (r.readInt("Size", points)) {
-        keeper.keepMagnitude(what + QStringLiteral(" size"), path(section, "Size"), points,
-                             EditorOptionsRules::MaxFontPoints, 1);
-        font.setSize(points, ppi);
-    }
-    r.readSection("Style", [&](const QString &styleSection) {
-        if (const auto on = readSet(storage, styleSection, FontStyleNames)) {
-            font.style = 0;
-            for (size_t i = 0; i < on->size(); ++i)
-                if ((*on)[i])
-                    font.style |= 1 << i;
-        }
-    });
+    v.named("Charset", f.charset, SV::charsetNames());
+    v.colour("Color", f.color);
+    v.fontHeight("Height", f.height, what);
+    v.text("Name", f.name);
+    v.enumeration("Pitch", f.pitch, PitchNames);
+    v.fontSize("Size", f, what);
+    v.flags("Style", f.style, FontStyleNames);
 }
+
+template <typename V>
+void walkGutter(V &v, EditorGutter &g)
+{
+    v.boolean("AutoSize", g.autoSize);
+    v.enumeration("BorderStyle", g.borderStyle, BorderNames);
+    v.colour("Color", g.color);
+    v.colour("BorderColor", g.borderColor);
+    v.named("Cursor", g.cursor, SV::cursorNames());
+    v.integer("DigitCount", g.digitCount);
+    v.object("Font", [&](V &font) { walkFont(font, g.font, QStringLiteral("Gutter font")); });
+    v.boolean("LeadingZeros", g.leadingZeros);
+    v.integer("LeftOffset", g.leftOffset);
+    v.integer("RightOffset", g.rightOffset);
+    v.boolean("ShowLineNumbers", g.showLineNumbers);
+    v.boolean("UseFontStyle", g.useFontStyle);
+    v.boolean("Visible", g.visible);
+    v.integer("Width", g.width, Range{"Gutter width", 0, EditorPropertyStorage::MaxGutterWidth});
+    v.boolean("ZeroStart", g.zeroStart);
+    v.integer("LineNumberStart", g.lineNumberStart);
+    v.boolean("Gradient", g.gradient);
+    v.colour("GradientStartColor", g.gradientStartColor);
+    v.colour("GradientEndColor", g.gradientEndColor);
+    v.integer("GradientSteps", g.gradientSteps);
+}
+
+template <typename V>
+void walkBookmarks(V &v, BookmarkOptions &b)
+{
+    v.boolean("DrawBookmarksFirst", b.drawBookmarksFirst);
+    v.boolean("EnableKeys", b.enableKeys);
+    v.boolean("GlyphsVisible", b.glyphsVisible);
+    v.integer("LeftMargin", b.leftMargin);
+    v.integer("Xoffset", b.xOffset);
+}
+
+template <typename V>
+void walkEditor(V &v, EditorProperties &p)
+{
+    using namespace EditorOptionsRules;
+    v.object("Gutter", [&](V &gutter) { walkGutter(gutter, p.gutter); });
+    v.integer("RightEdge", p.rightEdge, Range{"Right edge", MinRightEdge, MaxRightEdge});
+    v.colour("RightEdgeColor", p.rightEdgeColor);
+    v.integer("TabWidth", p.tabWidth, Range{"Tab width", MinTabWidth, MaxTabWidth});
+    v.integer("ExtraLineSpacing", p.extraLineSpacing, Range{"Extra line spacing", MinExtraLines, MaxExtraLines});
+    v.object("BookMarkOptions", [&](V &bookmarks) { walkBookmarks(bookmarks, p.bookMarkOptions); });
+    v.object("Font", [&](V &font) { walkFont(font, p.font, QStringLiteral("Font")); });
+    v.options("Options", p.options);
+    v.enumeration("OverwriteCaret", p.overwriteCaret, CaretNames);
+    v.enumeration("InsertCaret", p.insertCaret, CaretNames);
+    v.keystrokes("Keystrokes", p.keystrokes);
+    v.boolean("WantTabs", p.wantTabs);
+    v.boolean("WordWrap", p.wordWrap);
+}
+
+// Where a visitor stands: a section, and the prefix its keys take there (the
+// editor's name for the form's own keys, none inside an object).
+struct Place
+{
+    QString section;
+    QString prefix;
+
+    QString key(const char *name) const { return prefix + QLatin1String(name); }
+    QString path(const char *name) const { return IniFileStorage::concatPaths(section, key(name)); }
+    Place inner(const char *name) const { return {path(name), {}}; }
+};
 
 bool isItemSectionOf(const QString &section, const QString &collection, int count)
 {
@@ -228,6 +200,203 @@ bool isItemSectionOf(const QString &section, const QString &collection, int coun
     return !ok || index >= count; // too long for a number: beyond any count
 }
 
+// Writes each value it visits.
+class StoreWriter
+{
+public:
+    StoreWriter(IniFileStorage &storage, Place place, int ppi) : m_storage(storage), m_place(std::move(place)), m_ppi(ppi) {}
+
+    void text(const char *key, const QString &value) { m_storage.writeString(m_place.path(key), value); }
+    void boolean(const char *key, bool v) { text(key, SV::fromBool(v)); }
+    void integer(const char *key, int v, std::optional<Range> = std::nullopt) { text(key, SV::fromInt(v)); }
+    void colour(const char *key, Colour c) { text(key, SV::fromColour(c)); }
+    template <typename E, size_t N>
+    void enumeration(const char *key, E v, const std::array<const char *, N> &names) { text(key, SV::fromEnum(int(v), names)); }
+    void named(const char *key, int v, std::span<const NamedValue> table) { text(key, SV::fromNamed(v, table)); }
+    void fontHeight(const char *key, int height, const QString &) { integer(key, height); }
+    void fontSize(const char *key, const EditorFont &font, const QString &) { integer(key, font.size(m_ppi)); }
+    template <size_t N>
+    void flags(const char *key, int bits, const std::array<const char *, N> &names)
+    {
+        StoreWriter set(m_storage, m_place.inner(key), m_ppi);
+        for (size_t i = 0; i < N; ++i)
+            set.boolean(names[i], (bits & (1 << i)) != 0);
+    }
+    void options(const char *key, const EditorOptions &options)
+    {
+        StoreWriter set(m_storage, m_place.inner(key), m_ppi);
+        for (size_t i = 0; i < EditorOptions::names().size(); ++i)
+            set.boolean(EditorOptions::names()[i], options.has(EditorOption(i)));
+    }
+    template <typename Walk>
+    void object(const char *key, Walk walk)
+    {
+        StoreWriter inner(m_storage, m_place.inner(key), m_ppi);
+        walk(inner);
+    }
+    void keystrokes(const char *key, const QList<KeyStroke> &keys)
+    {
+        const QString collection = m_place.path(key);
+        const int count = int(keys.size());
+        StoreWriter(m_storage, {collection, {}}, m_ppi).integer("Count", count);
+        for (int i = 0; i < count; ++i) {
+            const KeyStroke &k = keys.at(i);
+            StoreWriter item(m_storage, {collection + QStringLiteral("\\Item") + QString::number(i), {}}, m_ppi);
+            item.text("Command", SV::fromCommand(k.command));
+            item.integer("ShortCut", k.shortCut);
+            item.integer("ShortCut2", k.shortCut2);
+        }
+        // Items of an earlier, longer list must not come back.
+        m_storage.deleteSections([&](const QString &section) { return isItemSectionOf(section, collection, count); });
+    }
+
+private:
+    IniFileStorage &m_storage;
+    Place m_place;
+    int m_ppi;
+};
+
+// Reads each value it visits that the storage holds. Inside an object, a
+// value that cannot be converted leaves the object's remaining members as
+// they are; the form's own values are read one by one. Values outside the
+// ranges the editor can show are kept within them, with a note.
+class StoreReader
+{
+public:
+    StoreReader(const IniFileStorage &storage, Place place, int ppi, RangeKeeper &keeper, QStringList &notes,
+                bool stopAtFailure)
+        : m_storage(storage), m_place(std::move(place)), m_ppi(ppi), m_keeper(keeper), m_notes(notes),
+          m_stopAtFailure(stopAtFailure)
+    {
+    }
+
+    void text(const char *key, QString &target)
+    {
+        read(key, target, [](const QString &t) { return std::optional<QString>(t); });
+    }
+    void boolean(const char *key, bool &target) { read(key, target, SV::toBool); }
+    void integer(const char *key, int &target, std::optional<Range> range = std::nullopt)
+    {
+        if (read(key, target, SV::toInt) && range)
+            m_keeper.keep(QLatin1String(range->what), m_place.path(key), target, range->min, range->max);
+    }
+    void colour(const char *key, Colour &target) { read(key, target, SV::toColour); }
+    template <typename E, size_t N>
+    void enumeration(const char *key, E &target, const std::array<const char *, N> &names)
+    {
+        read(key, target, [&](const QString &t) { return SV::toEnum(t, names); });
+    }
+    void named(const char *key, int &target, std::span<const NamedValue> table)
+    {
+        read(key, target, [&](const QString &t) { return SV::toNamed(t, table); });
+    }
+    void fontHeight(const char *key, int &height, const QString &what)
+    {
+        if (read(key, height, SV::toInt))
+            m_keeper.keepMagnitude(what + QStringLiteral(" height"), m_place.path(key), height, maxFontPixels(m_ppi), -1);
+    }
+    void fontSize(const char *key, EditorFont &font, const QString &what)
+    {
+        int points = 0;
+        if (read(key, points, SV::toInt)) {
+            m_keeper.keepMagnitude(what + QStringLiteral(" size"), m_place.path(key), points,
+                                   EditorOptionsRules::MaxFontPoints, 1);
+            font.setSize(points, m_ppi);
+        }
+    }
+    template <size_t N>
+    void flags(const char *key, int &bits, const std::array<const char *, N> &names)
+    {
+        if (!enter(key))
+            return;
+        if (const auto on = readSet(m_storage, m_place.path(key), names)) {
+            bits = 0;
+            for (size_t i = 0; i < N; ++i)
+                if ((*on)[i])
+                    bits |= 1 << i;
+        }
+    }
+    void options(const char *key, EditorOptions &options)
+    {
+        if (!enter(key))
+            return;
+        if (const auto on = readSet(m_storage, m_place.path(key), EditorOptions::names()))
+            for (size_t i = 0; i < on->size(); ++i)
+                options.set(EditorOption(i), (*on)[i]);
+    }
+    template <typename Walk>
+    void object(const char *key, Walk walk)
+    {
+        if (!enter(key))
+            return;
+        StoreReader inner(m_storage, m_place.inner(key), m_ppi, m_keeper, m_notes, true);
+        walk(inner);
+    }
+    void keystrokes(const char *key, QList<KeyStroke> &target);
+
+private:
+    // An object or set is read only when its section exists.
+    bool enter(const char *key) const { return !m_failed && m_storage.sectionExists(m_place.path(key)); }
+
+    // True when the value was there and converted.
+    template <typename T, typename Convert>
+    bool read(const char *key, T &target, Convert convert)
+    {
+        if (m_failed)
+            return false;
+        const auto text = m_storage.readString(m_place.path(key));
+        if (!text)
+            return false;
+        const auto value = convert(*text);
+        if (!value) {
+            m_failed = m_stopAtFailure;
+            return false;
+        }
+        target = T(*value);
+        return true;
+    }
+
+    const IniFileStorage &m_storage;
+    Place m_place;
+    int m_ppi;
+    RangeKeeper &m_keeper;
+    QStringList &m_notes;
+    bool m_stopAtFailure;
+    bool m_failed = false;
+};
+
+void StoreReader::keystrokes(const char *key, QList<KeyStroke> &target)
+{
+    const QString collection = m_place.path(key);
+    if (!m_storage.sectionExists(collection))
+        return;
+    constexpr int MaxKeystrokes = EditorPropertyStorage::MaxKeystrokes;
+    int count = -1;
+    StoreReader(m_storage, {collection, {}}, m_ppi, m_keeper, m_notes, true).integer("Count", count);
+    if (count > MaxKeystrokes)
+        m_notes << QStringLiteral("The number of key bindings (%1) is %2, more than %3: the stored key bindings "
+                                  "are not used.")
+                       .arg(path(collection, "Count"))
+                       .arg(count)
+                       .arg(MaxKeystrokes);
+    if (count < 0 || count > MaxKeystrokes)
+        return;
+    QList<KeyStroke> keys;
+    keys.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        KeyStroke k;
+        const QString item = collection + QStringLiteral("\\Item") + QString::number(i);
+        if (m_storage.sectionExists(item)) {
+            StoreReader r(m_storage, {item, {}}, m_ppi, m_keeper, m_notes, true);
+            r.read("Command", k.command, SV::toCommand);
+            r.integer("ShortCut", k.shortCut);
+            r.integer("ShortCut2", k.shortCut2);
+        }
+        keys.append(k);
+    }
+    target = keys;
+}
+
 } // namespace
 
 EditorPropertyStorage::EditorPropertyStorage(QString formPath, QString componentName)
@@ -240,171 +409,20 @@ QString EditorPropertyStorage::propertyPath(const char *property) const
     return IniFileStorage::concatPaths(m_formPath, m_componentName + QLatin1Char('_') + QLatin1String(property));
 }
 
-void EditorPropertyStorage::save(IniFileStorage &storage, const EditorProperties &p, int ppi) const
+void EditorPropertyStorage::save(IniFileStorage &storage, const EditorProperties &properties, int ppi) const
 {
-    const QString form = IniFileStorage::normalizePath(m_formPath);
-    Writer top(storage, form);
-    const auto key = [&](const char *property) {
-        return (m_componentName + QLatin1Char('_') + QLatin1String(property)).toLatin1();
-    };
-
-    {
-        const EditorGutter &g = p.gutter;
-        Writer w(storage, propertyPath("Gutter"));
-        w.putBool("AutoSize", g.autoSize);
-        w.putEnum("BorderStyle", g.borderStyle, BorderNames);
-        w.putColour("Color", g.color);
-        w.putColour("BorderColor", g.borderColor);
-        w.put("Cursor", SV::fromNamed(g.cursor, SV::cursorNames()));
-        w.putInt("DigitCount", g.digitCount);
-        writeFont(storage, path(w.section(), "Font"), g.font, ppi);
-        w.putBool("LeadingZeros", g.leadingZeros);
-        w.putInt("LeftOffset", g.leftOffset);
-        w.putInt("RightOffset", g.rightOffset);
-        w.putBool("ShowLineNumbers", g.showLineNumbers);
-        w.putBool("UseFontStyle", g.useFontStyle);
-        w.putBool("Visible", g.visible);
-        w.putInt("Width", g.width);
-        w.putBool("ZeroStart", g.zeroStart);
-        w.putInt("LineNumberStart", g.lineNumberStart);
-        w.putBool("Gradient", g.gradient);
-        w.putColour("GradientStartColor", g.gradientStartColor);
-        w.putColour("GradientEndColor", g.gradientEndColor);
-        w.putInt("GradientSteps", g.gradientSteps);
-    }
-    top.putInt(key("RightEdge"), p.rightEdge);
-    top.putColour(key("RightEdgeColor"), p.rightEdgeColor);
-    top.putInt(key("TabWidth"), p.tabWidth);
-    top.putInt(key("ExtraLineSpacing"), p.extraLineSpacing);
-    {
-        const BookmarkOptions &b = p.bookMarkOptions;
-        Writer w(storage, propertyPath("BookMarkOptions"));
-        w.putBool("DrawBookmarksFirst", b.drawBookmarksFirst);
-        w.putBool("EnableKeys", b.enableKeys);
-        w.putBool("GlyphsVisible", b.glyphsVisible);
-        w.putInt("LeftMargin", b.leftMargin);
-        w.putInt("Xoffset", b.xOffset);
-    }
-    writeFont(storage, propertyPath("Font"), p.font, ppi);
-    writeSet(storage, propertyPath("Options"), EditorOptions::names(),
-             [&](size_t i) { return p.options.has(EditorOption(i)); });
-    top.putEnum(key("OverwriteCaret"), p.overwriteCaret, CaretNames);
-    top.putEnum(key("InsertCaret"), p.insertCaret, CaretNames);
-    {
-        const QString collection = propertyPath("Keystrokes");
-        const int count = int(p.keystrokes.size());
-        Writer(storage, collection).putInt("Count", count);
-        for (int i = 0; i < count; ++i) {
-            const KeyStroke &k = p.keystrokes.at(i);
-            Writer w(storage, collection + QStringLiteral("\\Item") + QString::number(i));
-            w.put("Command", SV::fromCommand(k.command));
-            w.putInt("ShortCut", k.shortCut);
-            w.putInt("ShortCut2", k.shortCut2);
-        }
-        // Items of an earlier, longer list must not come back.
-        storage.deleteSections([&](const QString &section) { return isItemSectionOf(section, collection, count); });
-    }
-    top.putBool(key("WantTabs"), p.wantTabs);
-    top.putBool(key("WordWrap"), p.wordWrap);
+    EditorProperties p = properties; // the walk visits members it may change
+    StoreWriter writer(storage, {IniFileStorage::normalizePath(m_formPath), m_componentName + QLatin1Char('_')}, ppi);
+    walkEditor(writer, p);
 }
 
 QStringList EditorPropertyStorage::restore(const IniFileStorage &storage, EditorProperties &p, int ppi) const
 {
-    using namespace EditorOptionsRules;
     QStringList notes;
     RangeKeeper keeper(notes);
-    const QString form = IniFileStorage::normalizePath(m_formPath);
-    // Plain properties are single values of the form's section.
-    const auto readValue = [&](const char *property, auto &target, auto convert) {
-        return Reader(storage, form)
-            .read((m_componentName + QLatin1Char('_') + QLatin1String(property)).toLatin1().constData(), target,
-                  convert);
-    };
-    const auto readRanged = [&](const char *property, const QString &what, int &target, int min, int max) {
-        if (readValue(property, target, SV::toInt))
-            keeper.keep(what, propertyPath(property), target, min, max);
-    };
-
-    if (const QString section = propertyPath("Gutter"); storage.sectionExists(section)) {
-        EditorGutter &g = p.gutter;
-        Reader r(storage, section);
-        r.readBool("AutoSize", g.autoSize);
-        r.readEnum("BorderStyle", g.borderStyle, BorderNames);
-        r.readColour("Color", g.color);
-        r.readColour("BorderColor", g.borderColor);
-        r.read("Cursor", g.cursor, [](const QString &t) { return SV::toNamed(t, SV::cursorNames()); });
-        r.readInt("DigitCount", g.digitCount);
-        r.readSection("Font", [&](const QString &fontSection) {
-            readFont(storage, fontSection, g.font, ppi, QStringLiteral("Gutter font"), keeper);
-        });
-        r.readBool("LeadingZeros", g.leadingZeros);
-        r.readInt("LeftOffset", g.leftOffset);
-        r.readInt("RightOffset", g.rightOffset);
-        r.readBool("ShowLineNumbers", g.showLineNumbers);
-        r.readBool("UseFontStyle", g.useFontStyle);
-        r.readBool("Visible", g.visible);
-        if (r.readInt("Width", g.width))
-            keeper.keep(QStringLiteral("Gutter width"), path(section, "Width"), g.width, 0, MaxGutterWidth);
-        r.readBool("ZeroStart", g.zeroStart);
-        r.readInt("LineNumberStart", g.lineNumberStart);
-        r.readBool("Gradient", g.gradient);
-        r.readColour("GradientStartColor", g.gradientStartColor);
-        r.readColour("GradientEndColor", g.gradientEndColor);
-        r.readInt("GradientSteps", g.gradientSteps);
-    }
-    readRanged("RightEdge", QStringLiteral("Right edge"), p.rightEdge, MinRightEdge, MaxRightEdge);
-    readValue("RightEdgeColor", p.rightEdgeColor, SV::toColour);
-    readRanged("TabWidth", QStringLiteral("Tab width"), p.tabWidth, MinTabWidth, MaxTabWidth);
-    readRanged("ExtraLineSpacing", QStringLiteral("Extra line spacing"), p.extraLineSpacing, MinExtraLines,
-               MaxExtraLines);
-    if (const QString section = propertyPath("BookMarkOptions"); storage.sectionExists(section)) {
-        BookmarkOptions &b = p.bookMarkOptions;
-        Reader r(storage, section);
-        r.readBool("DrawBookmarksFirst", b.drawBookmarksFirst);
-        r.readBool("EnableKeys", b.enableKeys);
-        r.readBool("GlyphsVisible", b.glyphsVisible);
-        r.readInt("LeftMargin", b.leftMargin);
-        r.readInt("Xoffset", b.xOffset);
-    }
-    if (const QString section = propertyPath("Font"); storage.sectionExists(section))
-        readFont(storage, section, p.font, ppi, QStringLiteral("Font"), keeper);
-    if (const QString section = propertyPath("Options"); storage.sectionExists(section)) {
-        if (const auto on = readSet(storage, section, EditorOptions::names())) {
-            for (size_t i = 0; i < on->size(); ++i)
-                p.options.set(EditorOption(i), (*on)[i]);
-        }
-    }
-    const auto toCaret = [](const QString &t) { return SV::toEnum(t, CaretNames); };
-    readValue("OverwriteCaret", p.overwriteCaret, toCaret);
-    readValue("InsertCaret", p.insertCaret, toCaret);
-    if (const QString collection = propertyPath("Keystrokes"); storage.sectionExists(collection)) {
-        int count = -1;
-        Reader(storage, collection).readInt("Count", count);
-        if (count > MaxKeystrokes)
-            notes << QStringLiteral("The number of key bindings (%1) is %2, more than %3: the stored key bindings "
-                                    "are not used.")
-                         .arg(path(collection, "Count"))
-                         .arg(count)
-                         .arg(MaxKeystrokes);
-        if (count >= 0 && count <= MaxKeystrokes) {
-            QList<KeyStroke> keys;
-            keys.reserve(count);
-            for (int i = 0; i < count; ++i) {
-                KeyStroke k;
-                const QString item = collection + QStringLiteral("\\Item") + QString::number(i);
-                if (storage.sectionExists(item)) {
-                    Reader r(storage, item);
-                    r.read("Command", k.command, SV::toCommand);
-                    r.readInt("ShortCut", k.shortCut);
-                    r.readInt("ShortCut2", k.shortCut2);
-                }
-                keys.append(k);
-            }
-            p.keystrokes = keys;
-        }
-    }
-    readValue("WantTabs", p.wantTabs, SV::toBool);
-    readValue("WordWrap", p.wordWrap, SV::toBool);
+    StoreReader reader(storage, {IniFileStorage::normalizePath(m_formPath), m_componentName + QLatin1Char('_')}, ppi,
+                       keeper, notes, false);
+    walkEditor(reader, p);
     return notes;
 }
 

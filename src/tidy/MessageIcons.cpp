@@ -1,6 +1,6 @@
 #include "tidy/MessageIcons.h"
 
-#include "tidy/TMsgData.h"
+#include "tidy/TidyMessage.h"
 
 #include "editor/ColourContrast.h"
 

@@ -13,7 +13,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
-    const TMsgData &e = m_entries.at(index.row());
+    const TidyMessage &e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -34,7 +34,7 @@ void MessageListModel::clear()
     endResetModel();
 }
 
-void MessageListModel::append(const TMsgList &entries)
+void MessageListModel::append(const TidyMessageList &entries)
 {
     if (entries.isEmpty())
         return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "tidy/TMsgData.h"
+#include "tidy/TidyMessage.h"
 
 #include <QAbstractListModel>
 
@@ -15,14 +15,14 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    const TMsgList &entries() const { return m_entries; }
-    const TMsgData &entry(int row) const { return m_entries.at(row); }
+    const TidyMessageList &entries() const { return m_entries; }
+    const TidyMessage &entry(int row) const { return m_entries.at(row); }
     void clear();
     // Appends entries in one batch (one insert notification, one repaint).
-    void append(const TMsgList &entries);
+    void append(const TidyMessageList &entries);
 
 private:
-    TMsgList m_entries;
+    TidyMessageList m_entries;
 };
 
 } // namespace mf

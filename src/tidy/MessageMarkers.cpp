@@ -72,12 +72,12 @@ void MessageMarkers::clear()
 void MessageMarkers::show()
 {
     clear();
-    const TMsgList &entries = m_messages->entries();
+    const TidyMessageList &entries = m_messages->entries();
     m_handles.fill(-1, entries.size());
     const int lines = m_editor->lineCount();
     bool any = false;
     for (int row = 0; row < entries.size(); ++row) {
-        const TMsgData &entry = entries.at(row);
+        const TidyMessage &entry = entries.at(row);
         if (entry.Kind != mkWarning && entry.Kind != mkError)
             continue;
         int line = 0;

@@ -198,7 +198,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             return;
         }
 
-        TMsgList errors;
+        TidyMessageList errors;
         for (const QString &line : std::as_const(pass->lines))
             if (isErrorLine(line))
                 errors.append({line, mkError});
@@ -228,7 +228,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
         checkPlausible(pass->outputSize, inputSize);
         replaceWorkingFile(m_files.tidied, m_files.output);
-        TMsgList collected;
+        TidyMessageList collected;
         int warnings = 0;
         if (!encodingWarning.isEmpty()) {
             collected.append({encodingWarning, mkWarning});
@@ -242,7 +242,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (isWarning || isError)
                 collected.append({line, isError ? mkError : mkWarning});
         }
-        m_messages = warnings == 0 ? TMsgList{{OkText, mkOk}} : collected;
+        m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
         m_status = QString::number(warnings) + QStringLiteral(" warnings");
 
         // The tidied text keeps the document's line breaks.

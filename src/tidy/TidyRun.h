@@ -1,7 +1,7 @@
 #pragma once
 #include "common/Folders.h"
 #include "editor/LineBreak.h"
-#include "tidy/TMsgData.h"
+#include "tidy/TidyMessage.h"
 #include "tidy/TidyCommandLine.h"
 
 #include <QByteArray>
@@ -24,7 +24,7 @@ public:
     virtual ~TidyView() = default;
     virtual void clearMessages() = 0;
     // Adds entries in one batch update.
-    virtual void addMessages(const TMsgList &entries) = 0;
+    virtual void addMessages(const TidyMessageList &entries) = 0;
     virtual void setTidyStatus(const QString &text) = 0;
 
     enum class ReplaceEnd { Replaced, Failed, Stopped };
@@ -137,7 +137,7 @@ private:
     TidyWorkFiles m_files;
     std::unique_ptr<QLockFile> m_lock;
     Outcome m_outcome = Outcome::None;
-    TMsgList m_messages;  // the entries to list
+    TidyMessageList m_messages;  // the entries to list
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
     bool m_busy = false;

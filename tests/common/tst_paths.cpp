@@ -62,13 +62,20 @@ private slots:
         QVERIFY(!list.items().contains("/f5"));
     }
 
-    void everyLaidOutCommandExists()
+    // A command with a menu caption stands in exactly one menu, and a toolbar
+    // button is a command with a toolbar caption.
+    void everyCaptionedCommandIsLaidOutOnce()
     {
+        QList<int> inMenus(CommandCount, 0);
         for (const auto &menu : CommandTable::menuBar())
-            for (const QString &e : menu.entries)
-                QVERIFY2(e == "-" || e.startsWith('@') || CommandTable::find(e), qPrintable(e));
-        for (const QString &e : CommandTable::toolbar())
-            QVERIFY2(e == "-" || CommandTable::find(e), qPrintable(e));
+            for (const LayoutEntry &e : menu.entries)
+                if (e.isCommand())
+                    ++inMenus[int(e.id)];
+        for (const CommandSpec &c : CommandTable::commands())
+            QVERIFY2(inMenus.at(int(c.id)) == (c.menuCaption.isEmpty() ? 0 : 1), qPrintable(c.name));
+        for (const LayoutEntry &e : CommandTable::toolbar())
+            if (e.isCommand())
+                QVERIFY2(!CommandTable::spec(e.id).toolbarCaption.isEmpty(), qPrintable(CommandTable::spec(e.id).name));
     }
 };
 

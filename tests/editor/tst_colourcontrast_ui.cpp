@@ -9,7 +9,7 @@
 #include "editor/StandardLanguages.h"
 #include "settings/EditorPropertyApplier.h"
 #include "tidy/MessageIcons.h"
-#include "tidy/TMsgData.h"
+#include "tidy/TidyMessage.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -35,12 +35,12 @@ private slots:
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<int>("command");
 
-        const QList<KeyStroke> pair{{EditorCommand::ecSelectAll, CtrlK, KeyB}};
+        const QList<KeyStroke> pair{{number(EditorCommand::ecSelectAll), CtrlK, KeyB}};
         QTest::newRow("single key") << QList<KeyStroke>{{7, F2, 0}} << QList<int>{F2} << Outcome::Command << 7;
         QTest::newRow("unbound key") << QList<KeyStroke>{{7, F2, 0}} << QList<int>{F3} << Outcome::NoBinding << 0;
         QTest::newRow("first key of a pair waits") << pair << QList<int>{CtrlK} << Outcome::Waiting << 0;
         QTest::newRow("pair completed") << pair << QList<int>{CtrlK, KeyB} << Outcome::Command
-                                        << int(EditorCommand::ecSelectAll);
+                                        << int(number(EditorCommand::ecSelectAll));
         QTest::newRow("second key alone is nothing") << pair << QList<int>{KeyB} << Outcome::NoBinding << 0;
         QTest::newRow("a wrong second key is taken on its own")
             << (pair + QList<KeyStroke>{{9, KeyC, 0}}) << QList<int>{CtrlK, KeyC} << Outcome::Command << 9;

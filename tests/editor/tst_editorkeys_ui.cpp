@@ -14,7 +14,7 @@
 #include <QTest>
 
 using namespace mf;
-using namespace EditorCommand;
+using enum EditorCommand;
 
 namespace {
 
@@ -277,7 +277,7 @@ private slots:
     {
         QList<KeyStroke> keys = EditorProperties::standardKeystrokes();
         for (KeyStroke &k : keys)
-            if (k.command == ecDeleteLine)
+            if (k.command == number(ecDeleteLine))
                 k.shortCut = ShortcutCode::make(ShortcutCode::VkF1 + 6, false, true); // Ctrl+F7
         Fixture f(keys);
         f.setText(QStringLiteral("a\nb\nc"), 0);

@@ -5,7 +5,7 @@
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "editor/StandardLanguages.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "settings/LanguageFile.h"
 
 #include "TestSupport.h"
@@ -95,7 +95,7 @@ void TestHighlightingUi::highlighterChosenByExtension()
     QFETCH(int, scheme);
     mft::TempAppDir app;
     mft::writeFile(app.filePath(fileName), "x\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(app.filePath(fileName));
     auto *lexer = qobject_cast<SchemeLexer *>(w.Editor->lexer());
     QVERIFY(lexer);
@@ -107,7 +107,7 @@ void TestHighlightingUi::javaScriptReservedWordsShowInTheirColour()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "var x = 1;\r\nfunction f() { return 'a'; }\r\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     QCOMPARE(w.Editor->lexer(), w.SynJScriptSyn1);
     styleAll(w.Editor);
@@ -131,7 +131,7 @@ void TestHighlightingUi::savedJavaScriptColourShowsAfterRestart()
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "return x;\n");
     {
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.LoadDocument(path);
         styleAll(w.Editor);
         Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
@@ -143,7 +143,7 @@ void TestHighlightingUi::savedJavaScriptColourShowsAfterRestart()
         w.folders().ensureSettingsFolder();
         SaveHighlighterSettings(*js, w.folders().settingsFile(QStringLiteral("JavaScript.ini")));
     }
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     styleAll(w.Editor);
     QCOMPARE(foreAt(w.Editor, 0), 0x00563412L);
@@ -160,7 +160,7 @@ void TestHighlightingUi::cssChangeShowsInStyleBlocksAndCssFiles()
     const QString sheet = app.filePath(QStringLiteral("sheet.css"));
     mft::writeFile(page, "<p>x</p>\n<style>\nh1 { color: red }\n</style>\n");
     mft::writeFile(sheet, "h1 { color: red }\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     Language *css = w.SynMultiSyn1->languageSet()->css();
     css->setForeground(CssElement::ReservedWord, Colour::rgb(0, 0x80, 0));
 
@@ -184,7 +184,7 @@ void TestHighlightingUi::noneAndSystemColours()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "a = 1;\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
     w.SynJScriptSyn1->setEditorColours(QColor(1, 2, 3), QColor(4, 5, 6));
@@ -201,7 +201,7 @@ void TestHighlightingUi::strikeOutIsDrawnWithAnIndicator()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "var x;\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     styleAll(w.Editor);
     auto indicatorAt = [&](long pos) {
@@ -224,7 +224,7 @@ void TestHighlightingUi::stylingGoesOnWhileLineStatesChange()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "a\nb\nc\nd */ e\nf\n");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     styleAll(w.Editor);
     QCOMPARE(styleAt(w.Editor, 4), long(JsElement::Identifier)); // "c"
@@ -252,7 +252,7 @@ void TestHighlightingUi::linesEndAsTheEditorSees()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("code.js"));
     mft::writeFile(path, "x /* a" + lineBreak + "b */ c" + lineBreak + "d");
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.LoadDocument(path);
     styleAll(w.Editor);
     const QString text = w.Editor->text();
@@ -271,7 +271,7 @@ void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
     for (int i = 0; i < 20000; ++i)
         page += "<p class=\"line\">Some text &amp; more</p>\r\n";
     mft::writeFile(path, page);
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
@@ -298,7 +298,7 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     for (int i = 0; i < 30000; ++i)
         page += line;
     mft::writeFile(path, page);
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
@@ -406,7 +406,7 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     for (int i = 0; i < 30000; ++i)
         page += line;
     mft::writeFile(path, page);
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);

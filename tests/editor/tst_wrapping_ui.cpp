@@ -2,7 +2,7 @@
 // coloured) at once, the rest while the program is idle, also when the caret
 // jumps far ahead before the rest is done.
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "settings/EditorPropertyApplier.h"
 
 #include "TestSupport.h"
@@ -67,7 +67,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     mft::TempAppDir app;
     const QString path = app.filePath(QStringLiteral("long.htm"));
     mft::writeFile(path, longLinePage());
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

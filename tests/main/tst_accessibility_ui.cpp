@@ -1,14 +1,14 @@
 // A screen reader's walk through every window: each control that takes the
 // focus has a name, and the editor offers the text interface.
-#include "about/TfrmAbout.h"
+#include "about/AboutDialog.h"
 #include "common/AccessibleNames.h"
-#include "batch/TfrmBatch.h"
+#include "batch/BatchWindow.h"
 #include "editor/CodeEditor.h"
 #include "tidy/MessageList.h"
-#include "main/TfrMain.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
-#include "settings/TfmEditorOptionsDialog.h"
+#include "main/MainWindow.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
+#include "settings/EditorOptionsDialog.h"
 #include "TestSupport.h"
 
 #include <QAccessible>
@@ -69,7 +69,7 @@ private slots:
     {
         QFETCH(QString, window);
         mft::TempAppDir app;
-        TfrMain main(app.folders(), {});
+        MainWindow main(app.folders(), {});
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         std::unique_ptr<QWidget> owned;
@@ -77,9 +77,9 @@ private slots:
         if (window == QLatin1String("main")) {
             shown << &main;
         } else if (window == QLatin1String("batch")) {
-            owned = std::make_unique<TfrmBatch>(app.folders());
+            owned = std::make_unique<BatchWindow>(app.folders());
         } else if (window == QLatin1String("options")) {
-            TfmEditorOptionsDialog *options = main.optionsDialog();
+            EditorOptionsDialog *options = main.optionsDialog();
             auto *tabs = options->findChild<QTabWidget *>();
             QVERIFY(tabs);
             options->show();
@@ -95,13 +95,13 @@ private slots:
             QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1String("\n"))));
             return;
         } else if (window == QLatin1String("search")) {
-            owned = std::make_unique<TTextSearchDialog>();
+            owned = std::make_unique<FindDialog>();
         } else if (window == QLatin1String("replace")) {
-            owned = std::make_unique<TTextReplaceDialog>();
+            owned = std::make_unique<ReplaceDialog>();
         } else if (window == QLatin1String("confirm")) {
-            owned = std::make_unique<TConfirmReplaceDialog>();
+            owned = std::make_unique<ConfirmReplaceDialog>();
         } else if (window == QLatin1String("about")) {
-            owned = std::make_unique<TfrmAbout>(app.path(), QStringLiteral("1.0"));
+            owned = std::make_unique<AboutDialog>(app.path(), QStringLiteral("1.0"));
         }
         if (owned)
             shown << owned.get();
@@ -117,9 +117,9 @@ private slots:
     void fieldsAreNamedAfterTheirLabels()
     {
         mft::TempAppDir app;
-        TfrMain main(app.folders(), {});
-        TfrmBatch batch(app.folders());
-        TTextReplaceDialog replace;
+        MainWindow main(app.folders(), {});
+        BatchWindow batch(app.folders());
+        ReplaceDialog replace;
         auto nameOf = [](QWidget *w) {
             QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
             return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
@@ -154,13 +154,13 @@ private slots:
         mft::TempAppDir app;
         std::unique_ptr<QWidget> w;
         if (window == QLatin1String("batch"))
-            w = std::make_unique<TfrmBatch>(app.folders());
+            w = std::make_unique<BatchWindow>(app.folders());
         else if (window == QLatin1String("search"))
-            w = std::make_unique<TTextSearchDialog>();
+            w = std::make_unique<FindDialog>();
         else if (window == QLatin1String("replace"))
-            w = std::make_unique<TTextReplaceDialog>();
+            w = std::make_unique<ReplaceDialog>();
         else if (window == QLatin1String("confirm")) {
-            auto confirm = std::make_unique<TConfirmReplaceDialog>();
+            auto confirm = std::make_unique<ConfirmReplaceDialog>();
             confirm->PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20, QStringLiteral("<p class=\"old\">"));
             w = std::move(confirm);
         }

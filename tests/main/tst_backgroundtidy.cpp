@@ -4,7 +4,7 @@
 // text is what gets checked.
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -72,10 +72,10 @@ QStringList workFiles(const mft::TempAppDir &app)
     return QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QStringList messageTexts(const TfrMain &w)
+QStringList messageTexts(const MainWindow &w)
 {
     QStringList texts;
-    for (const TMsgData &m : w.VTmsg->messages()->entries())
+    for (const TidyMessage &m : w.VTmsg->messages()->entries())
         texts << m.Text;
     return texts;
 }
@@ -91,7 +91,7 @@ class TstBackgroundTidy : public QObject
     QString document(const QString &name, const QByteArray &bytes) { return m_docs.document(name, bytes); }
 
     // Starts a run and waits until tidy's first pass is there.
-    static void startRun(TfrMain &w, const mft::TempAppDir &app)
+    static void startRun(MainWindow &w, const mft::TempAppDir &app)
     {
         w.runCommand(CommandId::RunTidy1);
         QVERIFY(w.tidy()->isRunning());
@@ -100,7 +100,7 @@ class TstBackgroundTidy : public QObject
 
     static void letTidyGo(const mft::TempAppDir &app) { mft::writeFile(app.filePath("tidy.go"), ""); }
 
-    static void waitForEnd(TfrMain &w) { QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000); }
+    static void waitForEnd(MainWindow &w) { QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000); }
 
 private slots:
     // While tidy works the window handles events (a repaint, a timer) and
@@ -112,7 +112,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(slowTidy());
         const QByteArray text = "<p>one</p>\n<p>two</p>\n";
-        TfrMain w(app.folders(), {document("page.htm", text)});
+        MainWindow w(app.folders(), {document("page.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.statusPanel(2)->setText("3 warnings"); // an earlier run's
@@ -160,7 +160,7 @@ private slots:
         app.installFakeTidy(slowTidy());
         const QByteArray text = "<p>one</p>\n<p>two</p>\n";
         const QString path = document("input.htm", text);
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -228,7 +228,7 @@ private slots:
             letTidyGo(app);
         }
         const QByteArray text = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><p>one<p>two</body></html>\n";
-        TfrMain w(app.folders(), {document("check.htm", text)});
+        MainWindow w(app.folders(), {document("check.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (edited) {
@@ -287,7 +287,7 @@ private slots:
         QByteArray text;
         for (int i = 1; i <= 200; ++i)
             text += "<p>line " + QByteArray::number(i) + "</p>\n";
-        TfrMain w(app.folders(), {document("long.htm", text)});
+        MainWindow w(app.folders(), {document("long.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -346,7 +346,7 @@ private slots:
         app.installFakeTidy(slowTidy());
         const QByteArray onDisk = "<p>one</p>\r\n<p>two</p>\r\n";
         const QString path = document("stop.htm", onDisk);
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -412,7 +412,7 @@ private slots:
                             "esac\n");
         const QByteArray onDisk = "<p>one</p>\r\n<p>two</p>\r\n";
         const QString path = document("big.htm", onDisk);
-        auto w = std::make_unique<TfrMain>(app.folders(), QStringList{path});
+        auto w = std::make_unique<MainWindow>(app.folders(), QStringList{path});
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
@@ -457,7 +457,7 @@ private slots:
     {
         mft::TempAppDir app;
         app.installFakeTidy(EndlessTidy);
-        TfrMain w(app.folders(), {document("endless.htm", "<p>x</p>\n")});
+        MainWindow w(app.folders(), {document("endless.htm", "<p>x</p>\n")});
         w.show();
         startRun(w, app);
         const qint64 pid = pidsOf(app).constFirst();
@@ -484,7 +484,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(EndlessTidy);
         const QString path = document("closing.htm", "<p>x</p>\n");
-        auto *w = new TfrMain(app.folders(), {path});
+        auto *w = new MainWindow(app.folders(), {path});
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
         if (modified)
@@ -510,7 +510,7 @@ private slots:
     {
         mft::TempAppDir app;
         app.installFakeTidy(EndlessTidy);
-        auto *w = new TfrMain(app.folders(), {document("gone.htm", "<p>x</p>\n")});
+        auto *w = new MainWindow(app.folders(), {document("gone.htm", "<p>x</p>\n")});
         w->show();
         startRun(*w, app);
         const qint64 pid = pidsOf(app).constFirst();
@@ -555,7 +555,7 @@ private slots:
         app.installFakeTidy(slowTidy());
         letTidyGo(app);
         const QString path = onDisk.isEmpty() ? QString() : document("mend.htm", onDisk);
-        TfrMain w(app.folders(), path.isEmpty() ? QStringList() : QStringList{path});
+        MainWindow w(app.folders(), path.isEmpty() ? QStringList() : QStringList{path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -587,7 +587,7 @@ private slots:
             QSKIP("tidy is not installed");
         mft::TempAppDir app;
         const QString path = document("real.htm", "<html><head><title>t</title></head><body>\r\n<p>a</p>\r\n</body></html>\r\n");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         // Three new lines before the body's content, and an unknown element on line 5.
         w.Editor->setCursorPosition(1, 0);

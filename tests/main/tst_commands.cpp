@@ -2,7 +2,7 @@
 // the availability rules with the status bar.
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "tidy/MessageList.h"
 #include "TestSupport.h"
 
@@ -50,7 +50,7 @@ QStringList menuEntries(QMenu *menu)
     return out;
 }
 
-QByteArray editorBytes(const TfrMain &w)
+QByteArray editorBytes(const MainWindow &w)
 {
     return mft::editorBytes(w.Editor);
 }
@@ -95,7 +95,7 @@ private slots:
     void menuBarLayout()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QStringList bar;
         for (QAction *a : w.menuBar()->actions())
             bar << a->text();
@@ -117,7 +117,7 @@ private slots:
     void toolbarLayout()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QStringList buttons;
         for (QAction *a : w.Toolbar1->actions()) {
             buttons << (a->isSeparator() ? QStringLiteral("-") : a->iconText());
@@ -132,7 +132,7 @@ private slots:
     void contextMenuIsEditMenu()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QMenu *shown = nullptr;
@@ -148,7 +148,7 @@ private slots:
     void aboutWindow()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QStringList labels;
         bool modal = false;
         QSize minimum, maximum;
@@ -177,7 +177,7 @@ private slots:
     void toolbarToggle()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QAction *item = w.commands()->item("mnToolbar");
         QVERIFY(item->isChecked());
@@ -219,7 +219,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy("#!/bin/sh\n: > \"$6\"\n");
         const QString path = document("keys.htm", "");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         w.show();
@@ -265,7 +265,7 @@ private slots:
         QFETCH(int, selected);
         QFETCH(bool, wrapped);
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QApplication::clipboard()->setText("clip");
@@ -285,7 +285,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("again.htm", "<p>mine</p>");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         mft::writeFile(path, "changed on disk");
@@ -300,7 +300,7 @@ private slots:
     void closeKeyDoesNothingWithoutDocument()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "abc");
@@ -320,7 +320,7 @@ private slots:
         const QString shortPath = document("short.htm", "s");
         mft::writeFile(app.settingsPath("mf.ini"),
                        "[MRUList]\nMRU1=" + longPath.toUtf8() + "\nMRU2=" + shortPath.toUtf8() + "\n");
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QMenu *menu = w.commands()->recentMenu();
         QCOMPARE(menu->actions().size(), 2);
         QAction *item = menu->actions().first();
@@ -341,7 +341,7 @@ private slots:
     void menusHaveDistinctAccessKeys()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QList<QMenu *> menus;
         QStringList bar;
         for (QAction *a : w.menuBar()->actions()) {
@@ -376,7 +376,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("nobrowser.htm", "<p>v</p>");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         // The test platform has no program that opens pages.
         mft::ModalAnswer answer(QMessageBox::Ok);
@@ -394,7 +394,7 @@ private slots:
         mft::TempAppDir app;
         const QString keep = document("keep.htm", "kept");
         const QString gone = document("old.htm", "x");
-        TfrMain w(app.folders(), {gone});
+        MainWindow w(app.folders(), {gone});
         w.LoadDocument(keep);
         QFile::remove(gone);
         QCOMPARE(w.commands()->recentMenu()->actions().size(), 2);
@@ -416,7 +416,7 @@ private slots:
         mft::TempAppDir app;
         const QString a = document("a.htm", "A");
         const QString b = document("b.htm", "B");
-        TfrMain w(app.folders(), {a});
+        MainWindow w(app.folders(), {a});
         w.LoadDocument(b);
         w.MRUListClick(a);
         QCOMPARE(w.CurrentFileName, a);
@@ -436,7 +436,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = document("mine.htm", "mine");
         const QString other = document("other.htm", "other");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
         w.FileSaveAsAccept(other);
@@ -452,7 +452,7 @@ private slots:
     void saveAsWithoutExtensionAndFromEmptyEditor()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QVERIFY(w.SaveAsDialog->testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(w.SaveAsDialog->defaultSuffix().isEmpty());
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
@@ -466,7 +466,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("gone/page.htm", "");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
@@ -486,7 +486,7 @@ private slots:
         const QString first = document("d1.htm", "first");
         const QString second = document("d2.htm", "second");
         const QString current = document("cur.htm", "current");
-        TfrMain w(app.folders(), {current});
+        MainWindow w(app.folders(), {current});
         w.show();
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         QMimeData mime;
@@ -517,7 +517,7 @@ private slots:
         QFETCH(bool, modified);
         mft::TempAppDir app;
         const QString path = document("view.htm", "<p>v</p>");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         if (modified)
             w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         UrlCatcher catcher;
@@ -538,7 +538,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("cl.htm", "disk");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
         w.statusPanel(2)->setText("1 warnings");
@@ -598,7 +598,7 @@ private slots:
                 text = file;
             args << document("status.htm", text);
         }
-        TfrMain w(app.folders(), args);
+        MainWindow w(app.folders(), args);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -645,7 +645,7 @@ private slots:
         QStringList files;
         if (withDocument)
             files << document("holders.htm", "<p>text</p>\n");
-        TfrMain w(app.folders(), files);
+        MainWindow w(app.folders(), files);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (withDocument)
@@ -689,7 +689,7 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, closes);
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {document("exit.htm", "<p>text</p>\n")});
+        MainWindow w(app.folders(), {document("exit.htm", "<p>text</p>\n")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "x");
@@ -717,7 +717,7 @@ private slots:
     {
         mft::TempAppDir app;
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_WordWrap=TRUE\r\n");
-        TfrMain w(app.folders(), {document("wrap.htm", "<p>text</p>\n")});
+        MainWindow w(app.folders(), {document("wrap.htm", "<p>text</p>\n")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QAction *item = w.commands()->item("Wordwrap1");
@@ -744,7 +744,7 @@ private slots:
         mft::TempAppDir app;
         const QString first = document("first.htm", "<p>one</p>\n");
         const QString second = document("second.htm", "<p>two</p>\n");
-        TfrMain w(app.folders(), {first});
+        MainWindow w(app.folders(), {first});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QAction *undo = w.commands()->item("EditUndo1");

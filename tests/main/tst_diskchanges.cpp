@@ -6,7 +6,7 @@
 #include "main/DiskChanges.h"
 #include "main/DocumentController.h"
 #include "main/TidyController.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -60,17 +60,17 @@ struct OpenDocument
 {
     explicit OpenDocument(const QString &path) : w(app.folders(), {path}) { w.show(); }
     mft::TempAppDir app;
-    TfrMain w;
+    MainWindow w;
 };
 
-QString note(const TfrMain &w)
+QString note(const MainWindow &w)
 {
     const QLabel *panel = w.documents()->diskChanges()->notePanel();
     return panel->isVisible() ? panel->text() : QString();
 }
 
 // Nothing was asked, reloaded or noted for a while.
-bool quiet(const TfrMain &w)
+bool quiet(const MainWindow &w)
 {
     return !modalWithin(600) && note(w).isEmpty();
 }
@@ -99,7 +99,7 @@ private slots:
         QFETCH(bool, renameOver);
         const QString path = m_docs.document("page.htm", numberedLines("old", 300));
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->moveCaretToLine(150);
         w.Editor->setTopLine(120);
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QByteArray, fileAfter);
         const QString path = m_docs.document("page.htm", "mine\n");
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
 
@@ -179,7 +179,7 @@ private slots:
     {
         const QString path = m_docs.document("own.htm", "one\n");
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int round = 0; round < 2; ++round) {
             w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "x");
@@ -208,7 +208,7 @@ private slots:
         const QByteArray page = "<title>t</title><p>x";
         const QString path = m_docs.document("tidied.htm", page);
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.RunTidy1Execute();
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
@@ -224,7 +224,7 @@ private slots:
     {
         const QString path = m_docs.document("gone.htm", "text\n");
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(QFile::remove(path));
         QTRY_VERIFY(w.Editor->isDocumentModified());
@@ -242,7 +242,7 @@ private slots:
     {
         const QString path = m_docs.document("mode.htm", "a\n");
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "b");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
@@ -255,7 +255,7 @@ private slots:
     {
         const QString path = m_docs.document("closed.htm", "a\n");
         OpenDocument open(path);
-        TfrMain &w = open.w;
+        MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Close1Execute();
         rewrite(path, "b\n", false);

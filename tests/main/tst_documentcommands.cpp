@@ -6,7 +6,7 @@
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
 #include "main/DocumentController.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -130,7 +130,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = m_docs.document("edited.htm", "on disk");
         const QString other = m_docs.document("other.htm", "other");
-        TfrMain w(app.folders(), {other});
+        MainWindow w(app.folders(), {other});
         w.LoadDocument(path);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -177,7 +177,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = m_docs.document("answered.htm", "on disk");
         const QString other = m_docs.document("next.htm", "next");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
         auto seen = answerSaveQuestion(answer);
         w.FileOpenAccept(other);
@@ -191,7 +191,7 @@ private slots:
     void saveOfNewDocumentRunsSaveAs()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed");
@@ -218,7 +218,7 @@ private slots:
     {
         QFETCH(bool, chooseName);
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "unsaved");
@@ -248,7 +248,7 @@ private slots:
     void closeLeavesNoUndo()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {m_docs.document("undo.htm", "loaded")});
+        MainWindow w(app.folders(), {m_docs.document("undo.htm", "loaded")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClicks(w.Editor, "typed ");
@@ -283,7 +283,7 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QString preview = docs.filePath("~temp.htm");
         QVERIFY(QFile::link(victim, preview));
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
@@ -323,7 +323,7 @@ private slots:
         const QString path = docs.document("page.htm", "<p>page</p>");
         const QString other = docs.document("other.htm", "<p>other</p>");
         const QString temp = docs.filePath("~temp.htm");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         if (preview == "user's") {
             mft::writeFile(temp, "mine");
@@ -380,7 +380,7 @@ private slots:
 
         if (command == "command line") {
             mft::ModalAnswer error(QMessageBox::Ok);
-            TfrMain w(app.folders(), {odd});
+            MainWindow w(app.folders(), {odd});
             QVERIFY(error.seen().seen);
             QCOMPARE(error.seen().icon, QMessageBox::Critical);
             QVERIFY2(error.seen().text.contains("\"" + odd + "\": " + reason), qPrintable(error.seen().text));
@@ -390,7 +390,7 @@ private slots:
             ::alarm(0);
             return;
         }
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
         w.MRUList.add(odd);
         mft::ModalAnswer question(QMessageBox::Cancel, 1000);
@@ -422,7 +422,7 @@ private slots:
         QTemporaryDir current;
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(current.path());
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");

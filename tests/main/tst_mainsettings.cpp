@@ -4,7 +4,7 @@
 #include "settings/ScreenFit.h"
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "editor/Language.h"
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
@@ -15,7 +15,7 @@
 #include "settings/EditorPropertyApplier.h"
 #include "editor/GutterNumbering.h"
 #include "settings/ShortcutCode.h"
-#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorOptionsDialog.h"
 #include "settings/IniFileStorage.h"
 #include "settings/ProfileFile.h"
 
@@ -42,7 +42,7 @@ namespace {
 template<typename Fn>
 void session(const mft::TempAppDir &app, Fn &&fn)
 {
-    TfrMain w(app.folders());
+    MainWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     fn(w);
@@ -76,7 +76,7 @@ private slots:
         const QString a = m_docs.document("a.htm", "<p>a</p>\n");
         const QString b = m_docs.document("b&c.htm", "<p>b</p>\n");
         {
-            TfrMain w(app.folders(), {a});
+            MainWindow w(app.folders(), {a});
             w.LoadDocument(b);
             w.mnToolbarClick();
             QVERIFY(w.Toolbar1->isHidden());
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(mru.readString("MRUList", "MRU1"), b);
         QCOMPARE(ProfileFile(app.settingsPath("marrowfane.ini")).readString("Main", "Toolbar"), QStringLiteral("0"));
 
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QCOMPARE(w.MRUList.items(), (QStringList{b, a}));
         QVERIFY(w.Toolbar1->isHidden());
         QVERIFY(!w.commands()->item(CommandId::mnToolbar)->isChecked());
@@ -129,7 +129,7 @@ private slots:
         if (!mainIni.isEmpty())
             mft::writeFile(app.settingsPath("marrowfane.ini"), mainIni);
         {
-            TfrMain w(app.folders());
+            MainWindow w(app.folders());
             QCOMPARE(w.MRUList.items(), recent);
             QCOMPARE(!w.Toolbar1->isHidden(), toolbarShown);
             QCOMPARE(w.commands()->item(CommandId::mnToolbar)->isChecked(), toolbarShown);
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(QDir().mkpath(app.settingsPath("mf.ini")));
         mft::ModalAnswer answer(QMessageBox::Ok);
         {
-            TfrMain w(app.folders(), {a});
+            MainWindow w(app.folders(), {a});
             w.mnToolbarClick();
         }
         QVERIFY(answer.seen().seen);
@@ -168,20 +168,20 @@ private slots:
     {
         mft::TempAppDir app;
         const QRect placed(60, 70, 500, 400);
-        session(app, [&](TfrMain &w) { w.setGeometry(placed); });
+        session(app, [&](MainWindow &w) { w.setGeometry(placed); });
         const IniFileStorage stored = storedSettings(app);
         QCOMPARE(stored.readString("frMain\\NormPos").value_or(QString()), QStringLiteral("60,70,560,470"));
         QCOMPARE(stored.readString("frMain\\ShowCmd").value_or(QString()), QStringLiteral("1"));
         QCOMPARE(stored.sectionNames().first(), QStringLiteral("frMain"));
 
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.geometry(), placed);
             w.setWindowState(Qt::WindowMaximized);
         });
         QCOMPARE(storedValue(app, "frMain\\ShowCmd"), QStringLiteral("3"));
         QCOMPARE(storedValue(app, "frMain\\NormPos"), QStringLiteral("60,70,560,470"));
 
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QVERIFY(w.isMaximized());
             w.setWindowState(Qt::WindowNoState);
             QTRY_COMPARE(w.geometry(), placed);
@@ -222,7 +222,7 @@ private slots:
         frMain.replace("%1", QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height()));
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\n" + frMain);
         QRect last;
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.isMaximized(), maximized);
             const QRect normal = maximized ? w.normalGeometry() : w.geometry();
             if (expected.isNull()) {
@@ -250,7 +250,7 @@ private slots:
                        "[frMain]\r\nShowCmd=abc\r\nEditor_WordWrap=TRUE\r\nEditor_TabWidth=3\r\n"
                        "Editor_RightEdge=120\r\n");
         mft::ModalAnswer answer(QMessageBox::Ok);
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QTRY_VERIFY(answer.seen().seen);
             QCOMPARE(answer.seen().text, QStringLiteral("'abc' is not a valid integer value"));
             // The restore stopped at the bad value: the editor is as the window made it.
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(storedValue(app, "frMain\\ShowCmd"), QStringLiteral("1"));
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
         QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.Editor->tabWidth(), 3);
             QCOMPARE(w.Editor->edgeColumn(), 120);
         });
@@ -275,7 +275,7 @@ private slots:
         mft::TempAppDir app;
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nShowCmd=abc\r\nEditor_TabWidth=3\r\n");
         mft::ModalAnswer answer(QMessageBox::Ok);
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QTRY_VERIFY(answer.seen().seen);
             w.Wordwrap1Execute();
         });
@@ -288,7 +288,7 @@ private slots:
     void freshStartHasTheInitialProperties()
     {
         mft::TempAppDir app;
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             CodeEditor *e = w.Editor;
             QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
             QCOMPARE(e->edgeColumn(), 80);
@@ -312,9 +312,9 @@ private slots:
     void optionsDialogOkWithoutChangesKeepsTheStoredFile()
     {
         mft::TempAppDir app;
-        session(app, [](TfrMain &) {});
+        session(app, [](MainWindow &) {});
         const QByteArray first = mft::readFile(app.settingsPath("storage.ini"));
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             const EditorProperties before = EditorPropertyApplier::read(*w.Editor);
             mft::onNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
             w.mnEdOptionsClick();
@@ -345,7 +345,7 @@ private slots:
         if (pixels == 0)
             pixels = desktop.pixelSize() > 0 ? desktop.pixelSize()
                                              : qRound(qRound(desktop.pointSizeF()) * EditorPropertyApplier::pixelsPerInch() / 72.0);
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.Editor->tabWidth(), 4); // storage.ini was read
             QCOMPARE(w.Editor->font().family(), desktop.family());
             QCOMPARE(w.Editor->font().pixelSize(), pixels);
@@ -363,7 +363,7 @@ private slots:
     void restartKeepsWordWrapAndFont()
     {
         mft::TempAppDir app;
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
             w.Wordwrap1Execute();
             EditorProperties p = EditorPropertyApplier::read(*w.Editor);
@@ -374,7 +374,7 @@ private slots:
         });
         QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
         QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Name"), QStringLiteral("DejaVu Sans Mono"));
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
             QCOMPARE(w.Editor->font().family(), QStringLiteral("DejaVu Sans Mono"));
             QCOMPARE(w.Editor->font().pixelSize(), 17);
@@ -387,20 +387,20 @@ private slots:
 
     void restartShowsEachStoredPropertyInTheEditor()
     {
-        using namespace EditorCommand;
+        using enum EditorCommand;
         using namespace ShortcutCode;
         mft::TempAppDir app;
         const QString doc = m_docs.document("props.htm", "one\ntwo\nthree\nfour\n");
         const int ctrlK = make(VkA + 'K' - 'A', false, true);
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             EditorProperties p = EditorPropertyApplier::read(*w.Editor);
             p.rightEdge = 100;
             p.tabWidth = 3;
             p.insertCaret = CaretType::ctHalfBlock;
             for (KeyStroke &k : p.keystrokes) {
-                if (k.command == ecDeleteLine)
+                if (k.command == number(ecDeleteLine))
                     k.shortCut = make(VkF1 + 6, false, true); // Ctrl+F7 instead of Ctrl+Y
-                if (k.command == ecGotoMarker0 + 2)
+                if (k.command == number(ecGotoMarker2))
                     k.shortCut = make(VkF1 + 7, false, true); // Ctrl+F8 instead of Ctrl+2
             }
             p.keystrokes.append({ecUpperCase, ctrlK, VkA + 'U' - 'A'});
@@ -408,7 +408,7 @@ private slots:
             p.keystrokes.append({ecLowerCase, ctrlK, make(VkA + 'S' - 'A', false, true)});
             EditorPropertyApplier::apply(*w.Editor, p);
         });
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             w.LoadDocument(doc);
             CodeEditor *e = w.Editor;
             QCOMPARE(e->edgeColumn(), 100);
@@ -448,12 +448,12 @@ private slots:
     void optionsDialogOkReachesTheNextRun()
     {
         mft::TempAppDir app;
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             // Made with the window, and the same one each time.
-            TfmEditorOptionsDialog *dialog = w.optionsDialog();
+            EditorOptionsDialog *dialog = w.optionsDialog();
             QVERIFY(dialog);
             mft::onNextModal([](QWidget *d) {
-                auto *options = static_cast<TfmEditorOptionsDialog *>(d);
+                auto *options = static_cast<EditorOptionsDialog *>(d);
                 options->displayPage()->eTabWidth->setText(QStringLiteral("5"));
                 options->displayPage()->eRightEdge->setText(QStringLiteral("66"));
                 options->displayPage()->ckGutterShowLeaders->setChecked(true);
@@ -465,7 +465,7 @@ private slots:
             QCOMPARE(w.Editor->tabWidth(), 5);
         });
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("5"));
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             QCOMPARE(w.Editor->tabWidth(), 5);
             QCOMPARE(w.Editor->edgeColumn(), 66);
             QCOMPARE(w.Editor->caretPainter().currentShape(), CaretPainter::HorizontalLine);
@@ -480,7 +480,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QColor chosen(0, 0, 0xC0); // stored as 12582912
-        const auto check = [&](TfrMain &w) {
+        const auto check = [&](MainWindow &w) {
             for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1}) {
                 int uncoloured = 0;
                 for (int style = 0; style < lexer->styleCount(); ++style) {
@@ -497,9 +497,9 @@ private slots:
             const long bgr = w.Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, text);
             QCOMPARE(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)), chosen);
         };
-        session(app, [&](TfrMain &w) {
+        session(app, [&](MainWindow &w) {
             mft::onNextModal([&](QWidget *d) {
-                auto *options = static_cast<TfmEditorOptionsDialog *>(d);
+                auto *options = static_cast<EditorOptionsDialog *>(d);
                 mft::onNextModal([&](QWidget *colours) {
                     if (auto *dialog = qobject_cast<QColorDialog *>(colours))
                         dialog->setCurrentColor(chosen);
@@ -519,7 +519,7 @@ private slots:
     {
         mft::TempAppDir app;
         mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_TabWidth=3\r\n");
-        { TfrMain w(app.folders()); }
+        { MainWindow w(app.folders()); }
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
     }
 
@@ -527,7 +527,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString a = m_docs.document("a.htm", "<p>a</p>\n");
-        TfrMain w(app.folders(), {a});
+        MainWindow w(app.folders(), {a});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Wordwrap1Execute();

@@ -6,7 +6,7 @@
 #include "main/DiskChanges.h"
 #include "main/DocumentController.h"
 #include "main/DocumentWindows.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/TidyRun.h"
@@ -35,7 +35,7 @@ QByteArray numberedLines(int n)
     return text;
 }
 
-QByteArray editorBytes(const TfrMain &w)
+QByteArray editorBytes(const MainWindow &w)
 {
     return mft::editorBytes(w.Editor);
 }
@@ -62,7 +62,7 @@ namespace {
 
 // Writes the window's preview beside its document, as View in browser does
 // for a modified document, and leaves the document unmodified.
-void writePreview(TfrMain &w)
+void writePreview(MainWindow &w)
 {
     w.Editor->setDocumentModified(true);
     UrlSink sink;
@@ -86,7 +86,7 @@ private slots:
     void startWithoutDocument()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
         QVERIFY(w.CurrentFileName.isEmpty());
         QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
@@ -108,7 +108,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = m_docs.filePath("new.css");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [new.css]"));
         QCOMPARE(w.CurrentFileName, path);
         QVERIFY(w.Editor->isTextEmpty());
@@ -154,7 +154,7 @@ private slots:
         mft::TempAppDir app;
         const QByteArray bytes = "<p>caf\xe9</p>\r\n<p>two</p>";
         const QString path = document("start.htm", bytes);
-        TfrMain w(app.folders(), {path, "ignored.htm"});
+        MainWindow w(app.folders(), {path, "ignored.htm"});
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [start.htm]"));
         QCOMPARE(w.CurrentFileName, path);
         QCOMPARE(w.MRUList.items(), QStringList{path});
@@ -173,7 +173,7 @@ private slots:
         document("rel.htm", "<p>r</p>");
         const QString before = QDir::currentPath();
         QDir::setCurrent(m_docs.path());
-        TfrMain w(app.folders(), {"rel.htm"});
+        MainWindow w(app.folders(), {"rel.htm"});
         QDir::setCurrent(before);
         QCOMPARE(w.CurrentFileName, m_docs.filePath("rel.htm"));
     }
@@ -194,7 +194,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, which);
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.LoadDocument(document(name, "x"));
         QsciLexer *expected[] = {w.SynMultiSyn1, w.SynCssSyn1, w.SynJScriptSyn1};
         QCOMPARE(w.Editor->lexer(), expected[which]);
@@ -204,7 +204,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("keep.htm", "<p>keep</p>");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
         w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
         try {
@@ -227,7 +227,7 @@ private slots:
         mft::TempAppDir app;
         QTemporaryDir other;
         const QString first = document("first.htm", "a");
-        TfrMain w(app.folders(), {first});
+        MainWindow w(app.folders(), {first});
         writePreview(w);
         QVERIFY(QFile::exists(m_docs.filePath("~temp.htm")));
         mft::writeFile(other.filePath("~temp.htm"), "elsewhere");
@@ -244,7 +244,7 @@ private slots:
         mft::TempAppDir app;
         app.installFakeTidy(WarningTidy);
         const QString path = document("tidy.htm", "<p>one</p>\n<p>two</p>\n");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();
@@ -282,7 +282,7 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, caret);
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {document("long.htm", numberedLines(2000))});
+        MainWindow w(app.folders(), {document("long.htm", numberedLines(2000))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.VTmsg->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
@@ -302,7 +302,7 @@ private slots:
     void clickWithoutLineNumberDoesNothing()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {document("short.htm", numberedLines(200))});
+        MainWindow w(app.folders(), {document("short.htm", numberedLines(200))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
@@ -325,7 +325,7 @@ private slots:
     void lineNumberMarginFitsTheLargestNumber()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders());
+        MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         using B = QsciScintillaBase;
@@ -374,13 +374,13 @@ private slots:
     void newDocumentUsesLineFeeds()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {document("dos.htm", "a\r\nb\r\n")});
+        MainWindow w(app.folders(), {document("dos.htm", "a\r\nb\r\n")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Close1Execute();
-        TfrMain fresh(app.folders());
+        MainWindow fresh(app.folders());
         fresh.show();
-        for (TfrMain *window : {&w, &fresh}) {
+        for (MainWindow *window : {&w, &fresh}) {
             window->Editor->setFocus();
             QTest::keyClicks(window->Editor, "x");
             QTest::keyClick(window->Editor, Qt::Key_Return);
@@ -403,7 +403,7 @@ private slots:
         QFETCH(bool, yes);
         mft::TempAppDir app;
         const QString path = document("close.htm", "old");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         writePreview(w);
         w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
@@ -422,7 +422,7 @@ private slots:
     {
         mft::TempAppDir app;
         const QString path = document("gone/page.htm", "x");
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QTest::keyClicks(w.Editor, "typed");
         QDir(QFileInfo(path).path()).removeRecursively();
@@ -438,7 +438,7 @@ private slots:
     void closeUnmodifiedRemovesPreview()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {document("pv.htm", "x")});
+        MainWindow w(app.folders(), {document("pv.htm", "x")});
         w.show();
         writePreview(w);
         QVERIFY(w.close());

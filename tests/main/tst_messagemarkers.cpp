@@ -3,7 +3,7 @@
 // Ctrl+C in the list.
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
@@ -61,17 +61,17 @@ class TstMessageMarkers : public QObject
 
     mft::DocFolder m_docs;
     std::unique_ptr<mft::TempAppDir> m_app;
-    std::unique_ptr<TfrMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
-    TfrMain &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
 
     // A window after a run over 20 numbered lines.
     void runOnNumberedLines()
     {
         m_app = std::make_unique<mft::TempAppDir>();
         m_app->installFakeTidy(ReportingTidy);
-        m_window = std::make_unique<TfrMain>(m_app->folders(), QStringList{m_docs.document("lines.htm", numberedLines(20))});
-        TfrMain &w = window();
+        m_window = std::make_unique<MainWindow>(m_app->folders(), QStringList{m_docs.document("lines.htm", numberedLines(20))});
+        MainWindow &w = window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runCommand(CommandId::RunTidy1);
@@ -92,7 +92,7 @@ private slots:
     void runMarksTheLines()
     {
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         QCOMPARE(markersOn(w.Editor, 3), kindBit(mkWarning));
         QCOMPARE(markersOn(w.Editor, 7), kindBit(mkError));
         for (int line : {1, 2, 4, 6, 8, 20, 21})
@@ -113,7 +113,7 @@ private slots:
     void hoverShowsTheMessage()
     {
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         QWidget *viewport = w.Editor->viewport();
         const int x = w.Editor->marginWidth(0) + w.Editor->marginWidth(1) + MessageMarkers::Width / 2;
         const int lineHeight = int(w.Editor->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
@@ -136,7 +136,7 @@ private slots:
     void markersFollowEdits()
     {
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         w.Editor->setCursorPosition(0, 0);
         w.Editor->insert("<p>new</p>\n<p>new</p>\n");
         QCOMPARE(markersOn(w.Editor, 3), 0u);
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QList<int>, lines);
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         w.Editor->setFocus();
         QVERIFY(w.VTmsg->focusedRow() < 0);
         for (int i = 0; i < keys.size(); ++i) {
@@ -199,7 +199,7 @@ private slots:
     void noMarkersNoJump()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {m_docs.document("plain.htm", numberedLines(5))});
+        MainWindow w(app.folders(), {m_docs.document("plain.htm", numberedLines(5))});
         w.show();
         w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}});
         w.Editor->setCursorPosition(2, 0);
@@ -212,7 +212,7 @@ private slots:
     void enterAndCopyInTheList()
     {
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         w.VTmsg->setFocus();
         w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(1));
         QApplication::clipboard()->setText("before");
@@ -241,7 +241,7 @@ private slots:
     {
         QFETCH(int, how);
         runOnNumberedLines();
-        TfrMain &w = window();
+        MainWindow &w = window();
         if (how == 0) {
             m_app->installFakeTidy("#!/bin/sh\nexec sleep 100000\n");
             w.runCommand(CommandId::RunTidy1);

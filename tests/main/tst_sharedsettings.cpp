@@ -1,7 +1,7 @@
 // Two copies of the program write their settings: neither loses what the
 // other wrote. The second copy is this test program run again as a child
 // that holds a real main window and takes its commands from standard input.
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "settings/ProfileFile.h"
 #include "TestSupport.h"
 
@@ -26,7 +26,7 @@ int runChild(int argc, char **argv)
     QApplication app(argc, argv);
     const QString root = QString::fromLocal8Bit(argv[2]);
     const Folders folders(root, root, root + QStringLiteral("/settings"), root + QStringLiteral("/work"));
-    auto window = std::make_unique<TfrMain>(folders);
+    auto window = std::make_unique<MainWindow>(folders);
     std::cout << "ready" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -1,7 +1,7 @@
 // A page in the window through the real tidy: Ctrl+R then Ctrl+S leave the
 // file in its own encoding with every character it had.
 #include "editor/CodeEditor.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "TestSupport.h"
@@ -39,7 +39,7 @@ private slots:
         mft::TempAppDir app;
         mft::DocFolder docs;
         const QString path = docs.document("page.htm", page);
-        TfrMain w(app.folders(), {path});
+        MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Editor->setFocus();

@@ -264,7 +264,7 @@ private slots:
 
         const int Ask = ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope;
         for (const int options : {Ask, Ask | ssoBackwards, Ask & ~ssoPrompt, (Ask & ~ssoPrompt) | ssoBackwards}) {
-            for (const TSynReplaceAction answer : {raReplace, raReplaceAll}) {
+            for (const ReplaceAction answer : {raReplace, raReplaceAll}) {
                 MemoryTextBuffer buffer;
                 buffer.setText(text);
                 RegexSearchEngine engine;
@@ -381,7 +381,7 @@ private slots:
                                                 QCOMPARE(buffer.selectionStart(), q.start);
                                                 QCOMPARE(buffer.selectionEnd(), q.end);
                                             }();
-                                            return answers.isEmpty() ? raCancel : TSynReplaceAction(answers.takeFirst());
+                                            return answers.isEmpty() ? raCancel : ReplaceAction(answers.takeFirst());
                                         });
         QCOMPARE(result, found);
         QCOMPARE(mft::renderMarked(buffer), expected);

@@ -3,11 +3,11 @@
 // Replace are available.
 #include "editor/CodeEditor.h"
 #include "main/CommandSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "search/SearchController.h"
-#include "search/SearchSettings.h"
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/SearchOptions.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -49,11 +49,11 @@ struct DialogInput
 void answerSearchDialog(const DialogInput &in)
 {
     mft::onNextModal([in](QWidget *w) {
-        auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+        auto *dialog = qobject_cast<FindDialog *>(w);
         QVERIFY(dialog);
         dialog->cbSearchText->lineEdit()->clear();
         QTest::keyClicks(dialog->cbSearchText->lineEdit(), in.search);
-        if (auto *replace = qobject_cast<TTextReplaceDialog *>(dialog)) {
+        if (auto *replace = qobject_cast<ReplaceDialog *>(dialog)) {
             replace->cbReplaceText->lineEdit()->clear();
             QTest::keyClicks(replace->cbReplaceText->lineEdit(), in.replace);
         }
@@ -70,7 +70,7 @@ void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> quest
     if (buttons.isEmpty())
         return;
     mft::onNextModal([buttons, questions](QWidget *w) mutable {
-        auto *dialog = qobject_cast<TConfirmReplaceDialog *>(w);
+        auto *dialog = qobject_cast<ConfirmReplaceDialog *>(w);
         QVERIFY(dialog);
         *questions << dialog->windowTitle() + QLatin1Char('|') + dialog->lblConfirmation->text();
         const QString name = buttons.takeFirst();
@@ -79,7 +79,7 @@ void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> quest
     });
 }
 
-QByteArray editorBytes(const TfrMain &w)
+QByteArray editorBytes(const MainWindow &w)
 {
     return QByteArray(w.Editor->characterPointer(), int(w.Editor->textLength()));
 }
@@ -91,9 +91,9 @@ class TestSearchWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<mft::TempAppDir> m_appDir;
-    std::unique_ptr<TfrMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
-    TfrMain &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
     SearchController *search() { return m_window->findChild<SearchController *>(); }
     void trigger(const char *command) { window().commands()->command(QLatin1String(command))->trigger(); }
     void setText(const QByteArray &text, int anchor, int caret)
@@ -119,9 +119,8 @@ class TestSearchWindow : public QObject
 private slots:
     void init()
     {
-        SearchSettings = TSearchSettings();
         m_appDir = std::make_unique<mft::TempAppDir>();
-        m_window = std::make_unique<TfrMain>(m_appDir->folders());
+        m_window = std::make_unique<MainWindow>(m_appDir->folders());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->Editor->setFocus();
@@ -142,7 +141,7 @@ private slots:
         QString text = "x";
         int items = -1;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            auto *d = qobject_cast<FindDialog *>(w);
             QVERIFY(d);
             title = d->windowTitle();
             size = d->size();
@@ -194,16 +193,16 @@ private slots:
         QFETCH(QString, expectedHistory);
         QFETCH(int, selectionStart);
         setText("tgt TGT", 0, 0);
-        SearchSettings.SearchHistory = replaceBox ? QString() : history;
-        SearchSettings.ReplaceHistory = replaceBox ? history : QString();
+        search()->options().SearchHistory = replaceBox ? QString() : history;
+        search()->options().ReplaceHistory = replaceBox ? history : QString();
         mft::onNextModal([&](QWidget *w) {
-            auto *dialog = qobject_cast<TTextSearchDialog *>(w);
+            auto *dialog = qobject_cast<FindDialog *>(w);
             QVERIFY(dialog);
             dialog->cbSearchCaseSensitive->setChecked(matchCase);
             QComboBox *box = dialog->cbSearchText;
             if (replaceBox) { // search and replacement equal: no question follows
                 QTest::keyClicks(box, QStringLiteral("tgt"));
-                box = static_cast<TTextReplaceDialog *>(dialog)->cbReplaceText;
+                box = static_cast<ReplaceDialog *>(dialog)->cbReplaceText;
                 box->setFocus();
             }
             QTest::keyClicks(box, typed);
@@ -213,11 +212,11 @@ private slots:
         });
         trigger(replaceBox ? "Replace1" : "Find1");
         if (replaceBox) {
-            QCOMPARE(SearchSettings.ReplaceText, typed);
-            QCOMPARE(SearchSettings.ReplaceHistory, expectedHistory);
+            QCOMPARE(search()->options().ReplaceText, typed);
+            QCOMPARE(search()->options().ReplaceHistory, expectedHistory);
         } else {
-            QCOMPARE(SearchSettings.SearchText, typed);
-            QCOMPARE(SearchSettings.SearchHistory, expectedHistory);
+            QCOMPARE(search()->options().SearchText, typed);
+            QCOMPARE(search()->options().SearchHistory, expectedHistory);
             if (selectionStart >= 0)
                 QCOMPARE(selection(), qMakePair(selectionStart, selectionStart + 3));
         }
@@ -228,7 +227,7 @@ private slots:
         setText("abc", 0, 0);
         QStringList problems;
         mft::onNextModal([&](QWidget *w) {
-            auto *dialog = qobject_cast<TTextReplaceDialog *>(w);
+            auto *dialog = qobject_cast<ReplaceDialog *>(w);
             QVERIFY(dialog);
             for (QLabel *label : {dialog->Label1, dialog->Label2}) {
                 if (label->width() < label->sizeHint().width() || label->height() < label->sizeHint().height())
@@ -264,34 +263,34 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(QString, expected);
         setText("alpha beta", 0, 0);
-        SearchSettings.SearchHistory = history;
-        SearchSettings.SearchText = QStringLiteral("old");
+        search()->options().SearchHistory = history;
+        search()->options().SearchText = QStringLiteral("old");
         DialogInput in;
         in.search = typed;
         in.accept = accept;
         answerSearchDialog(in);
         trigger("Find1");
-        QCOMPARE(SearchSettings.SearchHistory, expected);
-        QCOMPARE(SearchSettings.SearchText, accept ? typed : QStringLiteral("old"));
+        QCOMPARE(search()->options().SearchHistory, expected);
+        QCOMPARE(search()->options().SearchText, accept ? typed : QStringLiteral("old"));
     }
 
     void searchDialogKeepsTheReplacementHistory()
     {
         setText("abc", 0, 0);
-        SearchSettings.ReplaceText = QStringLiteral("r1");
-        SearchSettings.ReplaceHistory = QStringLiteral("r1\r\nr0");
+        search()->options().ReplaceText = QStringLiteral("r1");
+        search()->options().ReplaceHistory = QStringLiteral("r1\r\nr0");
         DialogInput in;
         in.search = QStringLiteral("b");
         answerSearchDialog(in);
         trigger("Find1");
-        QCOMPARE(SearchSettings.ReplaceText, QStringLiteral("r1"));
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("r1\r\nr0"));
+        QCOMPARE(search()->options().ReplaceText, QStringLiteral("r1"));
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("r1\r\nr0"));
 
         QString shownText;
         QStringList shownItems;
         QString title;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextReplaceDialog *>(w);
+            auto *d = qobject_cast<ReplaceDialog *>(w);
             QVERIFY(d);
             title = d->windowTitle();
             shownText = d->cbReplaceText->currentText();
@@ -312,12 +311,12 @@ private slots:
         in.regex = true;
         answerSearchDialog(in);
         trigger("Find1");
-        QVERIFY(SearchSettings.RegularExpression);
+        QVERIFY(search()->options().RegularExpression);
         QCOMPARE(selection(), qMakePair(0, 2));
 
         bool ticked = true;
         mft::onNextModal([&](QWidget *w) {
-            auto *d = qobject_cast<TTextSearchDialog *>(w);
+            auto *d = qobject_cast<FindDialog *>(w);
             QVERIFY(d);
             ticked = d->cbRegularExpression->isChecked();
             d->btnOK->click();
@@ -325,7 +324,7 @@ private slots:
         trigger("Find1");
         QVERIFY(!ticked);
         // accepted without ticking it again: a plain search for "a\d" finds nothing
-        QVERIFY(!SearchSettings.RegularExpression);
+        QVERIFY(!search()->options().RegularExpression);
         QCOMPARE(selection(), qMakePair(2, 2));
     }
 
@@ -384,8 +383,8 @@ private slots:
         QCOMPARE(questions->size(), 3);
         QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
         QCOMPARE(beeps.count(), 0);
-        QVERIFY(!ConfirmReplaceDialog); // freed after the search
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("bc"));
+        QVERIFY(!search()->confirmDialog()); // freed after the search
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("bc"));
 
         // the whole pass is one undo step
         window().Editor->undo();
@@ -417,7 +416,7 @@ private slots:
     void emptyReplacementDeletesConfirmedMatches()
     {
         setText("a-b-c", 0, 0);
-        SearchSettings.ReplaceHistory = QStringLiteral("old");
+        search()->options().ReplaceHistory = QStringLiteral("old");
         DialogInput in;
         in.search = QStringLiteral("-");
         answerSearchDialog(in);
@@ -425,8 +424,8 @@ private slots:
         answerConfirmations({"btnReplace", "btnReplace"}, questions);
         trigger("Replace1");
         QCOMPARE(editorBytes(window()), QByteArray("abc"));
-        QCOMPARE(SearchSettings.ReplaceText, QString());
-        QCOMPARE(SearchSettings.ReplaceHistory, QStringLiteral("old"));
+        QCOMPARE(search()->options().ReplaceText, QString());
+        QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("old"));
     }
 
     void equalTextsAreSkippedWithoutAQuestion()
@@ -460,8 +459,8 @@ private slots:
         QTRY_VERIFY(box.seen().seen);
         QVERIFY(box.seen().text.contains(QLatin1String("missing closing parenthesis")));
         QCOMPARE(box.seen().icon, QMessageBox::Critical);
-        QCOMPARE(SearchSettings.SearchText, QStringLiteral("a("));
-        QVERIFY(SearchSettings.RegularExpression);
+        QCOMPARE(search()->options().SearchText, QStringLiteral("a("));
+        QVERIFY(search()->options().RegularExpression);
         QVERIFY(!search()->NextSearchFromCaret); // the dialog's "from caret" choice stays
         QCOMPARE(editorBytes(window()), QByteArray("a(b"));
     }
@@ -486,7 +485,7 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(bool, find);
         QFETCH(bool, replace);
-        SearchSettings.SearchText = searchText;
+        search()->options().SearchText = searchText;
         window().Editor->setReadOnly(false);
         setText(text, 0, 0);
         window().Editor->setReadOnly(readOnly);
@@ -530,7 +529,7 @@ private slots:
         mft::onNextModal([&](QWidget *w) {
             at = w->frameGeometry().topLeft();
             area = QRect(window().mapToGlobal(QPoint(0, 0)), window().size());
-            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+            static_cast<ConfirmReplaceDialog *>(w)->btnCancel->click();
         });
         trigger("Replace1");
         // The match is near the top of a wide window: the question goes below its line.
@@ -554,7 +553,7 @@ private slots:
         setText(text, 0, 0);
         const int visible = int(window().Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
         window().Editor->setTopLine(200 - visible + 3);
-        delete ConfirmReplaceDialog; // as after every search: the next question makes a new one
+        QVERIFY(!search()->confirmDialog()); // each search makes its own question
         DialogInput in;
         in.search = QStringLiteral("a");
         in.replace = QStringLiteral("b");
@@ -562,7 +561,7 @@ private slots:
         QRect frame;
         mft::onNextModal([&](QWidget *w) {
             frame = w->frameGeometry();
-            static_cast<TConfirmReplaceDialog *>(w)->btnCancel->click();
+            static_cast<ConfirmReplaceDialog *>(w)->btnCancel->click();
         });
         trigger("Replace1");
         const long at = long(text.size()) - 2;

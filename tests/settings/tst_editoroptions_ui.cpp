@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "editor/Language.h"
 #include "editor/LanguageSet.h"
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 #include "editor/SchemeLexer.h"
 #include "settings/EditorColourPage.h"
 #include "editor/EditorCommands.h"
@@ -12,7 +12,7 @@
 #include "settings/EditorKeystrokesPage.h"
 #include "settings/EditorOptionsPage.h"
 #include "settings/ShortcutCode.h"
-#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@
 using namespace mf;
 
 // Picks a control of the dialog for a table row.
-using PickControl = std::function<QWidget *(TfmEditorOptionsDialog &)>;
+using PickControl = std::function<QWidget *(EditorOptionsDialog &)>;
 Q_DECLARE_METATYPE(PickControl)
 
 namespace {
@@ -46,14 +46,14 @@ namespace {
 struct Fixture
 {
     LanguageSet source;
-    TfmEditorOptionsDialog dialog;
+    EditorOptionsDialog dialog;
     Fixture()
     {
         dialog.OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
         dialog.OnGetHighlighter = [this](int index) -> const Language * { return source.language(index); };
     }
     // Runs the dialog on the carrier: `act` while it is up, then OK or Cancel.
-    bool run(EditorProperties &carrier, bool ok, std::function<void(TfmEditorOptionsDialog &)> act = {})
+    bool run(EditorProperties &carrier, bool ok, std::function<void(EditorOptionsDialog &)> act = {})
     {
         mft::onNextModal([&](QWidget *) {
             if (act)
@@ -115,7 +115,7 @@ private slots:
         Fixture f;
         EditorProperties carrier = unusualCarrier();
         bool autosizeShown = true;
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             autosizeShown = d.displayPage()->ckGutterAutosize->isChecked();
         }));
         QVERIFY(!autosizeShown);
@@ -156,12 +156,12 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         QVERIFY(!carrier.options.has(EditorOption::eoScrollHintFollows));
-        QVERIFY(f.run(carrier, true, [](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [](EditorOptionsDialog &d) {
             d.optionsPage()->box(QStringLiteral("Scroll hint follows mouse"))->setChecked(true);
         }));
         QVERIFY(carrier.options.has(EditorOption::eoScrollHintFollows));
         bool shown = false;
-        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
             shown = d.optionsPage()->box(QStringLiteral("Scroll hint follows mouse"))->isChecked();
         }));
         QVERIFY(shown);
@@ -172,7 +172,7 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         carrier.options.set(EditorOption::eoNoCaret, true);
-        QVERIFY(f.run(carrier, true, [](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [](EditorOptionsDialog &d) {
             QVERIFY(d.optionsPage()->box(QStringLiteral("No caret"))->isHidden());
             QVERIFY(d.optionsPage()->box(QStringLiteral("No selection"))->isHidden());
             d.optionsPage()->box(QStringLiteral("No selection"))->setChecked(true);
@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, tab);
         Fixture f;
         EditorProperties carrier = unusualCarrier();
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             d.displayPage()->eRightEdge->setText(edge);
             d.displayPage()->eLineSpacing->setText(extra);
             d.displayPage()->eTabWidth->setText(tab);
@@ -217,7 +217,7 @@ private slots:
         Fixture f;
         const EditorProperties before = unusualCarrier();
         EditorProperties carrier = before;
-        QVERIFY(!f.run(carrier, false, [](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [](EditorOptionsDialog &d) {
             d.displayPage()->ckGutterVisible->setChecked(false);
             d.displayPage()->eTabWidth->setText(QStringLiteral("12"));
             d.keystrokesPage()->remove();
@@ -229,7 +229,7 @@ private slots:
         int page = -1, rows = 0;
         bool visible = false;
         QString tab;
-        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
             page = d.pages()->currentIndex();
             visible = d.displayPage()->ckGutterVisible->isChecked();
             tab = d.displayPage()->eTabWidth->text();
@@ -246,13 +246,13 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         carrier.keystrokes = {
-            {EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0},
+            {number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0},
             {1001, ShortcutCode::make('K', false, true), ShortcutCode::make('B', false, true)},
             {777, 0, 0},
         };
         QStringList commands, keys;
         QString box;
-        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        f.run(carrier, false, [&](EditorOptionsDialog &d) {
             QTreeWidget *list = d.keystrokesPage()->KeyList;
             for (int i = 0; i < list->topLevelItemCount(); ++i) {
                 commands << list->topLevelItem(i)->text(0);
@@ -284,7 +284,7 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         QString text, selected;
-        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        f.run(carrier, false, [&](EditorOptionsDialog &d) {
             QComboBox *box = d.keystrokesPage()->cKeyCommand;
             box->lineEdit()->clear();
             QTest::keyClicks(box, typed);
@@ -300,11 +300,11 @@ private slots:
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
         bool open = false;
         QString row;
         int command = -1;
-        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
             EditorKeystrokesPage *page = d.keystrokesPage();
             d.pages()->setCurrentWidget(page);
             page->cKeyCommand->setFocus();
@@ -317,16 +317,16 @@ private slots:
         }));
         QVERIFY(open);
         QCOMPARE(row, QStringLiteral("Redo"));
-        QCOMPARE(command, int(EditorCommand::ecRedo));
-        QCOMPARE(carrier.keystrokes.at(0).command, int(EditorCommand::ecUndo)); // Cancel
+        QCOMPARE(command, int(number(EditorCommand::ecRedo)));
+        QCOMPARE(carrier.keystrokes.at(0).command, int(number(EditorCommand::ecUndo))); // Cancel
     }
 
     void updateAddAndAnUnknownName()
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
-        QVERIFY(f.run(carrier, true, [](TfmEditorOptionsDialog &d) {
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
+        QVERIFY(f.run(carrier, true, [](EditorOptionsDialog &d) {
             QTRY_VERIFY(d.isActiveWindow());
             EditorKeystrokesPage *page = d.keystrokesPage();
             d.pages()->setCurrentWidget(page);
@@ -355,8 +355,8 @@ private slots:
             page->KeyList->setFocus(Qt::TabFocusReason);
         }));
         const QList<KeyStroke> want{
-            {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0},
-            {EditorCommand::ecNone, ShortcutCode::make('C', false, true), 0}, // OK updated first
+            {number(EditorCommand::ecRedo), ShortcutCode::make('Y', false, true), 0},
+            {number(EditorCommand::ecNone), ShortcutCode::make('C', false, true), 0}, // OK updated first
         };
         QCOMPARE(carrier.keystrokes, want);
     }
@@ -395,7 +395,7 @@ private slots:
         const EditorProperties before = carrier;
         QFont started, labelFont;
         QString opened;
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             EditorDisplayPage *page = d.displayPage();
             labelFont = (gutter ? page->lblGutterFont : page->lblFont)->font();
             mft::onNextModal([&](QWidget *modal) {
@@ -432,7 +432,7 @@ private slots:
         Fixture f;
         EditorProperties carrier;
         int dpi = 96;
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             dpi = d.displayPage()->logicalDpiY();
             mft::onNextModal([](QWidget *modal) {
                 auto *dialog = qobject_cast<QFontDialog *>(modal);
@@ -455,7 +455,7 @@ private slots:
         EditorProperties carrier; // gutter clBtnFace, font clWindowText: system colours
         const EditorProperties before = carrier;
         QStringList opened;
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             EditorDisplayPage *page = d.displayPage();
             for (QPushButton *button : {static_cast<QPushButton *>(page->pGutterColor), page->btnFontColor,
                                         page->btnGutterFontColor, static_cast<QPushButton *>(page->pRightEdgeColor)}) {
@@ -474,11 +474,11 @@ private slots:
     {
         Fixture f;
         EditorProperties carrier;
-        carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0},
-                              {EditorCommand::ecRedo, ShortcutCode::make('Y', false, true), 0}};
+        carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0},
+                              {number(EditorCommand::ecRedo), ShortcutCode::make('Y', false, true), 0}};
         mft::ModalAnswer answer(QMessageBox::Ok);
         bool stayedOpen = false;
-        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
             EditorKeystrokesPage *page = d.keystrokesPage();
             page->KeyList->setCurrentItem(page->KeyList->topLevelItem(1));
             page->hkKeystroke->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -497,7 +497,7 @@ private slots:
         QStringList languages;
         bool enabled = true;
         int selected = 0;
-        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        f.run(carrier, false, [&](EditorOptionsDialog &d) {
             EditorColourPage *page = d.colourPage();
             for (int i = 0; i < page->cbLanguage->count(); ++i)
                 languages << page->cbLanguage->itemText(i);
@@ -519,7 +519,7 @@ private slots:
         EditorProperties carrier;
         const int comment = f.source.html()->indexOf(QStringLiteral("Comment"));
         const LanguageElement original = f.source.html()->element(comment);
-        QVERIFY(!f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(!f.run(carrier, false, [&](EditorOptionsDialog &d) {
             EditorColourPage *page = d.colourPage();
             page->cbLanguage->setCurrentIndex(page->cbLanguage->findText(QStringLiteral("HTML")));
             page->lbElements->setCurrentRow(comment);
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(f.source.html()->element(comment), original); // nothing reached the languages
         QString shown;
         bool underline = false;
-        QVERIFY(f.run(carrier, true, [&](TfmEditorOptionsDialog &d) {
+        QVERIFY(f.run(carrier, true, [&](EditorOptionsDialog &d) {
             // The page kept its language and element.
             shown = d.colourPage()->cbForeground->currentText();
             underline = d.colourPage()->ckUnderline->isChecked();
@@ -548,7 +548,7 @@ private slots:
         EditorProperties carrier;
         const int reserved = f.source.html()->indexOf(QStringLiteral("Reserved Word"));
         QVERIFY(!f.source.html()->element(reserved).foreground.isNone());
-        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        f.run(carrier, false, [&](EditorOptionsDialog &d) {
             EditorColourPage *page = d.colourPage();
             page->cbLanguage->setCurrentIndex(page->cbLanguage->findText(QStringLiteral("HTML")));
             page->lbElements->setCurrentRow(reserved);
@@ -562,7 +562,7 @@ private slots:
     void mainWindowOkWritesEveryLanguageFile()
     {
         mft::TempAppDir app;
-        TfrMain w(app.folders(), {});
+        MainWindow w(app.folders(), {});
         const QDir settings(app.folders().settingsFolder());
         mft::onNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
         w.mnEdOptionsClick();
@@ -574,11 +574,11 @@ private slots:
     {
         mft::TempAppDir app;
         QVERIFY(QDir().mkpath(app.folders().settingsFile(QStringLiteral("HTML.ini")))); // a folder can't be written as a file
-        TfrMain w(app.folders(), {});
+        MainWindow w(app.folders(), {});
         const QDir settings(app.folders().settingsFolder());
         mft::ModalAnswer answer(QMessageBox::Ok);
         mft::onNextModal([](QWidget *d) {
-            auto *dialog = static_cast<TfmEditorOptionsDialog *>(d);
+            auto *dialog = static_cast<EditorOptionsDialog *>(d);
             EditorColourPage *page = dialog->colourPage();
             page->cbLanguage->setCurrentIndex(page->cbLanguage->findText(QStringLiteral("JavaScript")));
             page->lbElements->setCurrentRow(0);
@@ -602,7 +602,7 @@ void TestEditorOptions::opensWithFocusOnThePageTabs()
     EditorProperties carrier;
     for (int opening = 0; opening < 2; ++opening) {
         QWidget *focus = nullptr, *page = nullptr;
-        f.run(carrier, false, [&](TfmEditorOptionsDialog &d) {
+        f.run(carrier, false, [&](EditorOptionsDialog &d) {
             QTRY_VERIFY(d.isActiveWindow());
             focus = QApplication::focusWidget();
             page = d.pages()->currentWidget();
@@ -622,15 +622,15 @@ void TestEditorOptions::enterAndEscape_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("outcome"); // "ok", "cancel" or "open"
     const QList<std::pair<const char *, Pick>> controls = {
-        {"tabs", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.pages()->tabBar(); }},
-        {"gutter font button", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->btnGutterFont; }},
-        {"gutter colour", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->pGutterColor; }},
-        {"edge column", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.displayPage()->eRightEdge; }},
-        {"option box", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->box("Group undo"); }},
-        {"caret list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->cInsertCaret; }},
-        {"key list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->KeyList; }},
-        {"update button", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->btnUpdate; }},
-        {"element list", [](TfmEditorOptionsDialog &d) -> QWidget * { return d.colourPage()->lbElements; }},
+        {"tabs", [](EditorOptionsDialog &d) -> QWidget * { return d.pages()->tabBar(); }},
+        {"gutter font button", [](EditorOptionsDialog &d) -> QWidget * { return d.displayPage()->btnGutterFont; }},
+        {"gutter colour", [](EditorOptionsDialog &d) -> QWidget * { return d.displayPage()->pGutterColor; }},
+        {"edge column", [](EditorOptionsDialog &d) -> QWidget * { return d.displayPage()->eRightEdge; }},
+        {"option box", [](EditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->box("Group undo"); }},
+        {"caret list", [](EditorOptionsDialog &d) -> QWidget * { return d.optionsPage()->cInsertCaret; }},
+        {"key list", [](EditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->KeyList; }},
+        {"update button", [](EditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->btnUpdate; }},
+        {"element list", [](EditorOptionsDialog &d) -> QWidget * { return d.colourPage()->lbElements; }},
     };
     for (const auto &[name, pick] : controls) {
         QTest::addRow("Enter on %s", name) << pick << int(Qt::Key_Return) << "ok";
@@ -638,15 +638,15 @@ void TestEditorOptions::enterAndEscape_data()
     }
     // Enter in the command box is "&Update"; a key field takes Enter and
     // Escape as the keys to bind.
-    const Pick commandBox = [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->cKeyCommand; };
+    const Pick commandBox = [](EditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->cKeyCommand; };
     QTest::newRow("Enter on command chooser") << commandBox << int(Qt::Key_Return) << "open";
     QTest::newRow("Escape on command chooser") << commandBox << int(Qt::Key_Escape) << "cancel";
-    const Pick keyField = [](TfmEditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->hkKeystroke; };
+    const Pick keyField = [](EditorOptionsDialog &d) -> QWidget * { return d.keystrokesPage()->hkKeystroke; };
     QTest::newRow("Enter in a key field") << keyField << int(Qt::Key_Return) << "open";
     QTest::newRow("Escape in a key field") << keyField << int(Qt::Key_Escape) << "open";
     // The code sample is many lines.
     QTest::newRow("Enter in the code sample")
-        << Pick([](TfmEditorOptionsDialog &d) -> QWidget * { return d.colourPage()->sample; }) << int(Qt::Key_Return)
+        << Pick([](EditorOptionsDialog &d) -> QWidget * { return d.colourPage()->sample; }) << int(Qt::Key_Return)
         << "open";
 }
 
@@ -657,7 +657,7 @@ void TestEditorOptions::enterAndEscape()
     QFETCH(QString, outcome);
     Fixture f;
     EditorProperties carrier;
-    carrier.keystrokes = {{EditorCommand::ecUndo, ShortcutCode::make('Z', false, true), 0}};
+    carrier.keystrokes = {{number(EditorCommand::ecUndo), ShortcutCode::make('Z', false, true), 0}};
     const EditorProperties before = carrier;
     bool stillOpen = false;
     QStringList nested;
@@ -706,7 +706,7 @@ void TestEditorOptions::everyControlHasItsOwnMnemonic_data()
 void TestEditorOptions::everyControlHasItsOwnMnemonic()
 {
     QFETCH(int, page);
-    TfmEditorOptionsDialog d;
+    EditorOptionsDialog d;
     QWidget *shown = d.pages()->widget(page);
     const QList<QLabel *> labels = shown->findChildren<QLabel *>();
     QHash<QKeySequence, QString> owners;

@@ -226,7 +226,7 @@ private slots:
         p.bookMarkOptions.enableKeys = enableKeys;
         if (moved)
             for (KeyStroke &k : p.keystrokes)
-                if (k.command == EditorCommand::ecSetMarker0 + 3)
+                if (k.command == number(EditorCommand::ecSetMarker0) + 3)
                     k.shortCut = ShortcutCode::make(ShortcutCode::VkF1 + 4, true, true);
         EditorPropertyApplier::apply(editor, p);
         EditorBookmarks &bookmarks = editor.bookmarks();

@@ -216,7 +216,7 @@ void TestEditorPropertyStorage::changedPropertiesRoundTrip()
                               EditorOption::eoScrollHintFollows};
     p.overwriteCaret = CaretType::ctHalfBlock;
     p.insertCaret = CaretType::ctHorizontalLine;
-    p.keystrokes = {{EditorCommand::ecSelectAll, ShortcutCode::make('K', false, true), 'B'},
+    p.keystrokes = {{number(EditorCommand::ecSelectAll), ShortcutCode::make('K', false, true), 'B'},
                     {1005, 0, 0},
                     {624, ShortcutCode::make(ShortcutCode::VkF1 + 4, true, true, true), 0}};
     p.wantTabs = true;
@@ -250,7 +250,7 @@ void TestEditorPropertyStorage::handWrittenFileKeepsItsOrder()
     QVERIFY(!p.gutter.visible);
     QCOMPARE(p.tabWidth, 2);
 
-    p.keystrokes = {{EditorCommand::ecUndo, 16474, 0}};
+    p.keystrokes = {{number(EditorCommand::ecUndo), 16474, 0}};
     saveAll(s, p);
     const QByteArray bytes = s.content();
     QVERIFY(!bytes.contains("; my settings"));
@@ -275,7 +275,7 @@ void TestEditorPropertyStorage::countShrinkingErasesItems()
                        "Command=ecRight", "[frMain\\Editor_Keystrokes\\Item12]", "Command=ecTab",
                        "[frMain\\Editor_Keystrokes\\ItemX]", "Command=kept", "[frMain\\Editor_Font]", "Name=Kept"}));
     EditorProperties p;
-    p.keystrokes = {{EditorCommand::ecCut, 8238, 0}};
+    p.keystrokes = {{number(EditorCommand::ecCut), 8238, 0}};
     EditorPropertyStorage().save(s, p, Ppi);
     QCOMPARE(s.sectionNames().filter(QStringLiteral("Keystrokes"), Qt::CaseInsensitive),
              QStringList({"frMain\\Editor_Keystrokes", "frMain\\Editor_Keystrokes\\Item0",
@@ -309,10 +309,10 @@ void TestEditorPropertyStorage::keystrokeItems_data()
         << QList<KeyStroke>{{101, 8229, 0}, {1001, 16459, 66}} << false;
     QTest::newRow("a missing item section gives an empty binding")
         << head + crlf({"Count=2", "[frMain\\Editor_Keystrokes\\Item1]", "Command=ecTab", "ShortCut=9"})
-        << QList<KeyStroke>{{0, 0, 0}, {EditorCommand::ecTab, 9, 0}} << false;
+        << QList<KeyStroke>{{0, 0, 0}, {number(EditorCommand::ecTab), 9, 0}} << false;
     QTest::newRow("a bad value leaves the rest of its item")
         << head + crlf({"Count=1", "[frMain\\Editor_Keystrokes\\Item0]", "Command=ecTab", "ShortCut=Tab", "ShortCut2=5"})
-        << QList<KeyStroke>{{EditorCommand::ecTab, 0, 0}} << false;
+        << QList<KeyStroke>{{number(EditorCommand::ecTab), 0, 0}} << false;
     QTest::newRow("Count not a number keeps the bindings") << head + crlf({"Count=many"}) << QList<KeyStroke>() << true;
     QTest::newRow("negative Count keeps the bindings") << head + crlf({"Count=-1"}) << QList<KeyStroke>() << true;
     QTest::newRow("absurd Count keeps the bindings") << head + crlf({"Count=2000000000"}) << QList<KeyStroke>() << true;
@@ -505,7 +505,7 @@ void TestEditorPropertyStorage::missingFileKeepsEverything()
 {
     EditorProperties start;
     start.tabWidth = 3;
-    start.keystrokes = {{EditorCommand::ecUp, 38, 0}};
+    start.keystrokes = {{number(EditorCommand::ecUp), 38, 0}};
     QCOMPARE(restored(QByteArray(), start), start);
     QCOMPARE(restored(crlf({"[frMain]", "FormVersion=0", "ShowCmd=1"}), start), start);
 }

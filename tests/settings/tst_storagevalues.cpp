@@ -218,8 +218,8 @@ void TestStorageValues::readableCommandNames()
         // The identifier stays what the settings hold.
         QCOMPARE(EditorCommands::number(QLatin1String(e.name)), std::optional<int>(e.number));
     }
-    QCOMPARE(EditorCommands::caption(EditorCommand::ecUp), QStringLiteral("Move caret up"));
-    QCOMPARE(EditorCommands::caption(EditorCommand::ecSelUp), QStringLiteral("Select up"));
+    QCOMPARE(EditorCommands::caption(number(EditorCommand::ecUp)), QStringLiteral("Move caret up"));
+    QCOMPARE(EditorCommands::caption(number(EditorCommand::ecSelUp)), QStringLiteral("Select up"));
     QCOMPARE(EditorCommands::numberOfCaption(QStringLiteral("ecUp")), std::optional<int>());
     QCOMPARE(EditorCommands::caption(624), QString());
 }
@@ -228,9 +228,9 @@ void TestStorageValues::commandTextAndCompletion_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("text");
-    QTest::newRow("caret move") << int(EditorCommand::ecUp) << "Move caret up";
-    QTest::newRow("selecting move") << int(EditorCommand::ecSelUp) << "Select up";
-    QTest::newRow("bookmark") << int(EditorCommand::ecSetMarker0 + 3) << "Set bookmark 3";
+    QTest::newRow("caret move") << int(number(EditorCommand::ecUp)) << "Move caret up";
+    QTest::newRow("selecting move") << int(number(EditorCommand::ecSelUp)) << "Select up";
+    QTest::newRow("bookmark") << int(number(EditorCommand::ecSetMarker0) + 3) << "Set bookmark 3";
     QTest::newRow("first user command") << 1001 << "User command";
     QTest::newRow("later user command") << 1500 << "User command";
     QTest::newRow("unknown number") << 777 << "777";

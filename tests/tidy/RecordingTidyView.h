@@ -9,7 +9,7 @@ namespace mft {
 class RecordingTidyView : public mf::TidyView
 {
 public:
-    mf::TMsgList messages;
+    mf::TidyMessageList messages;
     QString status = QStringLiteral("<untouched>");
     QString replacedWith; // the bytes of the tidied file, one character per byte, when the text was replaced
     bool replaced = false;
@@ -18,7 +18,7 @@ public:
     int batches = 0;
 
     void clearMessages() override { messages.clear(); }
-    void addMessages(const mf::TMsgList &entries) override
+    void addMessages(const mf::TidyMessageList &entries) override
     {
         messages += entries;
         ++batches;

@@ -14,12 +14,12 @@ namespace {
 class PrintingView : public mf::TidyView
 {
 public:
-    mf::TMsgList messages;
+    mf::TidyMessageList messages;
     QByteArray text;
     bool replaced = false;
 
     void clearMessages() override { messages.clear(); }
-    void addMessages(const mf::TMsgList &entries) override { messages += entries; }
+    void addMessages(const mf::TidyMessageList &entries) override { messages += entries; }
     void setTidyStatus(const QString &) override {}
     void replaceText(const QString &path, ReplaceDone done) override
     {
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     if (view.replaced) {
         std::fwrite(view.text.constData(), 1, view.text.size(), stdout);
     } else {
-        for (const mf::TMsgData &m : view.messages)
+        for (const mf::TidyMessage &m : view.messages)
             std::printf("message: %s\n", qPrintable(m.Text));
     }
     return 0;

@@ -216,7 +216,7 @@ private slots:
                 a.feed(before.constData(), before.size());
                 TidyRun(app.folders(), view).TidyDocument({path, round == 1, round == 1 ? before : QByteArray(), a.lineBreak()});
                 QVERIFY2(view.replaced, qPrintable(view.messages.isEmpty() ? QString() : view.messages.first().Text));
-                for (const TMsgData &m : std::as_const(view.messages))
+                for (const TidyMessage &m : std::as_const(view.messages))
                     QVERIFY2(!m.Text.contains("encoding"), qPrintable(m.Text));
                 if (round == 0)
                     windowOutput = view.replacedWith.toLatin1();

@@ -32,10 +32,10 @@ QByteArray bigPage(qsizetype size)
     return page + "</body>\n</html>\n";
 }
 
-QString allTexts(const TMsgList &list)
+QString allTexts(const TidyMessageList &list)
 {
     QStringList out;
-    for (const TMsgData &m : list)
+    for (const TidyMessage &m : list)
         out << m.Text;
     return out.join('\n');
 }

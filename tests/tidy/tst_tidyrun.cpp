@@ -45,10 +45,10 @@ QByteArray fakeTidy(const QByteArray &report1, const QByteArray &report2, bool w
            "esac\n";
 }
 
-QStringList texts(const TMsgList &list)
+QStringList texts(const TidyMessageList &list)
 {
     QStringList out;
-    for (const TMsgData &m : list)
+    for (const TidyMessage &m : list)
         out << m.Text;
     return out;
 }
@@ -168,7 +168,7 @@ private slots:
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
         QVERIFY(view.messages.size() >= 2);
-        QCOMPARE(view.messages.first(), (TMsgData{TidyRun::SummaryText, mkErrorSummary}));
+        QCOMPARE(view.messages.first(), (TidyMessage{TidyRun::SummaryText, mkErrorSummary}));
         for (int i = 1; i < view.messages.size(); ++i) {
             QCOMPARE(view.messages[i].Kind, qint32(mkError));
             QVERIFY(view.messages[i].Text.contains("Error"));
@@ -230,7 +230,7 @@ private slots:
                                      "<body><p>fine</p></body></html>\n");
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
-        QCOMPARE(view.messages, (TMsgList{{TidyRun::OkText, mkOk}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::OkText, mkOk}}));
         QCOMPARE(view.status, QStringLiteral("0 warnings"));
         QVERIFY(view.replaced);
         QVERIFY(view.modified);
@@ -362,7 +362,7 @@ private slots:
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(document("<p>x</p>\n"));
         QCOMPARE(view.messages,
-                 (TMsgList{{QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+                 (TidyMessageList{{QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
                                 .arg(app.settingsFolder() + "/default.tidy", app.filePath("default.tidy")),
                             mkError}}));
         QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
@@ -420,7 +420,7 @@ private slots:
         mft::writeFile(app.workingFolder(), "a file in the way");
         RecordingView v;
         TidyRun(app.folders(), v).TidyDocument(document("<p>x</p>\n"));
-        QCOMPARE(v.messages, (TMsgList{{QStringLiteral("Cannot use the folder \"%1\": Not a directory").arg(app.workingFolder()),
+        QCOMPARE(v.messages, (TidyMessageList{{QStringLiteral("Cannot use the folder \"%1\": Not a directory").arg(app.workingFolder()),
                                         mkError}}));
         QVERIFY(!v.modified);
     }
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(run.outcome(), TidyRun::Outcome::Stopped);
         QCOMPARE(view.busyDepth, 1);
         run.finish();
-        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
         QVERIFY(!view.replaced);
         QVERIFY(!view.modified);
         QCOMPARE(view.status, QStringLiteral("<untouched>"));
@@ -626,7 +626,7 @@ private slots:
         run.runPasses(&stop);
         stopper.join();
         run.finish();
-        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
         QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
         QCOMPARE(mft::readFile(app.workingFolder() + "/~locked.htm"), QByteArray("the other copy's output"));
     }
@@ -663,7 +663,7 @@ private slots:
         run.start(TidySource::file(document("<p>x</p>\n")));
         run.stopAndWait();
         QCOMPARE(finished.count(), 2);
-        QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 2);
         QCOMPARE(workFiles(app), QStringList());
@@ -735,7 +735,7 @@ private slots:
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
         } else {
-            QCOMPARE(view.messages, (TMsgList{{TidyRun::StoppedText, mkError}}));
+            QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
             QCOMPARE(workFiles(app), QStringList());
@@ -760,7 +760,7 @@ private slots:
         run.start(TidySource::file(document("<p>x</p>\n")));
         QVERIFY(finished.wait(20000));
         QVERIFY(!run.isRunning());
-        QCOMPARE(view.messages.last(), (TMsgData{QStringLiteral("no memory left"), mkError}));
+        QCOMPARE(view.messages.last(), (TidyMessage{QStringLiteral("no memory left"), mkError}));
         QVERIFY(!view.modified);
         QCOMPARE(view.busyDepth, 0);
     }

@@ -1,4 +1,4 @@
-#include "about/TfrmAbout.h"
+#include "about/AboutDialog.h"
 
 #include "tidy/TidyVersion.h"
 
@@ -10,7 +10,7 @@
 
 namespace mf {
 
-TfrmAbout::TfrmAbout(const QString &appDir, const QString &versionText, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(const QString &appDir, const QString &versionText, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Marrowfane"));

@@ -1,4 +1,4 @@
-#include "search/TTextReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
 #include "common/AccessibleNames.h"
 
@@ -11,7 +11,7 @@
 
 namespace mf {
 
-TTextReplaceDialog::TTextReplaceDialog(QWidget *parent) : TTextSearchDialog(parent)
+ReplaceDialog::ReplaceDialog(QWidget *parent) : FindDialog(parent)
 {
     setObjectName(QStringLiteral("TextReplaceDialog"));
     setWindowTitle(QStringLiteral("Replace text"));
@@ -33,19 +33,19 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget *parent) : TTextSearchDialog(pare
     fitSize();
 }
 
-QSize TTextReplaceDialog::designedSize() const
+QSize ReplaceDialog::designedSize() const
 {
     return QSize(332, 210);
 }
 
-QString TTextReplaceDialog::replaceText() const { return cbReplaceText->currentText(); }
-void TTextReplaceDialog::setReplaceText(const QString &text) { cbReplaceText->setEditText(text); }
-QString TTextReplaceDialog::replaceHistory() const { return historyOf(cbReplaceText); }
-void TTextReplaceDialog::setReplaceHistory(const QString &history) { setHistoryOf(cbReplaceText, history); }
+QString ReplaceDialog::replaceText() const { return cbReplaceText->currentText(); }
+void ReplaceDialog::setReplaceText(const QString &text) { cbReplaceText->setEditText(text); }
+QString ReplaceDialog::replaceHistory() const { return historyOf(cbReplaceText); }
+void ReplaceDialog::setReplaceHistory(const QString &history) { setHistoryOf(cbReplaceText, history); }
 
-void TTextReplaceDialog::FormCloseQuery(int result)
+void ReplaceDialog::FormCloseQuery(int result)
 {
-    TTextSearchDialog::FormCloseQuery(result);
+    FindDialog::FormCloseQuery(result);
     if (result != QDialog::Accepted)
         return;
     enterText(cbReplaceText);

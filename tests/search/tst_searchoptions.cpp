@@ -1,20 +1,20 @@
 #include "search/ConfirmPlacement.h"
 #include "search/SearchHistory.h"
 #include "search/SearchReplace.h"
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 
 #include <QTest>
 
 using namespace mf;
 
-class TestSearchSettings : public QObject
+class TestSearchOptions : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initialValues()
     {
-        const TSearchSettings &s = SearchSettings;
+        const SearchOptions s;
         QVERIFY(!s.Backwards && !s.CaseSensitive && !s.FromCaret && !s.SelectedOnly && !s.WholeWords &&
                 !s.RegularExpression);
         QVERIFY(s.SearchText.isEmpty() && s.SearchHistory.isEmpty() && s.ReplaceText.isEmpty() &&
@@ -49,7 +49,7 @@ private slots:
         QFETCH(bool, selectedOnly);
         QFETCH(bool, wholeWords);
         QFETCH(int, expected);
-        TSearchSettings s;
+        SearchOptions s;
         s.CaseSensitive = caseSensitive;
         s.SelectedOnly = selectedOnly;
         s.WholeWords = wholeWords;
@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSearchSettings)
-#include "tst_searchsettings.moc"
+QTEST_APPLESS_MAIN(TestSearchOptions)
+#include "tst_searchoptions.moc"

@@ -1,8 +1,8 @@
 #include "batch/BatchReportDialog.h"
 #include "batch/BatchTreeLock.h"
 #include "batch/FolderEdit.h"
-#include "batch/TfrmBatch.h"
-#include "main/TfrMain.h"
+#include "batch/BatchWindow.h"
+#include "main/MainWindow.h"
 
 #include "TestSupport.h"
 
@@ -38,7 +38,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-using mf::TfrmBatch;
+using mf::BatchWindow;
 
 namespace {
 
@@ -53,7 +53,7 @@ QByteArray marked(const QByteArray &doc)
 }
 
 // Calls fn once, at the first moment the bar reaches `position` and the window processes its messages.
-void atProgress(TfrmBatch &w, int position, std::function<void()> fn)
+void atProgress(BatchWindow &w, int position, std::function<void()> fn)
 {
     auto done = std::make_shared<bool>(false);
     QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [=](int value) {
@@ -101,7 +101,7 @@ bool canList(const QString &folder)
 
 } // namespace
 
-class TestTfrmBatch : public QObject
+class TestBatchWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -133,10 +133,10 @@ private slots:
     void reportShowsTheDetailsWhole();
 };
 
-void TestTfrmBatch::initialState()
+void TestBatchWindow::initialState()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane batch process"));
     // The designed size, or what the desktop's font needs beyond it.
     QVERIFY(w.width() >= 400 && w.height() >= 330);
@@ -162,7 +162,7 @@ void TestTfrmBatch::initialState()
     QCOMPARE(w.AppDir, app.path());
 }
 
-void TestTfrmBatch::controls_data()
+void TestBatchWindow::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -180,13 +180,13 @@ void TestTfrmBatch::controls_data()
     QTest::newRow("btShowReport") << "btShowReport" << "Show re&port" << false;
 }
 
-void TestTfrmBatch::controls()
+void TestBatchWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(bool, bold);
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     auto *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->font().bold(), bold);
@@ -203,10 +203,10 @@ void TestTfrmBatch::controls()
 // The window is laid out, in the designed arrangement: the folder, the
 // output options and the subfolder switch in a sunken panel at the top, the
 // two buttons side by side below it, then the progress bar, then Show report.
-void TestTfrmBatch::arrangement()
+void TestBatchWindow::arrangement()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.width() >= 400 && w.height() >= 330);
@@ -233,10 +233,10 @@ void TestTfrmBatch::arrangement()
     QVERIFY(w.rect().contains(at("ProgressBar")));
 }
 
-void TestTfrmBatch::tabOrder()
+void TestBatchWindow::tabOrder()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     QCOMPARE(w.rbOverwrite->text(), QStringLiteral("Overwrite original files"));
     QCOMPARE(w.rbBackup->text(), QStringLiteral("Make backup copies of original ( prefix with ~)"));
     QVERIFY(!w.rbOverwrite->font().bold());
@@ -252,14 +252,14 @@ void TestTfrmBatch::tabOrder()
     QCOMPARE(chain, expected);
 }
 
-void TestTfrmBatch::missingConfiguration()
+void TestBatchWindow::missingConfiguration()
 {
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
     QVERIFY(QFile::remove(app.filePath("default.tidy")));
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     mft::ModalAnswer answer(QMessageBox::Ok);
     w.btRun->click();
@@ -274,7 +274,7 @@ void TestTfrmBatch::missingConfiguration()
     QVERIFY(!w.btAbort->isEnabled());
 }
 
-void TestTfrmBatch::skippedFilesAreReported()
+void TestBatchWindow::skippedFilesAreReported()
 {
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
@@ -289,7 +289,7 @@ void TestTfrmBatch::skippedFilesAreReported()
     std::fputs("original", f);
     std::fclose(f);
     QVERIFY(QFile::link(site.filePath("nowhere"), site.filePath("~b.htm")));
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     w.setOutputOption(1);
     QVERIFY(!w.btShowReport->isEnabled());
@@ -333,7 +333,7 @@ void TestTfrmBatch::skippedFilesAreReported()
     QCOMPARE(QByteArray(buffer), QByteArray("original"));
 }
 
-void TestTfrmBatch::entriesThatAreNoPagesAreReported()
+void TestBatchWindow::entriesThatAreNoPagesAreReported()
 {
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
@@ -342,7 +342,7 @@ void TestTfrmBatch::entriesThatAreNoPagesAreReported()
     mft::writeFile(outside.filePath("b.htm"), Doc);
     QCOMPARE(::mkfifo(QFile::encodeName(site.filePath("fifo.htm")).constData(), 0644), 0);
     QVERIFY(QFile::link(outside.filePath("b.htm"), site.filePath("out.htm")));
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     w.btRun->click();
     // The window keeps to links inside the folder.
@@ -357,7 +357,7 @@ void TestTfrmBatch::entriesThatAreNoPagesAreReported()
     QCOMPARE(mft::readFile(outside.filePath("b.htm")), Doc);
 }
 
-void TestTfrmBatch::folderCannotBeRun_data()
+void TestBatchWindow::folderCannotBeRun_data()
 {
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("reason");
@@ -369,7 +369,7 @@ void TestTfrmBatch::folderCannotBeRun_data()
     QTest::newRow("it does not exist") << "missing" << "No such file or directory";
 }
 
-void TestTfrmBatch::folderCannotBeRun()
+void TestBatchWindow::folderCannotBeRun()
 {
     QFETCH(QString, obstacle);
     QFETCH(QString, reason);
@@ -393,7 +393,7 @@ void TestTfrmBatch::folderCannotBeRun()
         if (canList(site))
             QSKIP("a folder of mode 000 cannot be closed to this process here");
     }
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site);
     mft::ModalAnswer box(QMessageBox::Ok);
     w.btRun->click();
@@ -414,11 +414,11 @@ void TestTfrmBatch::folderCannotBeRun()
     }
 }
 
-void TestTfrmBatch::browseChoosesFolder()
+void TestBatchWindow::browseChoosesFolder()
 {
     mft::TempAppDir app;
     QTemporaryDir site;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     QString title;
     mft::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -435,7 +435,7 @@ void TestTfrmBatch::browseChoosesFolder()
     QCOMPARE(QFileInfo(w.edRootFolder->text()).canonicalFilePath(), QFileInfo(site.path()).canonicalFilePath());
 }
 
-void TestTfrmBatch::runAndAbortEnabling_data()
+void TestBatchWindow::runAndAbortEnabling_data()
 {
     QTest::addColumn<int>("workers");
     QTest::newRow("one at a time") << 1;
@@ -443,7 +443,7 @@ void TestTfrmBatch::runAndAbortEnabling_data()
     QTest::newRow("four workers") << 4;
 }
 
-void TestTfrmBatch::runAndAbortEnabling()
+void TestBatchWindow::runAndAbortEnabling()
 {
     QFETCH(int, workers);
     mft::TempAppDir app;
@@ -458,7 +458,7 @@ void TestTfrmBatch::runAndAbortEnabling()
         files << site.filePath(QStringLiteral("f%1.htm").arg(i));
         mft::writeFile(files.last(), Doc);
     }
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.setWorkers(workers);
     w.edRootFolder->setText(site.path());
     bool runDuring = true, abortDuring = false;
@@ -511,7 +511,7 @@ void TestTfrmBatch::runAndAbortEnabling()
     QCOMPARE(QDir(app.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
-void TestTfrmBatch::tildeQuestion_data()
+void TestBatchWindow::tildeQuestion_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("label");
@@ -519,7 +519,7 @@ void TestTfrmBatch::tildeQuestion_data()
     QTest::newRow("Yes processes all") << QMessageBox::Yes << QStringLiteral("2 Files processed");
 }
 
-void TestTfrmBatch::tildeQuestion()
+void TestBatchWindow::tildeQuestion()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QString, label);
@@ -529,7 +529,7 @@ void TestTfrmBatch::tildeQuestion()
     mft::writeFile(site.filePath("a.htm"), Doc);
     mft::writeFile(site.filePath("~d.htm"), Doc);
     mft::writeFile(site.filePath("c.txt"), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     mft::ModalAnswer box(answer);
     w.btRun->click();
@@ -550,10 +550,10 @@ void TestTfrmBatch::tildeQuestion()
     QVERIFY(!w.btAbort->isEnabled());
 }
 
-void TestTfrmBatch::emptyFolderBox()
+void TestBatchWindow::emptyFolderBox()
 {
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     mft::ModalAnswer box(QMessageBox::Ok);
     w.btRun->click();
     QVERIFY(box.seen().seen);
@@ -567,7 +567,7 @@ void TestTfrmBatch::emptyFolderBox()
     QVERIFY(!w.btAbort->isEnabled());
 }
 
-void TestTfrmBatch::secondRunStartsAfresh()
+void TestBatchWindow::secondRunStartsAfresh()
 {
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
@@ -575,7 +575,7 @@ void TestTfrmBatch::secondRunStartsAfresh()
     mft::writeFile(first.filePath("one.htm"), Doc);
     mft::writeFile(second.filePath("two.htm"), Doc);
     mft::writeFile(second.filePath("sub/three.htm"), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.cbIterate->setChecked(true);
     w.edRootFolder->setText(first.path());
     w.btRun->click();
@@ -603,14 +603,14 @@ void TestTfrmBatch::secondRunStartsAfresh()
     QCOMPARE(mft::readFile(first.filePath("one.htm")), marked(Doc));
 }
 
-void TestTfrmBatch::closeDuringRun()
+void TestBatchWindow::closeDuringRun()
 {
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
     QTemporaryDir site;
     for (int i = 0; i < 4; ++i)
         mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -627,7 +627,7 @@ void TestTfrmBatch::closeDuringRun()
     QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
-void TestTfrmBatch::ctrlF4_data()
+void TestBatchWindow::ctrlF4_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("closes");
@@ -639,13 +639,13 @@ void TestTfrmBatch::ctrlF4_data()
     QTest::newRow("Shift+Escape does not close") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
 }
 
-void TestTfrmBatch::ctrlF4()
+void TestBatchWindow::ctrlF4()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
     const Qt::Key key = QByteArray(QTest::currentDataTag()).contains("Escape") ? Qt::Key_Escape : Qt::Key_F4;
     mft::TempAppDir app;
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Keys reach the window first, whichever control has the focus.
@@ -653,13 +653,13 @@ void TestTfrmBatch::ctrlF4()
     QCOMPARE(w.isVisible(), !closes);
 }
 
-void TestTfrmBatch::openedByMainWindow()
+void TestBatchWindow::openedByMainWindow()
 {
     mft::TempAppDir app;
-    mf::TfrMain main(app.folders());
-    QList<QPointer<TfrmBatch>> seen;
+    mf::MainWindow main(app.folders());
+    QList<QPointer<BatchWindow>> seen;
     auto closeBatch = [&](QWidget *modal) {
-        auto *batch = qobject_cast<TfrmBatch *>(modal);
+        auto *batch = qobject_cast<BatchWindow *>(modal);
         seen << batch;
         if (batch) {
             QCOMPARE(batch->parent(), &main);
@@ -671,7 +671,7 @@ void TestTfrmBatch::openedByMainWindow()
     mft::onNextModal(closeBatch);
     main.acBatchExecute();
     mft::onNextModal([&](QWidget *modal) {
-        if (auto *batch = qobject_cast<TfrmBatch *>(modal))
+        if (auto *batch = qobject_cast<BatchWindow *>(modal))
             QVERIFY(batch->edRootFolder->text().isEmpty());
         closeBatch(modal);
     });
@@ -682,14 +682,14 @@ void TestTfrmBatch::openedByMainWindow()
     QVERIFY(seen[1].isNull());
 }
 
-void TestTfrmBatch::escapeDuringRun_data()
+void TestBatchWindow::escapeDuringRun_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::newRow("No goes on") << QMessageBox::No;
     QTest::newRow("Yes aborts") << QMessageBox::Yes;
 }
 
-void TestTfrmBatch::escapeDuringRun()
+void TestBatchWindow::escapeDuringRun()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     mft::TempAppDir app;
@@ -700,7 +700,7 @@ void TestTfrmBatch::escapeDuringRun()
     QTemporaryDir site;
     for (int i = 0; i < 3; ++i)
         mft::writeFile(site.filePath(QStringLiteral("f%1.htm").arg(i)), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.setWorkers(1);
     w.edRootFolder->setText(site.path());
     w.show();
@@ -743,21 +743,21 @@ void TestTfrmBatch::escapeDuringRun()
     QVERIFY(!w.isVisible());
 }
 
-void TestTfrmBatch::enterInFolderBoxRuns_data()
+void TestBatchWindow::enterInFolderBoxRuns_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::newRow("Return") << Qt::Key_Return;
     QTest::newRow("keypad Enter") << Qt::Key_Enter;
 }
 
-void TestTfrmBatch::enterInFolderBoxRuns()
+void TestBatchWindow::enterInFolderBoxRuns()
 {
     QFETCH(Qt::Key, key);
     mft::TempAppDir app;
     app.installFakeTidy(MarkingTidy);
     QTemporaryDir site;
     mft::writeFile(site.filePath("a.htm"), Doc);
-    TfrmBatch w(app.folders());
+    BatchWindow w(app.folders());
     w.edRootFolder->setText(site.path());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -772,11 +772,11 @@ void TestTfrmBatch::enterInFolderBoxRuns()
     QVERIFY(w.isVisible());
 }
 
-QTEST_MAIN(TestTfrmBatch)
-#include "tst_tfrmbatch.moc"
+QTEST_MAIN(TestBatchWindow)
+#include "tst_batchwindow.moc"
 
 // The report's Details column shows tidy's error line whole, wrapped.
-void TestTfrmBatch::reportShowsTheDetailsWhole()
+void TestBatchWindow::reportShowsTheDetailsWhole()
 {
     mf::BatchReport report;
     mf::BatchFileReport file;

@@ -1,8 +1,8 @@
-#include "main/TfrMain.h"
+#include "main/MainWindow.h"
 
-#include "about/TfrmAbout.h"
+#include "about/AboutDialog.h"
 #include "app/Version.h"
-#include "batch/TfrmBatch.h"
+#include "batch/BatchWindow.h"
 #include "common/AccessibleNames.h"
 #include "common/DialogPopups.h"
 #include "editor/CodeEditor.h"
@@ -22,7 +22,7 @@
 #include "settings/MainSettings.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLock.h"
-#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorOptionsDialog.h"
 #include "tidy/MessageLine.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
@@ -48,9 +48,9 @@
 
 namespace mf {
 
-const QString TfrMain::VersionTextValue = QLatin1String(ProgramVersion);
-const QString TfrMain::RecentFilesName = QStringLiteral("mf.ini");
-const QString TfrMain::RecentFilesSection = QStringLiteral("MRUList");
+const QString MainWindow::VersionTextValue = QLatin1String(ProgramVersion);
+const QString MainWindow::RecentFilesName = QStringLiteral("mf.ini");
+const QString MainWindow::RecentFilesSection = QStringLiteral("MRUList");
 
 namespace {
 
@@ -63,7 +63,7 @@ QString statusCaretText(int line, int column)
 
 } // namespace
 
-TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *parent)
+MainWindow::MainWindow(const Folders &folders, const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), AppDir(folders.programFolder()), m_folders(folders)
 {
     setObjectName(QStringLiteral("frMain"));
@@ -79,13 +79,13 @@ TfrMain::TfrMain(const Folders &folders, const QStringList &arguments, QWidget *
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { finishSettings(); });
 }
 
-TfrMain::~TfrMain()
+MainWindow::~MainWindow()
 {
     m_tidy->stopAndWait();
     finishSettings();
 }
 
-void TfrMain::setVisible(bool visible)
+void MainWindow::setVisible(bool visible)
 {
     if (visible && !m_formRestored) {
         m_formRestored = true;
@@ -98,7 +98,7 @@ void TfrMain::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
-void TfrMain::finishSettings()
+void MainWindow::finishSettings()
 {
     if (m_settingsFinished)
         return;
@@ -111,7 +111,7 @@ void TfrMain::finishSettings()
     writeFormStorage();
 }
 
-void TfrMain::writeSettingsNow()
+void MainWindow::writeSettingsNow()
 {
     if (m_formRestored)
         m_formStorage->store(*this, *Editor);
@@ -119,7 +119,7 @@ void TfrMain::writeSettingsNow()
     writeFormStorage();
 }
 
-void TfrMain::writeFormStorage()
+void MainWindow::writeFormStorage()
 {
     ErrorBox::guard(this, [&] {
         const SettingsLock lock(m_folders);
@@ -127,7 +127,7 @@ void TfrMain::writeFormStorage()
     });
 }
 
-void TfrMain::buildLayout()
+void MainWindow::buildLayout()
 {
     setWindowTitle(QStringLiteral("Marrowfane"));
     setGeometry(369, 55, 676, 651);
@@ -223,10 +223,10 @@ void TfrMain::buildLayout()
     connect(Editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
         ErrorBox::guard(this, [&] { m_documents->EditorDropFiles(files); });
     });
-    connect(Editor, &QsciScintilla::textChanged, this, &TfrMain::ApplicationEventsIdle);
-    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &TfrMain::ApplicationEventsIdle);
-    connect(Editor, &CodeEditor::documentModifiedChanged, this, &TfrMain::ApplicationEventsIdle);
-    connect(Editor, &CodeEditor::userActed, this, &TfrMain::ApplicationEventsIdle, Qt::QueuedConnection);
+    connect(Editor, &QsciScintilla::textChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(Editor, &CodeEditor::documentModifiedChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(Editor, &CodeEditor::userActed, this, &MainWindow::ApplicationEventsIdle, Qt::QueuedConnection);
     // The Wordwrap item shows the editor's wrap, however it was changed.
     QAction *wrapItem = m_commands->item(CommandId::Wordwrap1);
     wrapItem->setChecked(Editor->wrapMode() != QsciScintilla::WrapNone);
@@ -239,7 +239,7 @@ void TfrMain::buildLayout()
     Editor->setFocus();
 }
 
-void TfrMain::createHighlighters()
+void MainWindow::createHighlighters()
 {
     m_languages = new LanguageSet(this);
     SynHTMLSyn1 = new SchemeLexer(SchemeLexer::Html, m_languages, this);
@@ -250,18 +250,18 @@ void TfrMain::createHighlighters()
         lexer->setDefaultFont(Editor->font());
 }
 
-void TfrMain::loadHighlighterSettings()
+void MainWindow::loadHighlighterSettings()
 {
     for (Language *language : {m_languages->css(), m_languages->html(), m_languages->javaScript()})
         LoadHighlighterSettings(*language, m_folders.languageFileToRead(language->name()));
 }
 
-void TfrMain::createSearch()
+void MainWindow::createSearch()
 {
     m_search = new SearchController(this, Editor);
 }
 
-void TfrMain::searchRules()
+void MainWindow::searchRules()
 {
     if (!m_search)
         return;
@@ -269,12 +269,12 @@ void TfrMain::searchRules()
     m_commands->command(CommandId::Replace1)->setEnabled(m_search->Replace1Enabled());
 }
 
-QMenu *TfrMain::editMenu() const
+QMenu *MainWindow::editMenu() const
 {
     return m_commands->menu(QStringLiteral("mnEdit"));
 }
 
-void TfrMain::FormCreate(const QStringList &arguments)
+void MainWindow::FormCreate(const QStringList &arguments)
 {
     createOptionsDialog();
     ErrorBox::guard(this, [&] {
@@ -297,7 +297,7 @@ void TfrMain::FormCreate(const QStringList &arguments)
     ApplicationEventsIdle();
 }
 
-void TfrMain::FormDestroy()
+void MainWindow::FormDestroy()
 {
     if (m_destroyed)
         return;
@@ -305,7 +305,7 @@ void TfrMain::FormDestroy()
     saveRecentAndToolbar();
 }
 
-void TfrMain::saveRecentAndToolbar()
+void MainWindow::saveRecentAndToolbar()
 {
     // A failing recent list leaves the toolbar setting unsaved on this exit.
     // Other windows' recent files stay: the list is merged, not written over.
@@ -316,26 +316,26 @@ void TfrMain::saveRecentAndToolbar()
     });
 }
 
-void TfrMain::ReadMainSettings()
+void MainWindow::ReadMainSettings()
 {
     const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
     Toolbar1->setVisible(shown);
     m_commands->item(CommandId::mnToolbar)->setChecked(shown);
 }
 
-void TfrMain::WriteMainSettings()
+void MainWindow::WriteMainSettings()
 {
     mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !Toolbar1->isHidden());
 }
 
-bool TfrMain::FormClose()
+bool MainWindow::FormClose()
 {
     bool mayClose = false;
     ErrorBox::guard(this, [&] { mayClose = m_documents->closeQuery(); });
     return mayClose;
 }
 
-void TfrMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_tidy->stopAndWait(); // a run going is stopped first
     if (!FormClose()) {
@@ -350,13 +350,13 @@ void TfrMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TfrMain::runCommand(CommandId id)
+void MainWindow::runCommand(CommandId id)
 {
     ErrorBox::guard(this, [&] { dispatch(id); });
     ApplicationEventsIdle();
 }
 
-void TfrMain::dispatch(CommandId id)
+void MainWindow::dispatch(CommandId id)
 {
     // While tidy runs, nothing may change or replace the document.
     if (m_tidy->isRunning() && !CommandTable::leavesDocumentAlone(id))
@@ -400,26 +400,26 @@ void TfrMain::dispatch(CommandId id)
     }
 }
 
-void TfrMain::Close1Run()
+void MainWindow::Close1Run()
 {
     Close1Update(); // the command's own rule is checked again just before it runs
     if (m_commands->command(CommandId::Close1)->isEnabled())
         m_documents->Close1Execute();
 }
 
-void TfrMain::FileExitExecute() { close(); }
-void TfrMain::EditUndo1Execute() { Editor->undo(); }
-void TfrMain::EditCut1Execute() { Editor->cut(); }
-void TfrMain::EditCopy1Execute() { Editor->copy(); }
-void TfrMain::EditPaste1Execute() { Editor->paste(); }
-void TfrMain::EditSelectAll1Execute() { Editor->selectAll(true); }
+void MainWindow::FileExitExecute() { close(); }
+void MainWindow::EditUndo1Execute() { Editor->undo(); }
+void MainWindow::EditCut1Execute() { Editor->cut(); }
+void MainWindow::EditCopy1Execute() { Editor->copy(); }
+void MainWindow::EditPaste1Execute() { Editor->paste(); }
+void MainWindow::EditSelectAll1Execute() { Editor->selectAll(true); }
 
-void TfrMain::RunTidy1Execute()
+void MainWindow::RunTidy1Execute()
 {
     m_tidy->RunTidy1Execute();
 }
 
-void TfrMain::goToMessage(bool forward)
+void MainWindow::goToMessage(bool forward)
 {
     const int row = m_markers->nextRow(VTmsg->focusedRow(), forward);
     if (row < 0)
@@ -430,35 +430,35 @@ void TfrMain::goToMessage(bool forward)
     VTmsgClick();
 }
 
-void TfrMain::Wordwrap1Execute()
+void MainWindow::Wordwrap1Execute()
 {
     Editor->setWrapMode(Editor->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
                                                                       : QsciScintilla::WrapNone);
 }
 
-void TfrMain::mnToolbarClick()
+void MainWindow::mnToolbarClick()
 {
     const bool show = Toolbar1->isHidden();
     Toolbar1->setVisible(show);
     m_commands->item(CommandId::mnToolbar)->setChecked(show);
 }
 
-void TfrMain::TBXItem1Click()
+void MainWindow::TBXItem1Click()
 {
-    TfrmAbout about(AppDir, VersionText, this);
+    AboutDialog about(AppDir, VersionText, this);
     about.exec();
 }
 
-void TfrMain::acBatchExecute()
+void MainWindow::acBatchExecute()
 {
     // A fresh window for every use, so nothing of one use carries over to the next.
-    TfrmBatch batch(m_folders, this);
+    BatchWindow batch(m_folders, this);
     batch.exec();
 }
 
-void TfrMain::createOptionsDialog()
+void MainWindow::createOptionsDialog()
 {
-    SynEditOptionsDialog1 = new TfmEditorOptionsDialog(this);
+    SynEditOptionsDialog1 = new EditorOptionsDialog(this);
     SynEditOptionsDialog1->setObjectName(QStringLiteral("SynEditOptionsDialog1"));
     SynEditOptionsDialog1->OnGetHighlighterCount = [] { return int(LanguageSet::Count); };
     SynEditOptionsDialog1->OnGetHighlighter = [this](int index) -> const Language * {
@@ -466,7 +466,7 @@ void TfrMain::createOptionsDialog()
     };
 }
 
-void TfrMain::mnEdOptionsClick()
+void MainWindow::mnEdOptionsClick()
 {
     EditorProperties carrier = readEditorProperties();
     if (!SynEditOptionsDialog1->Execute(carrier))
@@ -489,18 +489,18 @@ void TfrMain::mnEdOptionsClick()
         ErrorBox::show(this, failures.join(QLatin1Char('\n')));
 }
 
-EditorProperties TfrMain::readEditorProperties() const
+EditorProperties MainWindow::readEditorProperties() const
 {
     return EditorPropertyApplier::read(*Editor);
 }
 
-void TfrMain::applyEditorProperties(const EditorProperties &properties)
+void MainWindow::applyEditorProperties(const EditorProperties &properties)
 {
     // The highlighters follow the editor's font (see the font-change hook).
     EditorPropertyApplier::apply(*Editor, properties);
 }
 
-void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &copy)
+void MainWindow::SynEditOptionsDialog1SetHighlighter(int index, const Language &copy)
 {
     Language *language = m_languages->language(index);
     if (!language)
@@ -512,12 +512,12 @@ void TfrMain::SynEditOptionsDialog1SetHighlighter(int index, const Language &cop
     SaveHighlighterSettings(copy, path);
 }
 
-void TfrMain::VTmsgClick()
+void MainWindow::VTmsgClick()
 {
     const int row = VTmsg->focusedRow();
     if (row < 0)
         return;
-    const TMsgData &entry = VTmsg->messages()->entry(row);
+    const TidyMessage &entry = VTmsg->messages()->entry(row);
     if (entry.Kind == mkErrorSummary || entry.Kind == mkOk)
         return;
     // The entry's marker follows its line through edits.
@@ -535,12 +535,12 @@ void TfrMain::VTmsgClick()
     Editor->setFocus();
 }
 
-void TfrMain::Close1Update()
+void MainWindow::Close1Update()
 {
     m_commands->command(CommandId::Close1)->setEnabled(!CurrentFileName.isEmpty());
 }
 
-void TfrMain::ApplicationEventsIdle()
+void MainWindow::ApplicationEventsIdle()
 {
     const bool modified = Editor->isDocumentModified();
     const bool hasText = !Editor->isTextEmpty();

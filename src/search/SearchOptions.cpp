@@ -1,12 +1,10 @@
-#include "search/SearchSettings.h"
+#include "search/SearchOptions.h"
 
 #include "search/SearchReplace.h"
 
 namespace mf {
 
-TSearchSettings SearchSettings;
-
-quint8 searchOptionsFor(const TSearchSettings &settings, bool replace, bool backwards, bool nextSearchFromCaret)
+quint8 searchOptionsFor(const SearchOptions &settings, bool replace, bool backwards, bool nextSearchFromCaret)
 {
     quint8 options = replace ? quint8(ssoReplace | ssoReplaceAll | ssoPrompt) : quint8(0);
     if (backwards)

@@ -1,4 +1,4 @@
-#include "search/TConfirmReplaceDialog.h"
+#include "search/ConfirmReplaceDialog.h"
 
 #include "common/WindowSize.h"
 
@@ -12,12 +12,7 @@
 
 namespace mf {
 
-TConfirmReplaceDialog *ConfirmReplaceDialog = nullptr;
-
 namespace {
-
-// The frame of the last confirmation dialog that was shown.
-std::optional<QMargins> shownFrame;
 
 QMargins marginsOf(const QWidget *w)
 {
@@ -44,7 +39,7 @@ QPushButton *button(const char *name, const QString &caption, QBoxLayout *row)
 
 } // namespace
 
-TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
+ConfirmReplaceDialog::ConfirmReplaceDialog(std::optional<QMargins> knownFrame) : m_knownFrame(knownFrame)
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
     setWindowTitle(QStringLiteral("Confirm replace"));
@@ -89,31 +84,12 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
     fixSizeToContents(this, Designed);
 }
 
-TConfirmReplaceDialog::~TConfirmReplaceDialog()
-{
-    FormDestroy();
-}
-
-TConfirmReplaceDialog *TConfirmReplaceDialog::create()
-{
-    auto *dialog = new TConfirmReplaceDialog();
-    ConfirmReplaceDialog = dialog;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-    return dialog;
-}
-
-void TConfirmReplaceDialog::FormCreate()
+void ConfirmReplaceDialog::FormCreate()
 {
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 }
 
-void TConfirmReplaceDialog::FormDestroy()
-{
-    if (ConfirmReplaceDialog == this)
-        ConfirmReplaceDialog = nullptr;
-}
-
-void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
+void ConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
                                             const QString &searchText)
 {
     lblConfirmation->setText(QString::fromLatin1(QuestionFormat).arg(searchText));
@@ -124,13 +100,15 @@ void TConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int l
     move(confirmDialogPosition(area, x, lineTop, lineBottom, outer.width(), outer.height()));
 }
 
-QMargins TConfirmReplaceDialog::frameMargins() const
+QMargins ConfirmReplaceDialog::frameMargins() const
 {
     const QMargins own = marginsOf(this);
     if (!own.isNull())
         return own;
-    if (shownFrame)
-        return *shownFrame;
+    if (m_shownFrame)
+        return *m_shownFrame;
+    if (m_knownFrame)
+        return *m_knownFrame;
     const QWidget *active = QApplication::activeWindow();
     if (active && active != this && !marginsOf(active).isNull())
         return marginsOf(active);
@@ -140,15 +118,15 @@ QMargins TConfirmReplaceDialog::frameMargins() const
     return {};
 }
 
-void TConfirmReplaceDialog::hideEvent(QHideEvent *event)
+void ConfirmReplaceDialog::hideEvent(QHideEvent *event)
 {
     const QMargins own = marginsOf(this);
     if (!own.isNull())
-        shownFrame = own;
+        m_shownFrame = own;
     QDialog::hideEvent(event);
 }
 
-void TConfirmReplaceDialog::reject()
+void ConfirmReplaceDialog::reject()
 {
     done(Cancel);
 }

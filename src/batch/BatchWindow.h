@@ -30,14 +30,14 @@ class FolderEdit;
 // the run has ended; Escape closes the window, or during a run asks whether
 // to abort it. Enter in the folder box starts a run as "Run batch" does. The tree is locked against other batches during the
 // search and the run; links that lead out of it are skipped (and reported).
-class TfrmBatch : public QDialog
+class BatchWindow : public QDialog
 {
     Q_OBJECT
 public:
     static const QString TildeQuestion;
 
-    explicit TfrmBatch(const Folders &folders, QWidget *parent = nullptr);
-    ~TfrmBatch() override;
+    explicit BatchWindow(const Folders &folders, QWidget *parent = nullptr);
+    ~BatchWindow() override;
 
     // Controls, named as on the window.
     QFrame *Bevel1;

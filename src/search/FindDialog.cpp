@@ -1,4 +1,4 @@
-#include "search/TTextSearchDialog.h"
+#include "search/FindDialog.h"
 
 #include "common/AccessibleNames.h"
 #include "common/WindowSize.h"
@@ -43,7 +43,7 @@ QPushButton *dialogButton(const char *name, const QString &caption)
 
 } // namespace
 
-TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
+FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TextSearchDialog"));
     setWindowTitle(QStringLiteral("Search Text"));
@@ -96,7 +96,7 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     btnCancel = dialogButton("btnCancel", QStringLiteral("Cancel"));
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TTextSearchDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, &FindDialog::reject);
 
     // Options on the left; direction above OK and Cancel on the right.
     auto *buttons = new QHBoxLayout;
@@ -131,31 +131,31 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent) : QDialog(parent)
     cbSearchText->setFocus();
 }
 
-void TTextSearchDialog::fitSize()
+void FindDialog::fitSize()
 {
     fixSizeToContents(this, designedSize());
 }
 
-QSize TTextSearchDialog::designedSize() const
+QSize FindDialog::designedSize() const
 {
     return Designed;
 }
 
-void TTextSearchDialog::changeEvent(QEvent *event)
+void FindDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitSize();
 }
 
-void TTextSearchDialog::keepTypedText(QComboBox *box)
+void FindDialog::keepTypedText(QComboBox *box)
 {
     box->setCompleter(nullptr);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
 }
 
-bool TTextSearchDialog::eventFilter(QObject *watched, QEvent *event)
+bool FindDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -171,23 +171,23 @@ bool TTextSearchDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TTextSearchDialog::backwards() const { return rbBackward->isChecked(); }
-void TTextSearchDialog::setBackwards(bool value) { (value ? rbBackward : rbForward)->setChecked(true); }
-bool TTextSearchDialog::caseSensitive() const { return cbSearchCaseSensitive->isChecked(); }
-void TTextSearchDialog::setCaseSensitive(bool value) { cbSearchCaseSensitive->setChecked(value); }
-bool TTextSearchDialog::fromCaret() const { return cbSearchFromCursor->isChecked(); }
-void TTextSearchDialog::setFromCaret(bool value) { cbSearchFromCursor->setChecked(value); }
-bool TTextSearchDialog::selectedOnly() const { return cbSearchSelectedOnly->isChecked(); }
-void TTextSearchDialog::setSelectedOnly(bool value) { cbSearchSelectedOnly->setChecked(value); }
-bool TTextSearchDialog::wholeWords() const { return cbSearchWholeWords->isChecked(); }
-void TTextSearchDialog::setWholeWords(bool value) { cbSearchWholeWords->setChecked(value); }
-bool TTextSearchDialog::regularExpression() const { return cbRegularExpression->isChecked(); }
-QString TTextSearchDialog::searchText() const { return cbSearchText->currentText(); }
-void TTextSearchDialog::setSearchText(const QString &text) { cbSearchText->setEditText(text); }
-QString TTextSearchDialog::searchHistory() const { return historyOf(cbSearchText); }
-void TTextSearchDialog::setSearchHistory(const QString &history) { setHistoryOf(cbSearchText, history); }
+bool FindDialog::backwards() const { return rbBackward->isChecked(); }
+void FindDialog::setBackwards(bool value) { (value ? rbBackward : rbForward)->setChecked(true); }
+bool FindDialog::caseSensitive() const { return cbSearchCaseSensitive->isChecked(); }
+void FindDialog::setCaseSensitive(bool value) { cbSearchCaseSensitive->setChecked(value); }
+bool FindDialog::fromCaret() const { return cbSearchFromCursor->isChecked(); }
+void FindDialog::setFromCaret(bool value) { cbSearchFromCursor->setChecked(value); }
+bool FindDialog::selectedOnly() const { return cbSearchSelectedOnly->isChecked(); }
+void FindDialog::setSelectedOnly(bool value) { cbSearchSelectedOnly->setChecked(value); }
+bool FindDialog::wholeWords() const { return cbSearchWholeWords->isChecked(); }
+void FindDialog::setWholeWords(bool value) { cbSearchWholeWords->setChecked(value); }
+bool FindDialog::regularExpression() const { return cbRegularExpression->isChecked(); }
+QString FindDialog::searchText() const { return cbSearchText->currentText(); }
+void FindDialog::setSearchText(const QString &text) { cbSearchText->setEditText(text); }
+QString FindDialog::searchHistory() const { return historyOf(cbSearchText); }
+void FindDialog::setSearchHistory(const QString &history) { setHistoryOf(cbSearchText, history); }
 
-QString TTextSearchDialog::historyOf(const QComboBox *box)
+QString FindDialog::historyOf(const QComboBox *box)
 {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -195,7 +195,7 @@ QString TTextSearchDialog::historyOf(const QComboBox *box)
     return SearchHistory::fromItems(items);
 }
 
-void TTextSearchDialog::setHistoryOf(QComboBox *box, const QString &history)
+void FindDialog::setHistoryOf(QComboBox *box, const QString &history)
 {
     const QString text = box->currentText();
     box->clear();
@@ -204,7 +204,7 @@ void TTextSearchDialog::setHistoryOf(QComboBox *box, const QString &history)
     box->setEditText(text);
 }
 
-void TTextSearchDialog::enterText(QComboBox *box)
+void FindDialog::enterText(QComboBox *box)
 {
     const QString text = box->currentText();
     if (text.isEmpty())
@@ -219,20 +219,20 @@ void TTextSearchDialog::enterText(QComboBox *box)
     box->setEditText(text);
 }
 
-void TTextSearchDialog::FormCloseQuery(int result)
+void FindDialog::FormCloseQuery(int result)
 {
     if (result != QDialog::Accepted)
         return;
     enterText(cbSearchText);
 }
 
-void TTextSearchDialog::done(int result)
+void FindDialog::done(int result)
 {
     FormCloseQuery(result);
     QDialog::done(result);
 }
 
-void TTextSearchDialog::reject()
+void FindDialog::reject()
 {
     done(2);
 }

@@ -3,9 +3,9 @@
 
 namespace mf {
 
-// The search options remembered for the whole run of the program (never
-// saved). A history holds its entries joined by CR LF, the most recent first.
-struct TSearchSettings
+// The search options a window remembers while it is open (never saved). A
+// history holds its entries joined by CR LF, the most recent first.
+struct SearchOptions
 {
     bool Backwards = false;
     bool CaseSensitive = false;
@@ -19,12 +19,9 @@ struct TSearchSettings
     QString ReplaceHistory;
 };
 
-// The one record of the running program.
-extern TSearchSettings SearchSettings;
-
 // The option bits of ExecuteSearch: 224 for a replace pass, then backwards,
 // letter case, entire scope (when the next search does not start at the
 // caret), selected text only and whole words.
-quint8 searchOptionsFor(const TSearchSettings &settings, bool replace, bool backwards, bool nextSearchFromCaret);
+quint8 searchOptionsFor(const SearchOptions &settings, bool replace, bool backwards, bool nextSearchFromCaret);
 
 } // namespace mf

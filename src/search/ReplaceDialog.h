@@ -1,14 +1,14 @@
 #pragma once
-#include "search/TTextSearchDialog.h"
+#include "search/FindDialog.h"
 
 namespace mf {
 
 // "Replace text": the search dialog with a replacement text and its history.
-class TTextReplaceDialog : public TTextSearchDialog
+class ReplaceDialog : public FindDialog
 {
     Q_OBJECT
 public:
-    explicit TTextReplaceDialog(QWidget *parent = nullptr);
+    explicit ReplaceDialog(QWidget *parent = nullptr);
 
     QString replaceText() const;
     void setReplaceText(const QString &text);

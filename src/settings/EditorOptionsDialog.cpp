@@ -1,4 +1,4 @@
-#include "settings/TfmEditorOptionsDialog.h"
+#include "settings/EditorOptionsDialog.h"
 
 #include "common/AccessibleNames.h"
 #include "settings/EditorColourPage.h"
@@ -15,7 +15,7 @@
 
 namespace mf {
 
-TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent)
+EditorOptionsDialog::EditorOptionsDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmEditorOptionsDialog"));
     setWindowTitle(QStringLiteral("Editor Options"));
@@ -47,9 +47,9 @@ TfmEditorOptionsDialog::TfmEditorOptionsDialog(QWidget *parent) : QDialog(parent
     nameControlsByTheirLabels(this);
 }
 
-TfmEditorOptionsDialog::~TfmEditorOptionsDialog() = default;
+EditorOptionsDialog::~EditorOptionsDialog() = default;
 
-bool TfmEditorOptionsDialog::Execute(EditorProperties &carrier)
+bool EditorOptionsDialog::Execute(EditorProperties &carrier)
 {
     const int count = OnGetHighlighterCount ? OnGetHighlighterCount() : 0;
     if (count > 0 && count != m_colour->languageCount()) {
@@ -71,17 +71,17 @@ bool TfmEditorOptionsDialog::Execute(EditorProperties &carrier)
     return true;
 }
 
-int TfmEditorOptionsDialog::workingCopyCount() const
+int EditorOptionsDialog::workingCopyCount() const
 {
     return m_colour->languageCount();
 }
 
-const Language *TfmEditorOptionsDialog::workingCopy(int index) const
+const Language *EditorOptionsDialog::workingCopy(int index) const
 {
     return m_colour->workingCopy(index);
 }
 
-void TfmEditorOptionsDialog::accept()
+void EditorOptionsDialog::accept()
 {
     // A binding being edited is taken first; a refused one keeps the dialog open.
     if (!m_keystrokes->update())
@@ -89,7 +89,7 @@ void TfmEditorOptionsDialog::accept()
     QDialog::accept();
 }
 
-void TfmEditorOptionsDialog::showEvent(QShowEvent *event)
+void EditorOptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_pages->setCurrentWidget(m_display);

@@ -4,11 +4,11 @@
 namespace mf {
 
 // The About window: program name, version and the tidy it works with.
-class TfrmAbout : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAbout(const QString &appDir, const QString &versionText, QWidget *parent = nullptr);
+    AboutDialog(const QString &appDir, const QString &versionText, QWidget *parent = nullptr);
 };
 
 } // namespace mf

@@ -14,11 +14,11 @@ namespace mf {
 
 // "Search Text": the text to find with its history, the options and the
 // direction. Closes with 1 (OK) or 2 (Cancel, Escape, close box).
-class TTextSearchDialog : public QDialog
+class FindDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTextSearchDialog(QWidget *parent = nullptr);
+    explicit FindDialog(QWidget *parent = nullptr);
 
     bool backwards() const;
     void setBackwards(bool value);

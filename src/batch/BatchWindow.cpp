@@ -1,4 +1,4 @@
-#include "batch/TfrmBatch.h"
+#include "batch/BatchWindow.h"
 
 #include "batch/BatchReportDialog.h"
 #include "batch/BatchThread.h"
@@ -35,7 +35,7 @@
 
 namespace mf {
 
-const QString TfrmBatch::TildeQuestion = QStringLiteral(
+const QString BatchWindow::TildeQuestion = QStringLiteral(
     "There are files with prefix (~) in the folder,\nare you sure you want to continue?");
 
 namespace {
@@ -58,7 +58,7 @@ QFont boldFont(QFont font)
 
 } // namespace
 
-TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
+BatchWindow::BatchWindow(const Folders &folders, QWidget *parent)
     : QDialog(parent), AppDir(folders.programFolder()), m_folders(folders),
       m_workers(qMax(1, QThread::idealThreadCount()))
 {
@@ -75,7 +75,7 @@ TfrmBatch::TfrmBatch(const Folders &folders, QWidget *parent)
     FormCreate();
 }
 
-void TfrmBatch::changeEvent(QEvent *event)
+void BatchWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // A bigger desktop font, or another style, may need a bigger window.
@@ -83,9 +83,9 @@ void TfrmBatch::changeEvent(QEvent *event)
         fixSizeToContents(this, Designed);
 }
 
-TfrmBatch::~TfrmBatch() = default;
+BatchWindow::~BatchWindow() = default;
 
-void TfrmBatch::buildControls()
+void BatchWindow::buildControls()
 {
     // The settings in a sunken panel at the top; below it the buttons, the
     // progress bar and the result. Laid out, so the desktop's font fits.
@@ -168,7 +168,7 @@ void TfrmBatch::buildControls()
     btShowReport = named(new QPushButton(QStringLiteral("Show re&port")), "btShowReport");
     btShowReport->setAutoDefault(false);
     btShowReport->setEnabled(false);
-    connect(btShowReport, &QPushButton::clicked, this, &TfrmBatch::showReport);
+    connect(btShowReport, &QPushButton::clicked, this, &BatchWindow::showReport);
     auto *result = new QHBoxLayout;
     result->setSpacing(8);
     result->addWidget(btShowReport);
@@ -204,8 +204,8 @@ void TfrmBatch::buildControls()
             btRun->click();
     });
 
-    connect(btRun, &QPushButton::clicked, this, &TfrmBatch::btRunClick);
-    connect(btAbort, &QPushButton::clicked, this, &TfrmBatch::btAbortClick);
+    connect(btRun, &QPushButton::clicked, this, &BatchWindow::btRunClick);
+    connect(btAbort, &QPushButton::clicked, this, &BatchWindow::btAbortClick);
 
     // The window sees key presses before its controls.
     installEventFilter(this);
@@ -213,7 +213,7 @@ void TfrmBatch::buildControls()
         child->installEventFilter(this);
 }
 
-void TfrmBatch::FormCreate()
+void BatchWindow::FormCreate()
 {
     FoundFiles.clear();
     SearchFiles.onProgress = [this] { return SearchFilesProgress(); };
@@ -224,17 +224,17 @@ void TfrmBatch::FormCreate()
     // Each run makes its own private working folder, so nothing is made here.
 }
 
-int TfrmBatch::outputOption() const
+int BatchWindow::outputOption() const
 {
     return m_outputGroup->checkedId() == 1 ? 1 : 0;
 }
 
-void TfrmBatch::setOutputOption(int index)
+void BatchWindow::setOutputOption(int index)
 {
     (index == 1 ? rbBackup : rbOverwrite)->setChecked(true);
 }
 
-void TfrmBatch::setRunning(bool running)
+void BatchWindow::setRunning(bool running)
 {
     m_running = running;
     // During a run only Abort can be used: the settings of the run in
@@ -245,7 +245,7 @@ void TfrmBatch::setRunning(bool running)
     btAbort->setEnabled(running);
 }
 
-bool TfrmBatch::askAboutTilde()
+bool BatchWindow::askAboutTilde()
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Files with prefix exists"), TildeQuestion,
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -253,7 +253,7 @@ bool TfrmBatch::askAboutTilde()
     return box.exec() == QMessageBox::Yes;
 }
 
-void TfrmBatch::btRunClick()
+void BatchWindow::btRunClick()
 {
     if (m_running)
         return;
@@ -292,7 +292,7 @@ void TfrmBatch::btRunClick()
     }
 }
 
-void TfrmBatch::btAbortClick()
+void BatchWindow::btAbortClick()
 {
     AbortRequested = true;
     // The files being tidied are given up at once and left as they were.
@@ -300,18 +300,18 @@ void TfrmBatch::btAbortClick()
         m_batch->stop();
 }
 
-void TfrmBatch::SearchFilesFindFile(const QString &name)
+void BatchWindow::SearchFilesFindFile(const QString &name)
 {
     FoundFiles.append(name);
     QCoreApplication::processEvents();
 }
 
-bool TfrmBatch::SearchFilesProgress()
+bool BatchWindow::SearchFilesProgress()
 {
     return AbortRequested;
 }
 
-void TfrmBatch::ProcessFileList(const QStringList &files)
+void BatchWindow::ProcessFileList(const QStringList &files)
 {
     if (edRootFolder->text().isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("No folder specified"),
@@ -343,7 +343,7 @@ void TfrmBatch::ProcessFileList(const QStringList &files)
     showResult();
 }
 
-void TfrmBatch::showResult()
+void BatchWindow::showResult()
 {
     QString text = QStringLiteral("%1 Files processed").arg(m_report.processed());
     if (const int skipped = m_report.skipped())
@@ -354,13 +354,13 @@ void TfrmBatch::showResult()
     btShowReport->setEnabled(true);
 }
 
-void TfrmBatch::showReport()
+void BatchWindow::showReport()
 {
     BatchReportDialog dialog(m_report, this);
     dialog.exec();
 }
 
-bool TfrmBatch::FormKeyDown(QKeyEvent *event)
+bool BatchWindow::FormKeyDown(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_F4 && mods == Qt::ControlModifier) {
@@ -374,7 +374,7 @@ bool TfrmBatch::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-void TfrmBatch::escapePressed()
+void BatchWindow::escapePressed()
 {
     if (!m_running) {
         close();
@@ -388,12 +388,12 @@ void TfrmBatch::escapePressed()
         btAbortClick();
 }
 
-void TfrmBatch::FormCaptionButtonClick()
+void BatchWindow::FormCaptionButtonClick()
 {
     close();
 }
 
-bool TfrmBatch::FormCloseQuery()
+bool BatchWindow::FormCloseQuery()
 {
     if (!m_running)
         return true;
@@ -402,19 +402,19 @@ bool TfrmBatch::FormCloseQuery()
     return false;
 }
 
-void TfrmBatch::FormClose()
+void BatchWindow::FormClose()
 {
     FoundFiles.clear();
 }
 
-bool TfrmBatch::eventFilter(QObject *watched, QEvent *event)
+bool BatchWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmBatch::closeEvent(QCloseEvent *event)
+void BatchWindow::closeEvent(QCloseEvent *event)
 {
     if (!FormCloseQuery()) {
         event->ignore();
@@ -424,7 +424,7 @@ void TfrmBatch::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void TfrmBatch::reject()
+void BatchWindow::reject()
 {
     if (!FormCloseQuery())
         return;

@@ -26,18 +26,18 @@ class MessageMarkers;
 class TidyController;
 class SchemeLexer;
 class SearchController;
-class TfmEditorOptionsDialog;
+class EditorOptionsDialog;
 class Language;
 
 // The main window: the editor, the message list, menus, toolbar and status bar.
-class TfrMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // folders: where the program, its data, settings and working files are.
     // arguments: the command line without the program name.
-    explicit TfrMain(const Folders &folders, const QStringList &arguments = {}, QWidget *parent = nullptr);
-    ~TfrMain() override;
+    explicit MainWindow(const Folders &folders, const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     static const QString VersionTextValue; // "2.2.0.10"
     // The recent-files list's settings file and section.
@@ -72,7 +72,7 @@ public:
     TidyController *tidy() const { return m_tidy; }
     MessageMarkers *markers() const { return m_markers; }
     const Folders &folders() const { return m_folders; }
-    TfmEditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
+    EditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
 
     // Document routines (DocumentController does the work).
     void LoadDocument(const QString &path) { m_documents->LoadDocument(path); }
@@ -151,7 +151,7 @@ private:
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
-    TfmEditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
+    EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();
     // Until the editor copies its own properties out and takes them back:
     // the carrier's values the editor can't report yet.

@@ -18,12 +18,12 @@ class Language;
 // "Editor Options": the pages Display, Options, Keystrokes and Color. It
 // edits a copy of the editor's properties (the carrier) and keeps working
 // copies of the languages for as long as it lives. Made once and reused.
-class TfmEditorOptionsDialog : public QDialog
+class EditorOptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmEditorOptionsDialog(QWidget *parent = nullptr);
-    ~TfmEditorOptionsDialog() override;
+    explicit EditorOptionsDialog(QWidget *parent = nullptr);
+    ~EditorOptionsDialog() override;
 
     // The languages to copy: how many there are, and the one for an index
     // (nullptr for an index without one).
