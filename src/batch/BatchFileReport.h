@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 namespace mf {
@@ -15,6 +16,8 @@ enum class BatchOutcome {
 // The report of one file.
 struct BatchFileReport
 {
+    Q_DECLARE_TR_FUNCTIONS(mf::BatchFileReport)
+public:
     QString file;
     BatchOutcome outcome = BatchOutcome::Stopped;
     // The first error line of tidy's report (UnchangedErrors), or why the file
@@ -39,6 +42,8 @@ struct BatchFileReport
     int attentionRank() const;
     // "tidied, 2 warnings", "left unchanged, tidy found errors: line 3 ...", "skipped: it is read-only".
     QString describe() const;
+    // "1 warning", "2 warnings".
+    static QString warningsText(int n);
 };
 
 } // namespace mf

@@ -31,8 +31,7 @@ QString outcomeText(const BatchFileReport &file)
 
 QString detailText(const BatchFileReport &file)
 {
-    const QString warnings =
-        file.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(file.warnings);
+    const QString warnings = BatchFileReport::warningsText(file.warnings);
     if (file.tidied())
         return warnings;
     if (file.outcome == BatchOutcome::UnchangedErrors && file.warnings > 0)

@@ -345,11 +345,11 @@ void BatchWindow::ProcessFileList(const QStringList &files)
 
 void BatchWindow::showResult()
 {
-    QString text = QStringLiteral("%1 Files processed").arg(m_report.processed());
+    QString text = tr("%n File(s) processed", nullptr, m_report.processed());
     if (const int skipped = m_report.skipped())
-        text += QStringLiteral(" (%1 skipped)").arg(skipped);
+        text = tr("%1 (%2 skipped)").arg(text).arg(skipped);
     if (AbortRequested)
-        text = QStringLiteral("Aborted: ") + text;
+        text = tr("Aborted: %1").arg(text);
     Label1->setText(text);
     btShowReport->setEnabled(true);
 }

@@ -211,7 +211,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             errorCount = qMax(1, summary.errors);
         }
         if (!errors.isEmpty()) {
-            m_status = QString::number(errorCount) + QStringLiteral(" errors");
+            m_status = tr("%n error(s)", nullptr, errorCount);
             errors.prepend({SummaryText, mkErrorSummary});
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});
@@ -243,7 +243,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
                 collected.append({line, isError ? mkError : mkWarning});
         }
         m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
-        m_status = QString::number(warnings) + QStringLiteral(" warnings");
+        m_status = tr("%n warning(s)", nullptr, warnings);
 
         // The tidied text keeps the document's line breaks.
         if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {

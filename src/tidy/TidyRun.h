@@ -5,6 +5,7 @@
 #include "tidy/TidyCommandLine.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,7 @@ struct TidySource
 // for views that put the text in before replaceText returns.
 class TidyRun
 {
+    Q_DECLARE_TR_FUNCTIONS(mf::TidyRun)
 public:
     static const QString SummaryText; // "This document has errors that must be fixed ..."
     static const QString OkText;      // "Document Ok!"

@@ -141,7 +141,7 @@ private slots:
         letTidyGo(app);
         QVERIFY(finished.wait(30000));
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
-        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         QCOMPARE(mft::editorBytes(w.Editor), text + "<!-- tidied -->\n");
         QVERIFY(w.Editor->isDocumentModified());
         QVERIFY(!w.Editor->isReadOnly());

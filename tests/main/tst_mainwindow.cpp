@@ -254,7 +254,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QCOMPARE(w.VTmsg->messages()->rowCount(), 1);
         QCOMPARE(w.VTmsg->messages()->entry(0).Kind, qint32(mkWarning));
-        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         // The unsaved edit was part of what tidy checked.
         QCOMPARE(editorBytes(w), QByteArray("X<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
         QVERIFY(w.Editor->isDocumentModified());

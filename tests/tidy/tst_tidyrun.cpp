@@ -174,7 +174,8 @@ private slots:
             QVERIFY(view.messages[i].Text.contains("Error"));
         }
         QVERIFY(view.messages[1].Text.startsWith("line 3 "));
-        QCOMPARE(view.status, QStringLiteral("%1 errors").arg(view.messages.size() - 1));
+        const qsizetype errors = view.messages.size() - 1;
+        QCOMPARE(view.status, errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors));
         QVERIFY(!view.replaced);
         QVERIFY(!view.modified);
         QCOMPARE(view.busyDepth, 0);
@@ -212,7 +213,7 @@ private slots:
         QVERIFY(warnings > 0);
         QCOMPARE(texts(view.messages), expected);
         QCOMPARE(view.messages.first().Kind, qint32(mkWarning));
-        QCOMPARE(view.status, QStringLiteral("%1 warnings").arg(warnings));
+        QCOMPARE(view.status, warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(warnings));
         QVERIFY(view.replaced);
         QCOMPARE(view.replacedWith.toLatin1(), mft::readFile(out));
         QVERIFY(view.replacedWith.toLatin1().contains("caf\xc3\xa9"));
@@ -254,7 +255,7 @@ private slots:
             << "0 warnings";
         QTest::newRow("other letter cases are ignored")
             << QByteArray("line 1 warning: x\nline 2 WARNING: y\nline 3 - error z\nline 5 - Warning: real\n")
-            << QStringList{"line 5 - Warning: real"} << QList<int>{mkWarning} << "1 warnings";
+            << QStringList{"line 5 - Warning: real"} << QList<int>{mkWarning} << "1 warning";
         QTest::newRow("CR line breaks")
             << QByteArray("line 1 - Warning: a\rline 2 - Warning: b\r") << QStringList{"line 1 - Warning: a", "line 2 - Warning: b"}
             << QList<int>{mkWarning, mkWarning} << "2 warnings";
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(view.stopAsked, ending.startsWith("stop"));
         if (ending == "replaced") {
             QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
-            QCOMPARE(view.status, QStringLiteral("1 warnings"));
+            QCOMPARE(view.status, QStringLiteral("1 warning"));
             QVERIFY(view.modified);
             QCOMPARE(workFiles(app), QStringList());
         } else if (ending == "failed") {
