@@ -22,7 +22,6 @@
 #include "settings/EditorOptionsDialog.h"
 
 #include <QComboBox>
-#include <QLayout>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -137,12 +136,12 @@ int main(int argc, char **argv)
         if (window.tidy()->isRunning())
             wait.exec();
     }
-    window.Editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-    window.Editor->setCursorPosition(3, 4);
+    window.editor()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    window.editor()->setCursorPosition(3, 4);
     window.ApplicationEventsIdle();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     const bool ok = window.grab().save(args.at(1));
-    window.Editor->setDocumentModified(false);
+    window.editor()->setDocumentModified(false);
     return ok ? 0 : 1;
 }

@@ -103,12 +103,12 @@ void BM_EditorLoadProgram(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         window->LoadDocument(path);
-        window->Editor->repaint();
+        window->editor()->repaint();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         reportMemory(state, before, size);
-        if (window->Editor->textLength() != size)
+        if (window->editor()->textLength() != size)
             state.SkipWithError("document not loaded whole");
-        window->Editor->setDocumentModified(false);
+        window->editor()->setDocumentModified(false);
         delete window;
     }
     state.SetBytesProcessed(state.iterations() * size);

@@ -85,11 +85,11 @@ struct Program
         window->show();
         QApplication::processEvents();
         if (wrap) // as the stored settings put it before the start-up file is opened
-            window->Editor->setWrapMode(QsciScintilla::WrapWord);
+            window->editor()->setWrapMode(QsciScintilla::WrapWord);
         window->LoadDocument(path);
-        settle(window->Editor);
+        settle(window->editor());
     }
-    ~Program() { window->Editor->setDocumentModified(false); }
+    ~Program() { window->editor()->setDocumentModified(false); }
 };
 
 QString page() { return mfb::htmlDocument(DocSize); }
@@ -136,7 +136,7 @@ BENCHMARK(BM_TypeKeyBare)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 void BM_TypeKeyProgram(benchmark::State &state)
 {
     Program program(page());
-    typeKeys(state, program.window->Editor, state.range(0) != 0);
+    typeKeys(state, program.window->editor(), state.range(0) != 0);
 }
 BENCHMARK(BM_TypeKeyProgram)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -147,7 +147,7 @@ BENCHMARK(BM_TypeKeyProgram)->ArgName("atEnd")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_TypeKeyProgramReader(benchmark::State &state)
 {
     Program program(page());
-    mf::CodeEditor *editor = program.window->Editor;
+    mf::CodeEditor *editor = program.window->editor();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
     QAccessibleTextInterface *text = iface->textInterface();
     QElapsedTimer index;
@@ -240,7 +240,7 @@ BENCHMARK(BM_RegionBare)->Apply(regionArgs)->Unit(benchmark::kMillisecond)->Iter
 void BM_RegionProgram(benchmark::State &state)
 {
     static Program program(page());
-    regionEdits(state, program.window->Editor);
+    regionEdits(state, program.window->editor());
 }
 BENCHMARK(BM_RegionProgram)->Apply(regionArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -327,7 +327,7 @@ void BM_WordWrapProgram(benchmark::State &state)
     const qint64 before = mfb::residentBytes();
     mfb::resetPeakResident();
     Program program(page(), WrapWidth);
-    wordWrap(state, program.window->Editor, [&] { program.window->Wordwrap1Execute(); }, before);
+    wordWrap(state, program.window->editor(), [&] { program.window->Wordwrap1Execute(); }, before);
 }
 BENCHMARK(BM_WordWrapProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -371,7 +371,7 @@ void BM_OpenWrappedProgram(benchmark::State &state)
     std::unique_ptr<Program> program;
     openWrapped(state, [&] {
         program = std::make_unique<Program>(page(), WrapWidth, true);
-        return program->window->Editor;
+        return program->window->editor();
     }, before);
 }
 BENCHMARK(BM_OpenWrappedProgram)->Unit(benchmark::kMillisecond)->Iterations(1);

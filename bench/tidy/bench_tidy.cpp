@@ -127,7 +127,7 @@ void runAndWait(mf::MainWindow &window)
 
 bool hadErrors(const mf::MainWindow &window, benchmark::State &state)
 {
-    const auto *messages = window.VTmsg->messages();
+    const auto *messages = window.messageList()->messages();
     if (messages->rowCount() == 0 || messages->entry(0).Kind == mf::mkErrorSummary
         || messages->entry(0).Kind == mf::mkError) {
         state.SkipWithError("the document has errors, or the run failed: only one pass ran");
@@ -149,12 +149,12 @@ void BM_RunTidyInWindow(benchmark::State &state)
         state.PauseTiming();
         if (hadErrors(window, state))
             break;
-        window.Editor->setDocumentModified(false);
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }
-    state.counters["messages"] = window.VTmsg->messages()->rowCount();
-    window.Editor->setDocumentModified(false);
+    state.counters["messages"] = window.messageList()->messages()->rowCount();
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RunTidyInWindow)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -188,7 +188,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     const QString doc = tidyDocument(BigDoc);
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
-    QWidget *viewport = window.Editor->viewport();
+    QWidget *viewport = window.editor()->viewport();
     PaintWatch watch;
     viewport->installEventFilter(&watch);
 
@@ -197,7 +197,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     for (auto _ : state) {
         watch.delays.clear();
         watch.clock.start();
-        const qint64 originalLength = window.Editor->textLength();
+        const qint64 originalLength = window.editor()->textLength();
         qint64 lastTick = -1, textFrom = -1;
         int repaintsBeforeText = 0;
         QList<qint64> lateness;  // per tick, ms past its time
@@ -209,7 +209,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
             if (lastTick >= 0)
                 lateness << now - lastTick - 10;
             lastTick = now;
-            if (textFrom < 0 && window.Editor->textLength() != originalLength) {
+            if (textFrom < 0 && window.editor()->textLength() != originalLength) {
                 textFrom = now;
                 repaintsBeforeText = int(watch.delays.size());
                 ticksBeforeText = int(lateness.size());
@@ -242,7 +242,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         std::sort(lateness.begin(), lateness.end());
         lateP99 = lateness.isEmpty() ? 0 : double(lateness.at(lateness.size() * 99 / 100));
         repaints = double(watch.delays.size());
-        window.Editor->setDocumentModified(false);
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }
@@ -253,7 +253,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
     state.counters["text_worst_repaint_ms"] = textRepaint;
     state.counters["text_worst_tick_late_ms"] = textLate;
     state.counters["tick_late_p99_ms"] = lateP99;
-    window.Editor->setDocumentModified(false);
+    window.editor()->setDocumentModified(false);
 }
 BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -267,13 +267,13 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
     double stopMs = 0;
     bool restored = false;
     for (auto _ : state) {
-        const QByteArray before(window.Editor->characterPointer(), window.Editor->textLength());
+        const QByteArray before(window.editor()->characterPointer(), window.editor()->textLength());
         QElapsedTimer clock;
         qint64 textFrom = -1;
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (textFrom < 0 && window.Editor->textLength() != before.size())
+            if (textFrom < 0 && window.editor()->textLength() != before.size())
                 textFrom = clock.elapsed();
             if (textFrom >= 0 && clock.elapsed() - textFrom >= 200 && window.tidy()->isRunning()) {
                 QElapsedTimer stopClock;
@@ -288,8 +288,8 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
         runAndWait(window);
         ticker.stop();
         state.PauseTiming();
-        restored = QByteArray(window.Editor->characterPointer(), window.Editor->textLength()) == before;
-        window.Editor->setDocumentModified(false);
+        restored = QByteArray(window.editor()->characterPointer(), window.editor()->textLength()) == before;
+        window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
         state.ResumeTiming();
     }

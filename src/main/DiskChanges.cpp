@@ -4,8 +4,6 @@
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
 #include "editor/CodeEditor.h"
-#include "main/MainWindow.h"
-#include "main/TidyController.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageListModel.h"
 
@@ -13,6 +11,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -29,10 +28,12 @@ bool samePath(const QString &a, const QString &b)
 
 } // namespace
 
-DiskChanges::DiskChanges(MainWindow &window) : QObject(&window), m_window(window), m_note(new QLabel(&window))
+DiskChanges::DiskChanges(const WindowParts &parts, std::function<bool()> busy)
+    : QObject(&parts.window), m_window(parts.window), m_editor(parts.editor), m_messages(parts.messages),
+      m_tidyStatus(parts.tidyStatus), m_busy(std::move(busy)), m_note(new QLabel(&parts.window))
 {
     m_note->setObjectName(QStringLiteral("FileNotePanel"));
-    m_window.statusBar()->addPermanentWidget(m_note);
+    parts.window.statusBar()->addPermanentWidget(m_note);
     m_note->hide();
     connect(&m_watch, &FileWatch::changed, this, &DiskChanges::onChanged);
     connect(&m_watch, &FileWatch::removed, this, &DiskChanges::onRemoved);
@@ -75,9 +76,9 @@ bool DiskChanges::mayOverwrite(const QString &path)
 
 void DiskChanges::onChanged()
 {
-    CodeEditor *editor = m_window.Editor;
+    CodeEditor *editor = &m_editor;
     // While tidy replaces the text, or while a question is up, the change waits.
-    const bool busy = m_asking || (m_window.tidy() && m_window.tidy()->isRunning())
+    const bool busy = m_asking || (m_busy && m_busy())
                       || (editor->isDocumentModified() && QApplication::activeModalWidget());
     if (busy) {
         m_watch.reportAgainLater();
@@ -109,14 +110,14 @@ void DiskChanges::onChanged()
 void DiskChanges::onRemoved()
 {
     // Nothing on disk holds the text any more: it must be saved to be kept.
-    m_window.Editor->setDocumentModified(true);
+    m_editor.setDocumentModified(true);
     showNote(QStringLiteral("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
-    m_window.ApplicationEventsIdle();
+    emit stateChanged();
 }
 
 void DiskChanges::reload()
 {
-    CodeEditor *editor = m_window.Editor;
+    CodeEditor *editor = &m_editor;
     const QString path = m_watch.path();
     const int caretLine = editor->caretLine();
     const int topLine = editor->topLine();
@@ -130,14 +131,14 @@ void DiskChanges::reload()
         return;
     }
     // The messages and the last run's result were about the old text.
-    m_window.VTmsg->messages()->clear();
-    m_window.statusPanel(2)->clear();
+    m_messages.messages()->clear();
+    m_tidyStatus.clear();
     editor->setActiveLineColor(QColor());
     editor->moveCaretToLine(caretLine);
     editor->setTopLine(topLine);
     editor->setDocumentModified(false);
     showNote(QStringLiteral("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
-    m_window.ApplicationEventsIdle();
+    emit stateChanged();
 }
 
 } // namespace mf

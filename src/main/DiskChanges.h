@@ -1,14 +1,16 @@
 #pragma once
 #include "common/FileWatch.h"
+#include "main/WindowParts.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 
 namespace mf {
 
-class MainWindow;
 
 // What the main window does when another program changes the open document's
 // file: an unmodified document is reloaded at once, keeping the caret line
@@ -20,7 +22,9 @@ class DiskChanges : public QObject
 {
     Q_OBJECT
 public:
-    explicit DiskChanges(MainWindow &window);
+    // busy: whether something else (a tidy run) owns the text just now; a
+    // change waits until it is done.
+    DiskChanges(const WindowParts &parts, std::function<bool()> busy);
 
     // The editor's text now comes from or went to path (a load or a save);
     // the note goes.
@@ -37,13 +41,21 @@ public:
     QLabel *notePanel() const { return m_note; }
     FileWatch &fileWatch() { return m_watch; }
 
+signals:
+    // The document's text or state changed: the window's rules apply again.
+    void stateChanged();
+
 private:
     void onChanged();
     void onRemoved();
     // The editor's text replaced by the file's, keeping the caret line and the top line.
     void reload();
 
-    MainWindow &m_window;
+    QWidget &m_window;
+    CodeEditor &m_editor;
+    MessageList &m_messages;
+    QLabel &m_tidyStatus;
+    std::function<bool()> m_busy;
     FileWatch m_watch;
     QLabel *m_note;
     bool m_asking = false;

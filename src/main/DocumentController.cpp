@@ -9,7 +9,8 @@
 #include "editor/TextFile.h"
 #include "main/CommandSet.h"
 #include "main/DiskChanges.h"
-#include "main/MainWindow.h"
+#include "main/Document.h"
+#include "settings/RecentFileList.h"
 #include "tidy/MessageList.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -28,10 +30,15 @@
 
 namespace mf {
 
-DocumentController::DocumentController(MainWindow &window, QString workFolder)
-    : QObject(&window), m_window(window), m_workFolder(std::move(workFolder)),
-      m_diskChanges(new DiskChanges(window))
+DocumentController::DocumentController(const WindowParts &parts, Setup setup)
+    : QObject(&parts.window), m_window(parts.window), m_editor(parts.editor), m_document(parts.document),
+      m_messages(parts.messages), m_tidyStatus(parts.tidyStatus), m_commands(parts.commands),
+      m_recentList(setup.recentList), m_sharedRecent(std::move(setup.sharedRecent)),
+      m_openDialog(setup.openDialog), m_saveAsDialog(setup.saveAsDialog), m_cssLexer(setup.cssLexer),
+      m_javaScriptLexer(setup.javaScriptLexer), m_pageLexer(setup.pageLexer),
+      m_workFolder(std::move(setup.workFolder)), m_diskChanges(new DiskChanges(parts, std::move(setup.tidyRunning)))
 {
+    connect(m_diskChanges, &DiskChanges::stateChanged, this, &DocumentController::stateChanged);
 }
 
 DocumentController::~DocumentController() = default;
@@ -62,8 +69,8 @@ void DocumentController::setCaptionFor(const QString &path)
 
 void DocumentController::setCurrentFileName(const QString &path)
 {
-    m_window.CurrentFileName = path;
-    m_window.ApplicationEventsIdle();
+    m_document.setPath(path);
+    emit stateChanged();
 }
 
 void DocumentController::deletePreview()
@@ -76,21 +83,21 @@ void DocumentController::deletePreview()
 
 void DocumentController::LoadDocument(const QString &path)
 {
-    CodeEditor *editor = m_window.Editor;
-    m_window.VTmsg->messages()->clear();
-    m_window.statusPanel(2)->clear();
+    CodeEditor *editor = &m_editor;
+    m_messages.messages()->clear();
+    m_tidyStatus.clear();
     editor->setActiveLineColor(QColor());
     {
         BusyCursor busy;
         editor->loadFile(path, lexerFor(path));
     }
     deletePreview();
-    m_window.OpenDialog->setDirectory(folderOf(path));
-    m_window.MRUList.add(path);
+    m_openDialog.setDirectory(folderOf(path));
+    m_recentList.add(path);
     refreshRecentMenu();
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_window.SaveAsDialog->setDirectory(folderOf(path));
+    m_saveAsDialog.setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
 }
@@ -98,16 +105,16 @@ void DocumentController::LoadDocument(const QString &path)
 SchemeLexer *DocumentController::lexerFor(const QString &path) const
 {
     const QString ext = upperExtensionOf(path);
-    return ext == QLatin1String(".CSS")  ? m_window.SynCssSyn1
-           : ext == QLatin1String(".JS") ? m_window.SynJScriptSyn1
-                                         : m_window.SynMultiSyn1;
+    return ext == QLatin1String(".CSS")  ? &m_cssLexer
+           : ext == QLatin1String(".JS") ? &m_javaScriptLexer
+                                         : &m_pageLexer;
 }
 
 void DocumentController::newDocumentNamed(const QString &path)
 {
-    CodeEditor *editor = m_window.Editor;
-    m_window.VTmsg->messages()->clear();
-    m_window.statusPanel(2)->clear();
+    CodeEditor *editor = &m_editor;
+    m_messages.messages()->clear();
+    m_tidyStatus.clear();
     editor->setActiveLineColor(QColor());
     editor->setLexer(lexerFor(path));
     editor->clear();
@@ -115,10 +122,10 @@ void DocumentController::newDocumentNamed(const QString &path)
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     deletePreview();
     // Like a loaded file, except that it joins the recent list once it exists.
-    m_window.OpenDialog->setDirectory(folderOf(path));
+    m_openDialog.setDirectory(folderOf(path));
     setCurrentFileName(path);
     m_diskChanges->watch(path);
-    m_window.SaveAsDialog->setDirectory(folderOf(path));
+    m_saveAsDialog.setDirectory(folderOf(path));
     editor->setDocumentModified(false);
     setCaptionFor(path);
     m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
@@ -155,7 +162,7 @@ bool DocumentController::saveDocument(const QString &path)
         return false;
     {
         BusyCursor busy;
-        m_window.Editor->saveTo(path);
+        m_editor.saveTo(path);
     }
     m_diskChanges->watch(path);
     return true;
@@ -163,7 +170,7 @@ bool DocumentController::saveDocument(const QString &path)
 
 bool DocumentController::closeQuery()
 {
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return false;
     deletePreview();
     return true;
@@ -171,7 +178,7 @@ bool DocumentController::closeQuery()
 
 void DocumentController::FileOpenExecute()
 {
-    QFileDialog *dialog = m_window.OpenDialog;
+    QFileDialog *dialog = &m_openDialog;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         FileOpenAccept(dialog->selectedFiles().first());
 }
@@ -180,14 +187,14 @@ void DocumentController::FileOpenAccept(const QString &path)
 {
     // What can't be read is refused before the save question.
     TextFile::checkReadable(path);
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
     LoadDocument(path);
 }
 
 bool DocumentController::FileSaveAsExecute()
 {
-    QFileDialog *dialog = m_window.SaveAsDialog;
+    QFileDialog *dialog = &m_saveAsDialog;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         return FileSaveAsAccept(dialog->selectedFiles().first());
     return false;
@@ -199,14 +206,14 @@ void DocumentController::EditorDropFiles(const QStringList &files)
         return;
     TextFile::checkReadable(files.first());
     // Unlike the file manager's view of it, a drop must not throw away unsaved work.
-    if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
     LoadDocument(files.first());
 }
 
 void DocumentController::MRUListClick(const QString &fileName)
 {
-    RecentFileList &recent = m_window.MRUList;
+    RecentFileList &recent = m_recentList;
     const int index = int(recent.items().indexOf(fileName));
     recent.moveToTop(index);
     refreshRecentMenu();
@@ -214,7 +221,7 @@ void DocumentController::MRUListClick(const QString &fileName)
     // refused with the reason and stays in the list.
     if (QFileInfo::exists(fileName)) {
         TextFile::checkReadable(fileName);
-        if (m_window.Editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+        if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
             return;
         LoadDocument(fileName);
         return;
@@ -227,10 +234,10 @@ void DocumentController::MRUListClick(const QString &fileName)
 
 void DocumentController::shareRecentChanges()
 {
-    if (m_window.MRUList.changes().isEmpty())
+    if (m_recentList.changes().isEmpty())
         return;
     try {
-        m_window.recentFiles().store(m_window.MRUList);
+        m_sharedRecent.store(m_recentList);
     } catch (const std::exception &) {
         // The changes stay in the window's list and are tried again at the
         // next change; the write at exit tells the failure, as it always has.
@@ -240,7 +247,7 @@ void DocumentController::shareRecentChanges()
 void DocumentController::refreshRecentMenu()
 {
     shareRecentChanges();
-    QMenu *menu = m_window.commands()->recentMenu();
+    QMenu *menu = m_commands.recentMenu();
     menu->clear();
     // A long path loses its middle, so the menu stays narrower than the
     // screen; the whole path is the item's tip.
@@ -249,7 +256,7 @@ void DocumentController::refreshRecentMenu()
     const QScreen *screen = m_window.screen();
     const int widest = qMin(metrics.averageCharWidth() * 80,
                             screen ? screen->availableGeometry().width() / 2 : 640);
-    const QStringList &items = m_window.MRUList.items();
+    const QStringList &items = m_recentList.items();
     for (int i = 0; i < items.size(); ++i) {
         const QString path = items.at(i);
         QAction *action = menu->addAction(
@@ -257,7 +264,7 @@ void DocumentController::refreshRecentMenu()
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] {
             ErrorBox::guard(&m_window, [&] { MRUListClick(path); });
-            m_window.ApplicationEventsIdle();
+            emit stateChanged();
         });
     }
     menu->setEnabled(!items.isEmpty());
@@ -266,12 +273,12 @@ void DocumentController::refreshRecentMenu()
 void DocumentController::btSaveClick()
 {
     // A document that was never saved has no name to save to yet.
-    if (m_window.CurrentFileName.isEmpty()) {
+    if (m_document.path().isEmpty()) {
         FileSaveAsExecute();
         return;
     }
-    if (saveDocument(m_window.CurrentFileName))
-        m_window.Editor->setDocumentModified(false);
+    if (saveDocument(m_document.path()))
+        m_editor.setDocumentModified(false);
 }
 
 bool DocumentController::FileSaveAsAccept(const QString &path)
@@ -286,26 +293,26 @@ bool DocumentController::FileSaveAsAccept(const QString &path)
     setCurrentFileName(path);
     {
         BusyCursor busy;
-        m_window.Editor->saveTo(m_window.CurrentFileName);
+        m_editor.saveTo(m_document.path());
     }
     m_diskChanges->watch(path);
-    m_window.Editor->setDocumentModified(false);
+    m_editor.setDocumentModified(false);
     setCaptionFor(path);
     return true;
 }
 
 void DocumentController::Close1Execute()
 {
-    CodeEditor *editor = m_window.Editor;
+    CodeEditor *editor = &m_editor;
     // Asked first, so that Cancel leaves everything as it was.
-    if (editor->isDocumentModified() && !AskSaveChanges(m_window.CurrentFileName))
+    if (editor->isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
-    m_window.statusPanel(2)->clear();
+    m_tidyStatus.clear();
     deletePreview();
     editor->clear();
     editor->setLineBreak(LineBreak::LF); // what follows is a new document
     editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    m_window.VTmsg->messages()->clear();
+    m_messages.messages()->clear();
     setCurrentFileName(QString());
     m_diskChanges->stop();
     editor->setDocumentModified(false);
@@ -315,20 +322,20 @@ void DocumentController::Close1Execute()
 
 void DocumentController::ViewInBrowser1Execute()
 {
-    QString target = m_window.CurrentFileName;
-    if (m_window.Editor->isDocumentModified()) {
+    QString target = m_document.path();
+    if (m_editor.isDocumentModified()) {
         // The preview replaces whatever its name is, never writing through a
         // link; a document without a name has its preview in a folder of
         // the program's own.
-        if (m_window.CurrentFileName.isEmpty()) {
+        if (m_document.path().isEmpty()) {
             target = privatePreviewPath();
-            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+            m_editor.saveCopyTo(target, m_document.path());
         } else {
-            target = previewPathFor(m_window.CurrentFileName);
+            target = previewPathFor(m_document.path());
             // A preview written beside another name of the document goes.
             if (m_preview.path() != target)
                 m_preview.remove();
-            m_window.Editor->saveCopyTo(target, m_window.CurrentFileName);
+            m_editor.saveCopyTo(target, m_document.path());
             m_preview.take(target);
         }
     }

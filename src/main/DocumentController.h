@@ -1,30 +1,50 @@
 #pragma once
 #include "common/FileReplacer.h"
 #include "common/OwnedFile.h"
+#include "main/WindowParts.h"
+#include "settings/SharedRecentFiles.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+class QFileDialog;
 
 namespace mf {
 
 class DiskChanges;
 class SchemeLexer;
-class MainWindow;
+class RecentFileList;
 
 // The main window's document commands: loading, the save question, Save,
 // Save As, Close, the recent-files menu, View in browser and the preview copy.
 // It works on the window's editor, message list and dialogs, and keeps the
-// window's CurrentFileName and MRUList up to date.
+// document's file name and the recent list up to date.
 class DocumentController : public QObject
 {
     Q_OBJECT
 public:
-    // workFolder: the program's per-user working folder, where the preview of
-    // a document without a name goes.
-    explicit DocumentController(MainWindow &window, QString workFolder = defaultWorkFolder());
+    // What the document commands need beside the window's shared parts.
+    struct Setup
+    {
+        RecentFileList &recentList;
+        SharedRecentFiles sharedRecent; // "mf.ini", shared by every window
+        QFileDialog &openDialog;
+        QFileDialog &saveAsDialog;
+        // The highlighters a file gets by its extension: .css, .js, any other.
+        SchemeLexer &cssLexer;
+        SchemeLexer &javaScriptLexer;
+        SchemeLexer &pageLexer;
+        std::function<bool()> tidyRunning; // a change on disk waits while tidy owns the text
+        // The program's per-user working folder, where the preview of a
+        // document without a name goes.
+        QString workFolder = defaultWorkFolder();
+    };
+
+    DocumentController(const WindowParts &parts, Setup setup);
     ~DocumentController() override;
 
     void LoadDocument(const QString &path);
@@ -58,6 +78,10 @@ public:
     // Watches the document's file for other programs' changes.
     DiskChanges *diskChanges() const { return m_diskChanges; }
 
+signals:
+    // The document, its name or the recent list changed: the window's rules apply again.
+    void stateChanged();
+
 private:
     void setCaptionFor(const QString &path);
     // The highlighter a file gets by its extension.
@@ -73,7 +97,19 @@ private:
     void dropPrivatePreview();
     QString privatePreviewPath();
 
-    MainWindow &m_window;
+    QMainWindow &m_window;
+    CodeEditor &m_editor;
+    Document &m_document;
+    MessageList &m_messages;
+    QLabel &m_tidyStatus;
+    CommandSet &m_commands;
+    RecentFileList &m_recentList;
+    SharedRecentFiles m_sharedRecent;
+    QFileDialog &m_openDialog;
+    QFileDialog &m_saveAsDialog;
+    SchemeLexer &m_cssLexer;
+    SchemeLexer &m_javaScriptLexer;
+    SchemeLexer &m_pageLexer;
     QString m_workFolder;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     DiskChanges *m_diskChanges;

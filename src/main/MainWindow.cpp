@@ -10,6 +10,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/Document.h"
 #include "main/TidyController.h"
 #include "common/Error.h"
 #include "common/ErrorBox.h"
@@ -64,7 +65,7 @@ QString statusCaretText(int line, int column)
 } // namespace
 
 MainWindow::MainWindow(const Folders &folders, const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), AppDir(folders.programFolder()), m_folders(folders)
+    : QMainWindow(parent), m_folders(folders), m_appDir(folders.programFolder())
 {
     setObjectName(QStringLiteral("frMain"));
     buildLayout();
@@ -89,7 +90,7 @@ void MainWindow::setVisible(bool visible)
 {
     if (visible && !m_formRestored) {
         m_formRestored = true;
-        const QString error = m_formStorage->restore(*this, *Editor);
+        const QString error = m_formStorage->restore(*this, *m_editor);
         QMainWindow::setVisible(true);
         if (!error.isEmpty())
             ErrorBox::show(this, error);
@@ -107,14 +108,14 @@ void MainWindow::finishSettings()
     // A window that was never shown holds none of the stored properties:
     // storing it would put the defaults over the user's settings.
     if (!m_formStored && m_formRestored)
-        m_formStorage->store(*this, *Editor);
+        m_formStorage->store(*this, *m_editor);
     writeFormStorage();
 }
 
 void MainWindow::writeSettingsNow()
 {
     if (m_formRestored)
-        m_formStorage->store(*this, *Editor);
+        m_formStorage->store(*this, *m_editor);
     saveRecentAndToolbar();
     writeFormStorage();
 }
@@ -134,43 +135,44 @@ void MainWindow::buildLayout()
     setAcceptDrops(false);
 
     m_commands = new CommandSet(this, [this](CommandId id) { runCommand(id); });
-    Toolbar1 = m_commands->toolbar();
+    m_toolbar = m_commands->toolbar();
     menuBar()->setNativeMenuBar(false);
 
-    Editor = new CodeEditor(this);
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->setAccessibleName(QStringLiteral("Page text"));
-    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { editMenu()->exec(Editor->mapToGlobal(pos)); });
+    m_editor = new CodeEditor(this);
+    m_document = new Document(*m_editor, this);
+    m_editor->setObjectName(QStringLiteral("Editor"));
+    m_editor->setAccessibleName(QStringLiteral("Page text"));
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { editMenu()->exec(m_editor->mapToGlobal(pos)); });
 
     createHighlighters();
-    Editor->setLexer(SynMultiSyn1);
+    m_editor->setLexer(m_pageLexer);
     // The highlighters paint with the editor's font, and "None" with its text colour.
-    connect(Editor, &CodeEditor::lookChanged, this, [this] {
-        for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1}) {
-            lexer->setDefaultFont(Editor->font());
-            lexer->setEditorColours(Editor->palette().color(QPalette::Text), lexer->defaultPaper());
+    connect(m_editor, &CodeEditor::lookChanged, this, [this] {
+        for (SchemeLexer *lexer : {m_htmlLexer, m_cssLexer, m_javaScriptLexer, m_pageLexer}) {
+            lexer->setDefaultFont(m_editor->font());
+            lexer->setEditorColours(m_editor->palette().color(QPalette::Text), lexer->defaultPaper());
         }
     });
     // The editor's initial properties; storage.ini changes them at the first show.
-    EditorPropertyApplier::apply(*Editor, EditorPropertyApplier::initialProperties());
+    EditorPropertyApplier::apply(*m_editor, EditorPropertyApplier::initialProperties());
 
-    MessagesPanel = new QWidget(this);
-    MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
-    auto *panelLayout = new QVBoxLayout(MessagesPanel);
+    m_messagesPanel = new QWidget(this);
+    m_messagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
+    auto *panelLayout = new QVBoxLayout(m_messagesPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    auto *caption = new QLabel(QStringLiteral("Messages"), MessagesPanel);
+    auto *caption = new QLabel(QStringLiteral("Messages"), m_messagesPanel);
     caption->setObjectName(QStringLiteral("MessagesCaption"));
     caption->setContentsMargins(4, 2, 4, 2);
     caption->setAutoFillBackground(true);
     caption->setBackgroundRole(QPalette::Mid);
-    VTmsg = new MessageList(MessagesPanel);
-    VTmsg->setAccessibleName(QStringLiteral("Messages")); // the heading above it
+    m_messageList = new MessageList(m_messagesPanel);
+    m_messageList->setAccessibleName(QStringLiteral("Messages")); // the heading above it
     panelLayout->addWidget(caption);
-    panelLayout->addWidget(VTmsg);
-    connect(VTmsg, &MessageList::entryClicked, this, [this] {
+    panelLayout->addWidget(m_messageList);
+    connect(m_messageList, &MessageList::entryClicked, this, [this] {
         ErrorBox::guard(this, [&] { VTmsgClick(); });
         ApplicationEventsIdle();
     });
@@ -178,8 +180,8 @@ void MainWindow::buildLayout()
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setHandleWidth(2);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(Editor);
-    m_splitter->addWidget(MessagesPanel);
+    m_splitter->addWidget(m_editor);
+    m_splitter->addWidget(m_messagesPanel);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({400, 136});
@@ -196,58 +198,63 @@ void MainWindow::buildLayout()
         statusBar()->addWidget(m_panels[i]);
     }
 
-    OpenDialog = new QFileDialog(this, QStringLiteral("Open"));
-    OpenDialog->setObjectName(QStringLiteral("FileOpenDialog"));
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setNameFilters({QStringLiteral("HTML files (*.html, *.htm) (*.htm*)"),
+    m_openDialog = new QFileDialog(this, QStringLiteral("Open"));
+    m_openDialog->setObjectName(QStringLiteral("FileOpenDialog"));
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog->setFileMode(QFileDialog::ExistingFile);
+    m_openDialog->setNameFilters({QStringLiteral("HTML files (*.html, *.htm) (*.htm*)"),
                                 QStringLiteral("All files (*.*) (*)")});
-    SaveAsDialog = new QFileDialog(this, QStringLiteral("Save As"));
-    SaveAsDialog->setObjectName(QStringLiteral("FileSaveAsDialog"));
-    SaveAsDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveAsDialog->setFileMode(QFileDialog::AnyFile);
-    SaveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    SaveAsDialog->setDefaultSuffix(QString());
-    SaveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
-    closeCompletionPopupsWith(OpenDialog);
-    closeCompletionPopupsWith(SaveAsDialog);
+    m_saveAsDialog = new QFileDialog(this, QStringLiteral("Save As"));
+    m_saveAsDialog->setObjectName(QStringLiteral("FileSaveAsDialog"));
+    m_saveAsDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveAsDialog->setFileMode(QFileDialog::AnyFile);
+    m_saveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    m_saveAsDialog->setDefaultSuffix(QString());
+    m_saveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
+    closeCompletionPopupsWith(m_openDialog);
+    closeCompletionPopupsWith(m_saveAsDialog);
 
-    m_documents = new DocumentController(*this, m_folders.workingFolder());
-    m_markers = new MessageMarkers(Editor, VTmsg->messages());
-    m_tidy = new TidyController(*this);
+    const WindowParts parts{*this, *m_editor, *m_document, *m_messageList, *m_panels[2], *m_commands};
+    m_documents = new DocumentController(
+        parts, {m_recentList, recentFiles(), *m_openDialog, *m_saveAsDialog, *m_cssLexer, *m_javaScriptLexer,
+                *m_pageLexer, [this] { return m_tidy && m_tidy->isRunning(); }, m_folders.workingFolder()});
+    connect(m_documents, &DocumentController::stateChanged, this, &MainWindow::ApplicationEventsIdle);
+    m_markers = new MessageMarkers(m_editor, m_messageList->messages());
+    m_tidy = new TidyController(m_folders, parts);
+    connect(m_tidy, &TidyController::stateChanged, this, &MainWindow::ApplicationEventsIdle);
     connect(m_tidy, &TidyController::finished, this, [this] {
         m_markers->show();
         m_documents->refreshRecentMenu();
         ApplicationEventsIdle();
     });
-    connect(Editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
+    connect(m_editor, &CodeEditor::filesDropped, this, [this](const QStringList &files) {
         ErrorBox::guard(this, [&] { m_documents->EditorDropFiles(files); });
     });
-    connect(Editor, &QsciScintilla::textChanged, this, &MainWindow::ApplicationEventsIdle);
-    connect(Editor, &QsciScintilla::cursorPositionChanged, this, &MainWindow::ApplicationEventsIdle);
-    connect(Editor, &CodeEditor::documentModifiedChanged, this, &MainWindow::ApplicationEventsIdle);
-    connect(Editor, &CodeEditor::userActed, this, &MainWindow::ApplicationEventsIdle, Qt::QueuedConnection);
+    connect(m_editor, &QsciScintilla::textChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(m_editor, &CodeEditor::documentModifiedChanged, this, &MainWindow::ApplicationEventsIdle);
+    connect(m_editor, &CodeEditor::userActed, this, &MainWindow::ApplicationEventsIdle, Qt::QueuedConnection);
     // The Wordwrap item shows the editor's wrap, however it was changed.
     QAction *wrapItem = m_commands->item(CommandId::Wordwrap1);
-    wrapItem->setChecked(Editor->wrapMode() != QsciScintilla::WrapNone);
-    connect(Editor, &CodeEditor::wrapChanged, wrapItem, &QAction::setChecked);
+    wrapItem->setChecked(m_editor->wrapMode() != QsciScintilla::WrapNone);
+    connect(m_editor, &CodeEditor::wrapChanged, wrapItem, &QAction::setChecked);
     QList<QKeySequence> reserved;
     for (QAction *command : actions())
         reserved += command->shortcuts();
-    Editor->setReservedKeys(reserved);
+    m_editor->setReservedKeys(reserved);
     createSearch();
-    Editor->setFocus();
+    m_editor->setFocus();
 }
 
 void MainWindow::createHighlighters()
 {
     m_languages = new LanguageSet(this);
-    SynHTMLSyn1 = new SchemeLexer(SchemeLexer::Html, m_languages, this);
-    SynCssSyn1 = new SchemeLexer(SchemeLexer::Css, m_languages, this);
-    SynJScriptSyn1 = new SchemeLexer(SchemeLexer::JavaScript, m_languages, this);
-    SynMultiSyn1 = new SchemeLexer(SchemeLexer::Multi, m_languages, this);
-    for (SchemeLexer *lexer : {SynHTMLSyn1, SynCssSyn1, SynJScriptSyn1, SynMultiSyn1})
-        lexer->setDefaultFont(Editor->font());
+    m_htmlLexer = new SchemeLexer(SchemeLexer::Html, m_languages, this);
+    m_cssLexer = new SchemeLexer(SchemeLexer::Css, m_languages, this);
+    m_javaScriptLexer = new SchemeLexer(SchemeLexer::JavaScript, m_languages, this);
+    m_pageLexer = new SchemeLexer(SchemeLexer::Multi, m_languages, this);
+    for (SchemeLexer *lexer : {m_htmlLexer, m_cssLexer, m_javaScriptLexer, m_pageLexer})
+        lexer->setDefaultFont(m_editor->font());
 }
 
 void MainWindow::loadHighlighterSettings()
@@ -258,7 +265,7 @@ void MainWindow::loadHighlighterSettings()
 
 void MainWindow::createSearch()
 {
-    m_search = new SearchController(this, Editor);
+    m_search = new SearchController(this, m_editor);
 }
 
 void MainWindow::searchRules()
@@ -278,9 +285,9 @@ void MainWindow::FormCreate(const QStringList &arguments)
 {
     createOptionsDialog();
     ErrorBox::guard(this, [&] {
-        VersionText = VersionTextValue;
-        recentFiles().load(MRUList);
-        Editor->setDocumentModified(false);
+        m_versionText = VersionTextValue;
+        recentFiles().load(m_recentList);
+        m_editor->setDocumentModified(false);
         ReadMainSettings();
         loadHighlighterSettings();
         if (!arguments.isEmpty()) {
@@ -310,7 +317,7 @@ void MainWindow::saveRecentAndToolbar()
     // A failing recent list leaves the toolbar setting unsaved on this exit.
     // Other windows' recent files stay: the list is merged, not written over.
     ErrorBox::guard(this, [&] {
-        recentFiles().store(MRUList);
+        recentFiles().store(m_recentList);
         const SettingsLock lock(m_folders);
         WriteMainSettings();
     });
@@ -319,13 +326,13 @@ void MainWindow::saveRecentAndToolbar()
 void MainWindow::ReadMainSettings()
 {
     const bool shown = mf::ReadMainSettings(m_folders.settingsFile(MainSettings::FileName));
-    Toolbar1->setVisible(shown);
+    m_toolbar->setVisible(shown);
     m_commands->item(CommandId::mnToolbar)->setChecked(shown);
 }
 
 void MainWindow::WriteMainSettings()
 {
-    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !Toolbar1->isHidden());
+    mf::WriteMainSettings(m_folders.settingsFile(MainSettings::FileName), !m_toolbar->isHidden());
 }
 
 bool MainWindow::FormClose()
@@ -344,7 +351,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     // The close is agreed: the placement and editor properties go into the memory copy.
     if (m_formRestored) {
-        m_formStorage->store(*this, *Editor);
+        m_formStorage->store(*this, *m_editor);
         m_formStored = true;
     }
     event->accept();
@@ -408,11 +415,11 @@ void MainWindow::Close1Run()
 }
 
 void MainWindow::FileExitExecute() { close(); }
-void MainWindow::EditUndo1Execute() { Editor->undo(); }
-void MainWindow::EditCut1Execute() { Editor->cut(); }
-void MainWindow::EditCopy1Execute() { Editor->copy(); }
-void MainWindow::EditPaste1Execute() { Editor->paste(); }
-void MainWindow::EditSelectAll1Execute() { Editor->selectAll(true); }
+void MainWindow::EditUndo1Execute() { m_editor->undo(); }
+void MainWindow::EditCut1Execute() { m_editor->cut(); }
+void MainWindow::EditCopy1Execute() { m_editor->copy(); }
+void MainWindow::EditPaste1Execute() { m_editor->paste(); }
+void MainWindow::EditSelectAll1Execute() { m_editor->selectAll(true); }
 
 void MainWindow::RunTidy1Execute()
 {
@@ -421,31 +428,31 @@ void MainWindow::RunTidy1Execute()
 
 void MainWindow::goToMessage(bool forward)
 {
-    const int row = m_markers->nextRow(VTmsg->focusedRow(), forward);
+    const int row = m_markers->nextRow(m_messageList->focusedRow(), forward);
     if (row < 0)
         return;
-    const QModelIndex index = VTmsg->messages()->index(row);
-    VTmsg->setCurrentIndex(index);
-    VTmsg->scrollTo(index);
+    const QModelIndex index = m_messageList->messages()->index(row);
+    m_messageList->setCurrentIndex(index);
+    m_messageList->scrollTo(index);
     VTmsgClick();
 }
 
 void MainWindow::Wordwrap1Execute()
 {
-    Editor->setWrapMode(Editor->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
+    m_editor->setWrapMode(m_editor->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
                                                                       : QsciScintilla::WrapNone);
 }
 
 void MainWindow::mnToolbarClick()
 {
-    const bool show = Toolbar1->isHidden();
-    Toolbar1->setVisible(show);
+    const bool show = m_toolbar->isHidden();
+    m_toolbar->setVisible(show);
     m_commands->item(CommandId::mnToolbar)->setChecked(show);
 }
 
 void MainWindow::TBXItem1Click()
 {
-    AboutDialog about(AppDir, VersionText, this);
+    AboutDialog about(m_appDir, m_versionText, this);
     about.exec();
 }
 
@@ -491,13 +498,13 @@ void MainWindow::mnEdOptionsClick()
 
 EditorProperties MainWindow::readEditorProperties() const
 {
-    return EditorPropertyApplier::read(*Editor);
+    return EditorPropertyApplier::read(*m_editor);
 }
 
 void MainWindow::applyEditorProperties(const EditorProperties &properties)
 {
     // The highlighters follow the editor's font (see the font-change hook).
-    EditorPropertyApplier::apply(*Editor, properties);
+    EditorPropertyApplier::apply(*m_editor, properties);
 }
 
 void MainWindow::SynEditOptionsDialog1SetHighlighter(int index, const Language &copy)
@@ -514,10 +521,10 @@ void MainWindow::SynEditOptionsDialog1SetHighlighter(int index, const Language &
 
 void MainWindow::VTmsgClick()
 {
-    const int row = VTmsg->focusedRow();
+    const int row = m_messageList->focusedRow();
     if (row < 0)
         return;
-    const TidyMessage &entry = VTmsg->messages()->entry(row);
+    const TidyMessage &entry = m_messageList->messages()->entry(row);
     if (entry.Kind == mkErrorSummary || entry.Kind == mkOk)
         return;
     // The entry's marker follows its line through edits.
@@ -529,21 +536,21 @@ void MainWindow::VTmsgClick()
             return; // an entry that names no line has nowhere to go
         }
     }
-    Editor->setTopLine(line - 5);
-    Editor->moveCaretToLine(line);
-    Editor->setActiveLineColor(QToolTip::palette().color(QPalette::ToolTipBase));
-    Editor->setFocus();
+    m_editor->setTopLine(line - 5);
+    m_editor->moveCaretToLine(line);
+    m_editor->setActiveLineColor(QToolTip::palette().color(QPalette::ToolTipBase));
+    m_editor->setFocus();
 }
 
 void MainWindow::Close1Update()
 {
-    m_commands->command(CommandId::Close1)->setEnabled(!CurrentFileName.isEmpty());
+    m_commands->command(CommandId::Close1)->setEnabled(!m_document->path().isEmpty());
 }
 
 void MainWindow::ApplicationEventsIdle()
 {
-    const bool modified = Editor->isDocumentModified();
-    const bool hasText = !Editor->isTextEmpty();
+    const bool modified = m_editor->isDocumentModified();
+    const bool hasText = !m_editor->isTextEmpty();
     m_commands->setItemEnabled(CommandId::FileSave, modified);
     for (CommandId id : {CommandId::RunTidy1, CommandId::CheckTidy1, CommandId::FileSaveAs, CommandId::ViewInBrowser1, CommandId::Wordwrap1,
                          CommandId::EditSelectAll1})
@@ -555,7 +562,7 @@ void MainWindow::ApplicationEventsIdle()
     // Scintilla knows at once whether there is a step to undo; during a run
     // the tidy rules keep Undo grey.
     if (!m_tidy || !m_tidy->isRunning())
-        m_commands->setItemEnabled(CommandId::EditUndo1, Editor->isUndoAvailable());
+        m_commands->setItemEnabled(CommandId::EditUndo1, m_editor->isUndoAvailable());
 
     // status bar
     if (!hasText) {
@@ -563,7 +570,7 @@ void MainWindow::ApplicationEventsIdle()
         m_panels[1]->clear();
         return;
     }
-    m_panels[0]->setText(statusCaretText(Editor->caretLine(), Editor->caretColumn()));
+    m_panels[0]->setText(statusCaretText(m_editor->caretLine(), m_editor->caretColumn()));
     m_panels[1]->setText(modified ? QStringLiteral("Modified") : QString());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Folders.h"
 #include "main/CommandTable.h"
+#include "main/Document.h"
 #include "main/DocumentController.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
@@ -44,25 +45,27 @@ public:
     static const QString RecentFilesName;    // "mf.ini"
     static const QString RecentFilesSection; // "MRUList"
 
-    // State read by the commands and by tests.
-    QString CurrentFileName;
-    QString AppDir; // the program folder
-    QString VersionText;
-    RecentFileList MRUList;
-
-    CodeEditor *Editor = nullptr;
-    MessageList *VTmsg = nullptr;
-    QWidget *MessagesPanel = nullptr;
-    QToolBar *Toolbar1 = nullptr;
-    SchemeLexer *SynHTMLSyn1 = nullptr;
-    SchemeLexer *SynCssSyn1 = nullptr;
-    SchemeLexer *SynJScriptSyn1 = nullptr;
-    SchemeLexer *SynMultiSyn1 = nullptr;
-    QFileDialog *OpenDialog = nullptr;
-    QFileDialog *SaveAsDialog = nullptr;
-
-    // "mf.ini" as every window shares it: each change to MRUList is merged into it.
+    // "mf.ini" as every window shares it: each change to recentList() is merged into it.
     SharedRecentFiles recentFiles() const { return {m_folders, RecentFilesName, RecentFilesSection}; }
+
+    // The window's parts, for the controllers and the tests.
+    Document &document() const { return *m_document; }
+    CodeEditor *editor() const { return m_editor; }
+    MessageList *messageList() const { return m_messageList; }
+    QWidget *messagesPanel() const { return m_messagesPanel; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    RecentFileList &recentList() { return m_recentList; }
+    const RecentFileList &recentList() const { return m_recentList; }
+    QFileDialog *openDialog() const { return m_openDialog; }
+    QFileDialog *saveAsDialog() const { return m_saveAsDialog; }
+    // The highlighters: HTML alone, CSS, JavaScript, and the page's (HTML
+    // with its style and script blocks).
+    SchemeLexer *htmlLexer() const { return m_htmlLexer; }
+    SchemeLexer *cssLexer() const { return m_cssLexer; }
+    SchemeLexer *javaScriptLexer() const { return m_javaScriptLexer; }
+    SchemeLexer *pageLexer() const { return m_pageLexer; }
+    const QString &appDir() const { return m_appDir; } // the program folder
+    const QString &versionText() const { return m_versionText; }
 
     CommandSet *commands() const { return m_commands; }
     QLabel *statusPanel(int index) const { return m_panels[index]; }
@@ -124,6 +127,20 @@ protected:
 
 private:
     Folders m_folders;
+    QString m_appDir;
+    QString m_versionText;
+    RecentFileList m_recentList;
+    CodeEditor *m_editor = nullptr;
+    Document *m_document = nullptr;
+    MessageList *m_messageList = nullptr;
+    QWidget *m_messagesPanel = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    SchemeLexer *m_htmlLexer = nullptr;
+    SchemeLexer *m_cssLexer = nullptr;
+    SchemeLexer *m_javaScriptLexer = nullptr;
+    SchemeLexer *m_pageLexer = nullptr;
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveAsDialog = nullptr;
     void FormCreate(const QStringList &arguments);
     void FormDestroy();
     // The toolbar setting: sets the toolbar and its menu check mark / stores the toolbar's visibility.

@@ -3,13 +3,15 @@
 #include "editor/CodeEditor.h"
 #include "editor/TextReplacement.h"
 #include "main/CommandSet.h"
-#include "main/MainWindow.h"
+#include "common/Folders.h"
+#include "main/Document.h"
 #include "tidy/BackgroundTidyRun.h"
 #include "tidy/MessageList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 
@@ -23,15 +25,15 @@ namespace {
 class MainTidyView : public TidyView
 {
 public:
-    explicit MainTidyView(MainWindow &window) : m_window(window) {}
-    void clearMessages() override { m_window.VTmsg->messages()->clear(); }
-    void addMessages(const TidyMessageList &entries) override { m_window.VTmsg->messages()->append(entries); }
-    void setTidyStatus(const QString &text) override { m_window.statusPanel(2)->setText(text); }
+    explicit MainTidyView(const WindowParts &parts) : m_editor(parts.editor), m_messages(parts.messages), m_status(parts.tidyStatus) {}
+    void clearMessages() override { m_messages.messages()->clear(); }
+    void addMessages(const TidyMessageList &entries) override { m_messages.messages()->append(entries); }
+    void setTidyStatus(const QString &text) override { m_status.setText(text); }
     void replaceText(const QString &path, ReplaceDone done) override
     {
         // In slices between events: the window goes on answering. The editor
         // stays read-only meanwhile; only the run's own result gets in.
-        m_replacement = std::make_unique<TextReplacement>(*m_window.Editor, path);
+        m_replacement = std::make_unique<TextReplacement>(m_editor, path);
         TextReplacement *replacement = m_replacement.get();
         QObject::connect(replacement, &TextReplacement::finished, replacement, [replacement, done] {
             switch (replacement->end()) {
@@ -54,7 +56,7 @@ public:
         if (m_replacement)
             m_replacement->abort();
     }
-    void setModified() override { m_window.Editor->setDocumentModified(true); }
+    void setModified() override { m_editor.setDocumentModified(true); }
     void setBusy(bool busy) override
     {
         // The window still answers: the pointer says work goes on in the background.
@@ -65,16 +67,19 @@ public:
     }
 
 private:
-    MainWindow &m_window;
+    CodeEditor &m_editor;
+    MessageList &m_messages;
+    QLabel &m_status;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
 };
 
 } // namespace
 
-TidyController::TidyController(MainWindow &window)
-    : QObject(&window), m_window(window), m_view(std::make_unique<MainTidyView>(window))
+TidyController::TidyController(const Folders &folders, const WindowParts &parts)
+    : QObject(&parts.window), m_editor(parts.editor), m_document(parts.document), m_tidyStatus(parts.tidyStatus),
+      m_commands(parts.commands), m_view(std::make_unique<MainTidyView>(parts))
 {
-    m_run = new BackgroundTidyRun(window.folders(), *m_view, this);
+    m_run = new BackgroundTidyRun(folders, *m_view, this);
     connect(m_run, &BackgroundTidyRun::finished, this, &TidyController::onFinished);
 }
 
@@ -106,21 +111,20 @@ void TidyController::start(bool checkOnly)
 {
     if (isRunning())
         return;
-    CodeEditor *editor = m_window.Editor;
     TidySource source;
-    source.path = m_window.CurrentFileName;
+    source.path = m_document.path();
     // Unsaved changes, or a document that was never saved: the text on
     // screen is what gets checked, written as Save would write it.
-    source.fromText = source.path.isEmpty() || editor->isDocumentModified();
+    source.fromText = m_document.textDiffersFromFile();
     if (source.fromText)
-        source.text = QByteArray(editor->characterPointer(), editor->textLength());
-    source.lineBreak = editor->lineBreak();
+        source.text = m_document.bytes().toByteArray();
+    source.lineBreak = m_document.lineBreak();
     source.checkOnly = checkOnly;
-    m_statusBefore = m_window.statusPanel(2)->text();
+    m_statusBefore = m_tidyStatus.text();
     setRunning(true);
     m_run->start(std::move(source));
-    m_window.statusPanel(2)->setText(RunningText);
-    m_window.ApplicationEventsIdle();
+    m_tidyStatus.setText(RunningText);
+    emit stateChanged();
 }
 
 void TidyController::stop()
@@ -135,10 +139,10 @@ void TidyController::stopAndWait()
 
 void TidyController::setRunning(bool running)
 {
-    m_window.Editor->setReadOnly(running);
+    m_editor.setReadOnly(running);
     // No key or click reaches the document while tidy runs.
-    m_window.Editor->setInputLocked(running);
-    QAction *item = m_window.commands()->item(CommandId::RunTidy1);
+    m_editor.setInputLocked(running);
+    QAction *item = m_commands.item(CommandId::RunTidy1);
     const CommandSpec &spec = CommandTable::spec(CommandId::RunTidy1);
     if (running) {
         m_runIcon = item->icon();
@@ -156,9 +160,8 @@ void TidyController::onFinished()
 {
     setRunning(false);
     // A run that showed no result of its own leaves the panel as it was.
-    QLabel *status = m_window.statusPanel(2);
-    if (status->text() == RunningText)
-        status->setText(m_statusBefore);
+    if (m_tidyStatus.text() == RunningText)
+        m_tidyStatus.setText(m_statusBefore);
     emit finished();
 }
 
@@ -167,7 +170,7 @@ void TidyController::applyRules(CommandSet &commands)
     const bool running = isRunning();
     commands.command(CommandId::StopTidy1)->setEnabled(running);
     if (QMenu *recent = commands.recentMenu())
-        recent->setEnabled(!running && !m_window.MRUList.items().isEmpty());
+        recent->setEnabled(!running && !recent->isEmpty()); // the menu lists the recent files
     if (!running) {
         // Items without a rule of their own get their state from before the run back.
         for (auto it = m_itemsBefore.cbegin(); it != m_itemsBefore.cend(); ++it)

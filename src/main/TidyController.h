@@ -1,17 +1,22 @@
 #pragma once
 #include "main/CommandTable.h"
+#include "main/WindowParts.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+
+class QLabel;
 
 #include <memory>
 
 namespace mf {
 
 class BackgroundTidyRun;
+class CodeEditor;
+class Document;
 class CommandSet;
-class MainWindow;
+class Folders;
 class TidyView;
 
 // "Run tidy" in the main window: the passes run in the background while the
@@ -27,7 +32,7 @@ class TidyController : public QObject
 public:
     static const QString RunningText; // status panel 2 during a run
 
-    explicit TidyController(MainWindow &window);
+    TidyController(const Folders &folders, const WindowParts &parts);
     ~TidyController() override;
 
     bool isRunning() const;
@@ -48,12 +53,17 @@ public:
 signals:
     // The run's outcome is shown: messages, status and text.
     void finished();
+    // A run started: the window's rules apply again.
+    void stateChanged();
 
 private:
     void setRunning(bool running);
     void onFinished();
 
-    MainWindow &m_window;
+    CodeEditor &m_editor;
+    Document &m_document;
+    QLabel &m_tidyStatus;
+    CommandSet &m_commands;
     std::unique_ptr<TidyView> m_view;
     BackgroundTidyRun *m_run = nullptr;
     QString m_statusBefore;

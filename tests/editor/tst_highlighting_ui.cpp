@@ -97,7 +97,7 @@ void TestHighlightingUi::highlighterChosenByExtension()
     mft::writeFile(app.filePath(fileName), "x\n");
     MainWindow w(app.folders());
     w.LoadDocument(app.filePath(fileName));
-    auto *lexer = qobject_cast<SchemeLexer *>(w.Editor->lexer());
+    auto *lexer = qobject_cast<SchemeLexer *>(w.editor()->lexer());
     QVERIFY(lexer);
     QCOMPARE(int(lexer->scheme()), scheme);
 }
@@ -109,20 +109,20 @@ void TestHighlightingUi::javaScriptReservedWordsShowInTheirColour()
     mft::writeFile(path, "var x = 1;\r\nfunction f() { return 'a'; }\r\n");
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    QCOMPARE(w.Editor->lexer(), w.SynJScriptSyn1);
-    styleAll(w.Editor);
+    QCOMPARE(w.editor()->lexer(), w.javaScriptLexer());
+    styleAll(w.editor());
     // "var" and "function": teal and bold; "x": teal, not bold; 'a': blue.
     for (long pos : {0L, 12L}) {
-        QCOMPARE(foreAt(w.Editor, pos), 0x00808000L);
-        QVERIFY(boldAt(w.Editor, pos));
+        QCOMPARE(foreAt(w.editor(), pos), 0x00808000L);
+        QVERIFY(boldAt(w.editor(), pos));
     }
-    QCOMPARE(foreAt(w.Editor, 4), 0x00808000L);
-    QVERIFY(!boldAt(w.Editor, 4));
+    QCOMPARE(foreAt(w.editor(), 4), 0x00808000L);
+    QVERIFY(!boldAt(w.editor(), 4));
     // The window's pixel-sized font keeps its size in the styles (13 px, 9 or 10 pt).
-    QVERIFY(w.Editor->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(styleAt(w.Editor, 0))) >= 8);
-    const long quote = w.Editor->text().indexOf(QLatin1Char('\''));
-    QCOMPARE(foreAt(w.Editor, quote), 0x00FF0000L);
-    QCOMPARE(styleAt(w.Editor, quote), long(JsElement::String));
+    QVERIFY(w.editor()->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(styleAt(w.editor(), 0))) >= 8);
+    const long quote = w.editor()->text().indexOf(QLatin1Char('\''));
+    QCOMPARE(foreAt(w.editor(), quote), 0x00FF0000L);
+    QCOMPARE(styleAt(w.editor(), quote), long(JsElement::String));
 }
 
 void TestHighlightingUi::savedJavaScriptColourShowsAfterRestart()
@@ -133,24 +133,24 @@ void TestHighlightingUi::savedJavaScriptColourShowsAfterRestart()
     {
         MainWindow w(app.folders());
         w.LoadDocument(path);
-        styleAll(w.Editor);
-        Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
+        styleAll(w.editor());
+        Language *js = w.javaScriptLexer()->languageSet()->javaScript();
         js->setForeground(JsElement::ReservedWord, Colour::rgb(0x12, 0x34, 0x56));
         js->setStyle(JsElement::ReservedWord, fsItalic);
         // The open editor shows the change at once.
-        QCOMPARE(foreAt(w.Editor, 0), 0x00563412L);
+        QCOMPARE(foreAt(w.editor(), 0), 0x00563412L);
         // Colour files are written to the settings folder and read from there.
         w.folders().ensureSettingsFolder();
         SaveHighlighterSettings(*js, w.folders().settingsFile(QStringLiteral("JavaScript.ini")));
     }
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    styleAll(w.Editor);
-    QCOMPARE(foreAt(w.Editor, 0), 0x00563412L);
-    QVERIFY(italicAt(w.Editor, 0));
-    QVERIFY(!boldAt(w.Editor, 0));
+    styleAll(w.editor());
+    QCOMPARE(foreAt(w.editor(), 0), 0x00563412L);
+    QVERIFY(italicAt(w.editor(), 0));
+    QVERIFY(!boldAt(w.editor(), 0));
     // Other elements keep the colours they were saved with.
-    QCOMPARE(foreAt(w.Editor, 7), 0x00808000L);
+    QCOMPARE(foreAt(w.editor(), 7), 0x00808000L);
 }
 
 void TestHighlightingUi::cssChangeShowsInStyleBlocksAndCssFiles()
@@ -161,22 +161,22 @@ void TestHighlightingUi::cssChangeShowsInStyleBlocksAndCssFiles()
     mft::writeFile(page, "<p>x</p>\n<style>\nh1 { color: red }\n</style>\n");
     mft::writeFile(sheet, "h1 { color: red }\n");
     MainWindow w(app.folders());
-    Language *css = w.SynMultiSyn1->languageSet()->css();
+    Language *css = w.pageLexer()->languageSet()->css();
     css->setForeground(CssElement::ReservedWord, Colour::rgb(0, 0x80, 0));
 
     w.LoadDocument(page);
-    styleAll(w.Editor);
-    const long h1 = w.Editor->text().indexOf(QLatin1String("h1"));
-    QCOMPARE(foreAt(w.Editor, h1), 0x00008000L);
+    styleAll(w.editor());
+    const long h1 = w.editor()->text().indexOf(QLatin1String("h1"));
+    QCOMPARE(foreAt(w.editor(), h1), 0x00008000L);
     // The markers keep their fixed colours: maroon on white.
-    const long marker = w.Editor->text().indexOf(QLatin1String("<style"));
-    QCOMPARE(foreAt(w.Editor, marker), 0x00000080L);
-    QCOMPARE(backAt(w.Editor, marker), 0x00FFFFFFL);
-    QCOMPARE(foreAt(w.Editor, 1), 0x00800000L); // "p": HTML reserved word, navy
+    const long marker = w.editor()->text().indexOf(QLatin1String("<style"));
+    QCOMPARE(foreAt(w.editor(), marker), 0x00000080L);
+    QCOMPARE(backAt(w.editor(), marker), 0x00FFFFFFL);
+    QCOMPARE(foreAt(w.editor(), 1), 0x00800000L); // "p": HTML reserved word, navy
 
     w.LoadDocument(sheet);
-    styleAll(w.Editor);
-    QCOMPARE(foreAt(w.Editor, 0), 0x00008000L);
+    styleAll(w.editor());
+    QCOMPARE(foreAt(w.editor(), 0), 0x00008000L);
 }
 
 void TestHighlightingUi::noneAndSystemColours()
@@ -186,14 +186,14 @@ void TestHighlightingUi::noneAndSystemColours()
     mft::writeFile(path, "a = 1;\n");
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    Language *js = w.SynJScriptSyn1->languageSet()->javaScript();
-    w.SynJScriptSyn1->setEditorColours(QColor(1, 2, 3), QColor(4, 5, 6));
+    Language *js = w.javaScriptLexer()->languageSet()->javaScript();
+    w.javaScriptLexer()->setEditorColours(QColor(1, 2, 3), QColor(4, 5, 6));
     js->setForeground(JsElement::Identifier, Colours::WindowBackground);
     js->setBackground(JsElement::Identifier, Colour::none());
-    styleAll(w.Editor);
-    QCOMPARE(foreAt(w.Editor, 0), scintillaColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base)));
-    QCOMPARE(backAt(w.Editor, 0), 0x00060504L);
-    QCOMPARE(foreAt(w.Editor, 4), 0x00030201L); // the number: foreground none
+    styleAll(w.editor());
+    QCOMPARE(foreAt(w.editor(), 0), scintillaColour(QGuiApplication::palette().color(QPalette::Active, QPalette::Base)));
+    QCOMPARE(backAt(w.editor(), 0), 0x00060504L);
+    QCOMPARE(foreAt(w.editor(), 4), 0x00030201L); // the number: foreground none
 }
 
 void TestHighlightingUi::strikeOutIsDrawnWithAnIndicator()
@@ -203,19 +203,19 @@ void TestHighlightingUi::strikeOutIsDrawnWithAnIndicator()
     mft::writeFile(path, "var x;\n");
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    styleAll(w.Editor);
+    styleAll(w.editor());
     auto indicatorAt = [&](long pos) {
-        return w.Editor->SendScintilla(B::SCI_INDICATORVALUEAT, SchemeLexer::StrikeOutIndicator, pos);
+        return w.editor()->SendScintilla(B::SCI_INDICATORVALUEAT, SchemeLexer::StrikeOutIndicator, pos);
     };
     QCOMPARE(indicatorAt(0), 0L);
-    w.SynJScriptSyn1->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold | fsStrikeOut);
-    styleAll(w.Editor);
+    w.javaScriptLexer()->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold | fsStrikeOut);
+    styleAll(w.editor());
     // The line is drawn in the element's own colour, teal.
     QCOMPARE(indicatorAt(0), long(0x00808000 | B::SC_INDICVALUEBIT));
     QCOMPARE(indicatorAt(2), long(0x00808000 | B::SC_INDICVALUEBIT));
     QCOMPARE(indicatorAt(4), 0L);
-    w.SynJScriptSyn1->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold);
-    styleAll(w.Editor);
+    w.javaScriptLexer()->languageSet()->javaScript()->setStyle(JsElement::ReservedWord, fsBold);
+    styleAll(w.editor());
     QCOMPARE(indicatorAt(0), 0L);
 }
 
@@ -226,16 +226,16 @@ void TestHighlightingUi::stylingGoesOnWhileLineStatesChange()
     mft::writeFile(path, "a\nb\nc\nd */ e\nf\n");
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    styleAll(w.Editor);
-    QCOMPARE(styleAt(w.Editor, 4), long(JsElement::Identifier)); // "c"
-    w.Editor->SendScintilla(B::SCI_INSERTTEXT, 0UL, "/*");
+    styleAll(w.editor());
+    QCOMPARE(styleAt(w.editor(), 4), long(JsElement::Identifier)); // "c"
+    w.editor()->SendScintilla(B::SCI_INSERTTEXT, 0UL, "/*");
     // Ask for the first line only: the comment's end state carries on.
-    const long firstLineEnd = w.Editor->SendScintilla(B::SCI_GETLINEENDPOSITION, 0UL);
-    w.Editor->SendScintilla(B::SCI_COLOURISE, 0UL, firstLineEnd);
-    const QString text = w.Editor->text();
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('c'))), long(JsElement::Comment));
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('d'))), long(JsElement::Comment));
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('e'))), long(JsElement::Identifier));
+    const long firstLineEnd = w.editor()->SendScintilla(B::SCI_GETLINEENDPOSITION, 0UL);
+    w.editor()->SendScintilla(B::SCI_COLOURISE, 0UL, firstLineEnd);
+    const QString text = w.editor()->text();
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('c'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('d'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('e'))), long(JsElement::Identifier));
 }
 
 void TestHighlightingUi::linesEndAsTheEditorSees_data()
@@ -254,13 +254,13 @@ void TestHighlightingUi::linesEndAsTheEditorSees()
     mft::writeFile(path, "x /* a" + lineBreak + "b */ c" + lineBreak + "d");
     MainWindow w(app.folders());
     w.LoadDocument(path);
-    styleAll(w.Editor);
-    const QString text = w.Editor->text();
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('b'))), long(JsElement::Comment));
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('c'))), long(JsElement::Identifier));
-    QCOMPARE(styleAt(w.Editor, text.indexOf(QLatin1Char('d'))), long(JsElement::Identifier));
-    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETLINESTATE, 0UL), long(JavaScriptTokenizer::BlockComment));
-    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETLINESTATE, 1UL), long(JavaScriptTokenizer::Code));
+    styleAll(w.editor());
+    const QString text = w.editor()->text();
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('b'))), long(JsElement::Comment));
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('c'))), long(JsElement::Identifier));
+    QCOMPARE(styleAt(w.editor(), text.indexOf(QLatin1Char('d'))), long(JsElement::Identifier));
+    QCOMPARE(w.editor()->SendScintilla(B::SCI_GETLINESTATE, 0UL), long(JavaScriptTokenizer::BlockComment));
+    QCOMPARE(w.editor()->SendScintilla(B::SCI_GETLINESTATE, 1UL), long(JavaScriptTokenizer::Code));
 }
 
 void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
@@ -276,11 +276,11 @@ void TestHighlightingUi::openingStylesOnlyTheVisibleLines()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
     QCoreApplication::processEvents();
-    w.Editor->repaint();
-    const long styled = w.Editor->SendScintilla(B::SCI_GETENDSTYLED);
+    w.editor()->repaint();
+    const long styled = w.editor()->SendScintilla(B::SCI_GETENDSTYLED);
     QVERIFY2(styled > 0, "the first screen is styled");
     QVERIFY2(styled < 100 * 44, qPrintable(QString::number(styled)));
-    QCOMPARE(foreAt(w.Editor, 1), 0x00800000L);
+    QCOMPARE(foreAt(w.editor(), 1), 0x00800000L);
 }
 
 QTEST_MAIN(TestHighlightingUi)
@@ -302,39 +302,39 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
-    w.Editor->repaint();
+    w.editor()->repaint();
     const auto stylesOfLine = [&](long lineNo) {
-        const long start = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
+        const long start = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
         QList<long> styles;
         for (long i = 0; i < line.size() - 2; ++i)
-            styles << styleAt(w.Editor, start + i);
+            styles << styleAt(w.editor(), start + i);
         return styles;
     };
     const QList<long> expected = stylesOfLine(2);
     QVERIFY(expected.first() != expected.at(3)); // tag and attribute differ
 
-    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
-    w.Editor->repaint();
-    QCOMPARE(w.Editor->SendScintilla(B::SCI_GETENDSTYLED), w.Editor->SendScintilla(B::SCI_GETLENGTH));
+    QTest::keyClick(w.editor(), Qt::Key_End, Qt::ControlModifier);
+    w.editor()->repaint();
+    QCOMPARE(w.editor()->SendScintilla(B::SCI_GETENDSTYLED), w.editor()->SendScintilla(B::SCI_GETLENGTH));
     QCOMPARE(stylesOfLine(30000), expected);
 
     for (long target : {15000L, 3000L}) {
-        w.Editor->setTopLine(int(target));
+        w.editor()->setTopLine(int(target));
         QCoreApplication::processEvents();
-        w.Editor->repaint();
+        w.editor()->repaint();
         QCOMPARE(stylesOfLine(target + 3), expected);
     }
 
     // An edit near the top that changes every state below (a comment that
     // never closes): the lines are coloured anew.
-    const long line2 = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
-    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(line2), "<!-- ");
-    w.Editor->setTopLine(20000);
+    const long line2 = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
+    w.editor()->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(line2), "<!-- ");
+    w.editor()->setTopLine(20000);
     QCoreApplication::processEvents();
-    w.Editor->repaint();
-    const long comment = styleAt(w.Editor, 1);
+    w.editor()->repaint();
+    const long comment = styleAt(w.editor(), 1);
     QVERIFY(comment != expected.first());
-    QCOMPARE(styleAt(w.Editor, w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
+    QCOMPARE(styleAt(w.editor(), w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
 }
 
 void TestHighlightingUi::lineLongerThanAPieceIsOneLine_data()
@@ -410,27 +410,27 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
-    w.Editor->repaint();
+    w.editor()->repaint();
     const auto stylesOfLine = [&](long lineNo) {
-        const long start = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
+        const long start = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
         QList<long> styles;
         for (long i = 0; i < line.size() - 2; ++i)
-            styles << styleAt(w.Editor, start + i);
+            styles << styleAt(w.editor(), start + i);
         return styles;
     };
     const auto show = [&](long top) {
-        w.Editor->setTopLine(int(top));
+        w.editor()->setTopLine(int(top));
         QCoreApplication::processEvents();
-        w.Editor->repaint();
+        w.editor()->repaint();
     };
     const QList<long> plain = stylesOfLine(3);
 
-    const long at = w.Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
-    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at), open.constData());
+    const long at = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
+    w.editor()->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at), open.constData());
     QCoreApplication::processEvents();
-    w.Editor->repaint();
-    const long length = w.Editor->SendScintilla(B::SCI_GETLENGTH);
-    QVERIFY2(w.Editor->SendScintilla(B::SCI_GETENDSTYLED) < length / 4, "the lines below were left for later");
+    w.editor()->repaint();
+    const long length = w.editor()->SendScintilla(B::SCI_GETLENGTH);
+    QVERIFY2(w.editor()->SendScintilla(B::SCI_GETENDSTYLED) < length / 4, "the lines below were left for later");
     const QList<long> inside = stylesOfLine(3);
     QVERIFY(inside != plain);
     for (long target : {12000L, 29990L, 6000L}) {
@@ -440,9 +440,9 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
 
     // Closing it on the same line: the lines below get their own colours back.
     show(0);
-    w.Editor->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at + open.size()), close.constData());
+    w.editor()->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at + open.size()), close.constData());
     QCoreApplication::processEvents();
-    w.Editor->repaint();
+    w.editor()->repaint();
     QCOMPARE(stylesOfLine(3), plain);
     for (long target : {29990L, 12000L, 6000L}) {
         show(target);

@@ -71,7 +71,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.resize(420, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    CodeEditor *editor = w.Editor;
+    CodeEditor *editor = w.editor();
     // The page's lines wrap into a few display lines in this font and width
     // (the desktop's font would wrap them otherwise).
     EditorProperties properties = EditorPropertyApplier::read(*editor);
@@ -133,7 +133,7 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     // The idle wrapping goes in slices: the last lines may come a slice after line Lines - 100.
     QTRY_COMPARE_WITH_TIMEOUT(editor->SendScintilla(B::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(Lines)),
                               Lines * perLine, 60000);
-    w.Editor->setDocumentModified(false);
+    w.editor()->setDocumentModified(false);
 }
 
 void TestWrappingUi::wrapKeepsTheLayoutsOfTheShownLinesOnly()

@@ -124,7 +124,7 @@ private slots:
             QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
             return iface ? iface->text(QAccessible::Name) : QStringLiteral("(none)");
         };
-        QCOMPARE(nameOf(main.VTmsg), QStringLiteral("Messages"));
+        QCOMPARE(nameOf(main.messageList()), QStringLiteral("Messages"));
         QCOMPARE(nameOf(batch.findChild<QWidget *>(QStringLiteral("edRootFolderText"))), QStringLiteral("Select folder"));
         QCOMPARE(nameOf(replace.findChild<QComboBox *>(QStringLiteral("cbReplaceText"))->lineEdit()),
                  QStringLiteral("Replace with"));

@@ -75,7 +75,7 @@ QStringList workFiles(const mft::TempAppDir &app)
 QStringList messageTexts(const MainWindow &w)
 {
     QStringList texts;
-    for (const TidyMessage &m : w.VTmsg->messages()->entries())
+    for (const TidyMessage &m : w.messageList()->messages()->entries())
         texts << m.Text;
     return texts;
 }
@@ -122,15 +122,15 @@ private slots:
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Stop tidy"));
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->iconText(), QStringLiteral("Stop tidy"));
         QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
-        QVERIFY(w.Editor->isReadOnly());
+        QVERIFY(w.editor()->isReadOnly());
         int paints = 0;
         struct PaintCounter : QObject {
             int &count;
             explicit PaintCounter(int &c) : count(c) {}
             bool eventFilter(QObject *, QEvent *e) override { count += e->type() == QEvent::Paint; return false; }
         } counter(paints);
-        w.Editor->viewport()->installEventFilter(&counter);
-        w.Editor->viewport()->update();
+        w.editor()->viewport()->installEventFilter(&counter);
+        w.editor()->viewport()->update();
         bool timerRan = false;
         QTimer::singleShot(0, this, [&] { timerRan = true; });
         QTRY_VERIFY(timerRan && paints > 0);
@@ -142,14 +142,14 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
-        QCOMPARE(mft::editorBytes(w.Editor), text + "<!-- tidied -->\n");
-        QVERIFY(w.Editor->isDocumentModified());
-        QVERIFY(!w.Editor->isReadOnly());
+        QCOMPARE(mft::editorBytes(w.editor()), text + "<!-- tidied -->\n");
+        QVERIFY(w.editor()->isDocumentModified());
+        QVERIFY(!w.editor()->isReadOnly());
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->iconText(), QStringLiteral("Run tidy"));
         QCOMPARE(workFiles(app), QStringList());
         w.runCommand(CommandId::EditUndo1);
-        QCOMPARE(mft::editorBytes(w.Editor), text);
+        QCOMPARE(mft::editorBytes(w.editor()), text);
     }
 
     // Keys, clicks, pastes and drops made during the run change nothing; the
@@ -163,27 +163,27 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
+        w.editor()->setFocus();
         QApplication::clipboard()->setText("pasted");
-        w.Editor->setCursorPosition(1, 2);
+        w.editor()->setCursorPosition(1, 2);
         startRun(w, app);
 
-        QTest::keyClicks(w.Editor, "typed");
-        QTest::keyClick(w.Editor, Qt::Key_Return);
-        QTest::keyClick(w.Editor, Qt::Key_Delete);
-        QTest::keyClick(w.Editor, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(w.Editor, Qt::Key_X, Qt::ControlModifier);
-        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
-        QTest::mouseClick(w.Editor->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
-        QTest::mouseDClick(w.Editor->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+        QTest::keyClicks(w.editor(), "typed");
+        QTest::keyClick(w.editor(), Qt::Key_Return);
+        QTest::keyClick(w.editor(), Qt::Key_Delete);
+        QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(w.editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+        QTest::mouseDClick(w.editor()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
         for (CommandId id : {CommandId::EditPaste1, CommandId::EditCut1, CommandId::EditUndo1, CommandId::Close1})
             w.runCommand(id);
-        QCOMPARE(mft::editorBytes(w.Editor), text);
-        QVERIFY(!w.Editor->isDocumentModified());
-        QCOMPARE(w.CurrentFileName, path);
+        QCOMPARE(mft::editorBytes(w.editor()), text);
+        QVERIFY(!w.editor()->isDocumentModified());
+        QCOMPARE(w.document().path(), path);
         // Not even the caret moved.
-        QCOMPARE(w.Editor->caretLine(), 2);
-        QCOMPARE(w.Editor->caretColumn(), 3);
+        QCOMPARE(w.editor()->caretLine(), 2);
+        QCOMPARE(w.editor()->caretColumn(), 3);
         for (CommandId id : {CommandId::FileOpen, CommandId::Close1, CommandId::EditUndo1, CommandId::EditCut1,
                              CommandId::EditPaste1, CommandId::Replace1})
             QVERIFY2(!w.commands()->item(id)->isEnabled(), qPrintable(CommandTable::spec(id).name));
@@ -194,13 +194,13 @@ private slots:
         letTidyGo(app);
         waitForEnd(w);
         // The run checked the file as it was and nothing typed got in afterwards.
-        QCOMPARE(mft::editorBytes(w.Editor), text + "<!-- tidied -->\n");
+        QCOMPARE(mft::editorBytes(w.editor()), text + "<!-- tidied -->\n");
         QVERIFY(w.commands()->item(CommandId::FileOpen)->isEnabled());
         QVERIFY(w.commands()->item(CommandId::Close1)->isEnabled());
         QVERIFY(w.commands()->recentMenu()->isEnabled());
         // The editor takes keys again.
-        QTest::keyClicks(w.Editor, "k");
-        QVERIFY(mft::editorBytes(w.Editor).startsWith("k<p>"));
+        QTest::keyClicks(w.editor(), "k");
+        QVERIFY(mft::editorBytes(w.editor()).startsWith("k<p>"));
     }
 
     // Check lists what Run tidy lists (messages and status) but leaves the
@@ -232,20 +232,20 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (edited) {
-            w.Editor->setCursorPosition(0, 0);
-            QTest::keyClicks(w.Editor, "x");
+            w.editor()->setCursorPosition(0, 0);
+            QTest::keyClicks(w.editor(), "x");
         }
-        const QByteArray before = mft::editorBytes(w.Editor);
+        const QByteArray before = mft::editorBytes(w.editor());
         QVERIFY(w.commands()->item(CommandId::CheckTidy1)->isEnabled());
 
-        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         waitForEnd(w);
         const QStringList checked = messageTexts(w);
         const QString checkedStatus = w.statusPanel(2)->text();
         QVERIFY(!checked.isEmpty());
-        QCOMPARE(mft::editorBytes(w.Editor), before);
-        QCOMPARE(w.Editor->isDocumentModified(), edited);
-        QCOMPARE(w.Editor->isUndoAvailable(), edited);
+        QCOMPARE(mft::editorBytes(w.editor()), before);
+        QCOMPARE(w.editor()->isDocumentModified(), edited);
+        QCOMPARE(w.editor()->isUndoAvailable(), edited);
         QCOMPARE(workFiles(app), QStringList());
 
         // Run tidy on the same text lists the same, and does replace it.
@@ -253,7 +253,7 @@ private slots:
         waitForEnd(w);
         QCOMPARE(messageTexts(w), checked);
         QCOMPARE(w.statusPanel(2)->text(), checkedStatus);
-        QVERIFY(mft::editorBytes(w.Editor) != before);
+        QVERIFY(mft::editorBytes(w.editor()) != before);
     }
 
     // Caret, selection and page keys, clicks and zooming with the wheel made
@@ -290,14 +290,14 @@ private slots:
         MainWindow w(app.folders(), {document("long.htm", text)});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
-        w.Editor->setCursorPosition(99, 4);
-        w.Editor->setTopLine(90);
-        const long zoom = w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+        w.editor()->setFocus();
+        w.editor()->setCursorPosition(99, 4);
+        w.editor()->setTopLine(90);
+        const long zoom = w.editor()->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
         startRun(w, app);
 
         auto act = [&] {
-            QWidget *area = w.Editor->viewport();
+            QWidget *area = w.editor()->viewport();
             const QPoint far(area->width() / 2, area->height() - 10);
             if (mouse == QLatin1String("left"))
                 QTest::mouseClick(area, Qt::LeftButton, {}, far);
@@ -308,23 +308,23 @@ private slots:
                                   Qt::NoButton, Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
                 QApplication::sendEvent(area, &wheel);
             } else
-                QTest::keyClick(w.Editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                QTest::keyClick(w.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         };
         act();
-        QCOMPARE(w.Editor->caretLine(), 100);
-        QCOMPARE(w.Editor->caretColumn(), 5);
-        QVERIFY(!w.Editor->hasSelectedText());
-        QCOMPARE(w.Editor->topLine(), 90);
-        QCOMPARE(w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
+        QCOMPARE(w.editor()->caretLine(), 100);
+        QCOMPARE(w.editor()->caretColumn(), 5);
+        QVERIFY(!w.editor()->hasSelectedText());
+        QCOMPARE(w.editor()->topLine(), 90);
+        QCOMPARE(w.editor()->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
 
         letTidyGo(app);
         waitForEnd(w);
-        w.Editor->setCursorPosition(99, 4);
-        w.Editor->setTopLine(90);
+        w.editor()->setCursorPosition(99, 4);
+        w.editor()->setTopLine(90);
         act();
-        const bool moved = w.Editor->caretLine() != 100 || w.Editor->caretColumn() != 5
-                           || w.Editor->hasSelectedText()
-                           || w.Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM) != zoom;
+        const bool moved = w.editor()->caretLine() != 100 || w.editor()->caretColumn() != 5
+                           || w.editor()->hasSelectedText()
+                           || w.editor()->SendScintilla(QsciScintillaBase::SCI_GETZOOM) != zoom;
         QVERIFY2(moved || mouse == QLatin1String("right"), "the same input acts after the run");
     }
 
@@ -349,17 +349,17 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
+        w.editor()->setFocus();
         if (modified)
-            QTest::keyClicks(w.Editor, "edit ");
-        const QByteArray before = mft::editorBytes(w.Editor);
+            QTest::keyClicks(w.editor(), "edit ");
+        const QByteArray before = mft::editorBytes(w.editor());
         w.statusPanel(2)->setText("2 warnings");
         startRun(w, app);
         const QList<qint64> pids = pidsOf(app);
 
         QSignalSpy finished(w.tidy(), &TidyController::finished);
         if (escape)
-            QTest::keyClick(w.Editor, Qt::Key_Escape);
+            QTest::keyClick(w.editor(), Qt::Key_Escape);
         else
             w.commands()->item(CommandId::RunTidy1)->trigger();
         QVERIFY(finished.count() == 1 || finished.wait(30000));
@@ -367,13 +367,13 @@ private slots:
         QVERIFY(!w.tidy()->isRunning());
         for (qint64 pid : pids)
             QVERIFY2(processGone(pid), qPrintable(QString::number(pid)));
-        QCOMPARE(mft::editorBytes(w.Editor), before);
-        QCOMPARE(w.Editor->isDocumentModified(), modified);
+        QCOMPARE(mft::editorBytes(w.editor()), before);
+        QCOMPARE(w.editor()->isDocumentModified(), modified);
         QCOMPARE(mft::readFile(path), onDisk);
         QCOMPARE(workFiles(app), QStringList());
         QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("2 warnings"));
-        QVERIFY(!w.Editor->isReadOnly());
+        QVERIFY(!w.editor()->isReadOnly());
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
         // Escape belongs to the editor again.
         QVERIFY(!w.commands()->command(CommandId::StopTidy1)->isEnabled());
@@ -386,8 +386,8 @@ private slots:
                 return false;
             }
         } escapeSeen;
-        w.Editor->installEventFilter(&escapeSeen);
-        QTest::keyClick(w.Editor, Qt::Key_Escape);
+        w.editor()->installEventFilter(&escapeSeen);
+        QTest::keyClick(w.editor(), Qt::Key_Escape);
         QVERIFY(escapeSeen.seen);
     }
 
@@ -415,15 +415,15 @@ private slots:
         auto w = std::make_unique<MainWindow>(app.folders(), QStringList{path});
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
-        const QByteArray before = mft::editorBytes(w->Editor);
+        w->editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
+        const QByteArray before = mft::editorBytes(w->editor());
 
         // Stopped from the event loop at the first turn after the text started to change.
         bool stopped = false;
         QTimer watcher;
         watcher.setInterval(0);
         connect(&watcher, &QTimer::timeout, [&] {
-            if (stopped || !w->tidy()->isRunning() || mft::editorBytes(w->Editor) == before)
+            if (stopped || !w->tidy()->isRunning() || mft::editorBytes(w->editor()) == before)
                 return;
             stopped = true;
             mft::ModalAnswer answer(QMessageBox::Cancel);
@@ -440,16 +440,16 @@ private slots:
         if (!stopped)
             QSKIP("the text went in within one slice: nothing to stop");
 
-        QCOMPARE(mft::editorBytes(w->Editor), before);
-        QVERIFY(w->Editor->isDocumentModified());
+        QCOMPARE(mft::editorBytes(w->editor()), before);
+        QVERIFY(w->editor()->isDocumentModified());
         QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
         QCOMPARE(workFiles(app), QStringList());
         QCOMPARE(mft::readFile(path), onDisk);
-        QVERIFY(!w->Editor->isReadOnly());
-        QVERIFY(!w->Editor->SendScintilla(QsciScintillaBase::SCI_CANREDO));
+        QVERIFY(!w->editor()->isReadOnly());
+        QVERIFY(!w->editor()->SendScintilla(QsciScintillaBase::SCI_CANREDO));
         w->runCommand(CommandId::EditUndo1);
-        QCOMPARE(mft::editorBytes(w->Editor), onDisk);
-        w->Editor->setDocumentModified(false);
+        QCOMPARE(mft::editorBytes(w->editor()), onDisk);
+        w->editor()->setDocumentModified(false);
     }
 
     // A tidy that would never end is killed when stopped.
@@ -466,7 +466,7 @@ private slots:
         waitForEnd(w);
         QVERIFY(processGone(pid));
         QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("<p>x</p>\n"));
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("<p>x</p>\n"));
     }
 
     // Closing the window stops the run first; the window's own close rules
@@ -488,7 +488,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
         if (modified)
-            w->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
+            w->editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
         startRun(*w, app);
         const qint64 pid = pidsOf(app).constFirst();
         mft::ModalAnswer answer(QMessageBox::Cancel);
@@ -499,8 +499,8 @@ private slots:
         QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
         QCOMPARE(mft::readFile(path), QByteArray("<p>x</p>\n"));
         if (modified)
-            QCOMPARE(mft::editorBytes(w->Editor), QByteArray("<p>x</p>\ny"));
-        w->Editor->setDocumentModified(false);
+            QCOMPARE(mft::editorBytes(w->editor()), QByteArray("<p>x</p>\ny"));
+        w->editor()->setDocumentModified(false);
         delete w;
         QCOMPARE(workFiles(app).filter(QRegularExpression("^~closing\\.htm(errsx[12]\\.txt|editor)?$")), QStringList());
     }
@@ -558,25 +558,25 @@ private slots:
         MainWindow w(app.folders(), path.isEmpty() ? QStringList() : QStringList{path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
+        w.editor()->setFocus();
         for (char c : typed)
-            QTest::keyClick(w.Editor, c);
-        QCOMPARE(w.Editor->isDocumentModified(), !typed.isEmpty());
+            QTest::keyClick(w.editor(), c);
+        QCOMPARE(w.editor()->isDocumentModified(), !typed.isEmpty());
         w.runCommand(CommandId::RunTidy1);
         waitForEnd(w);
         QCOMPARE(mft::readFile(app.filePath("tidy.input1")), expectedInput);
-        QCOMPARE(mft::editorBytes(w.Editor), expectedText);
-        QCOMPARE(w.Editor->isUtf8(), utf8);
+        QCOMPARE(mft::editorBytes(w.editor()), expectedText);
+        QCOMPARE(w.editor()->isUtf8(), utf8);
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
-        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(w.editor()->isDocumentModified());
         if (!path.isEmpty())
             QCOMPARE(mft::readFile(path), onDisk);
         QCOMPARE(workFiles(app).filter(QRegularExpression("^~(mend\\.htm)?(errsx[12]\\.txt|editor)?$")), QStringList());
         // Saved, the tidied text keeps the document's encoding and breaks.
         const QString saved = m_docs.filePath("saved.htm");
-        w.Editor->saveTo(saved);
+        w.editor()->saveTo(saved);
         QCOMPARE(mft::readFile(saved), expectedText);
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     // With the real tidy: the message line numbers of a modified document
@@ -590,16 +590,16 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         // Three new lines before the body's content, and an unknown element on line 5.
-        w.Editor->setCursorPosition(1, 0);
-        w.Editor->insert("\n\n\n<foo>x</foo>\n");
+        w.editor()->setCursorPosition(1, 0);
+        w.editor()->insert("\n\n\n<foo>x</foo>\n");
         w.runCommand(CommandId::RunTidy1);
         waitForEnd(w);
         QStringList texts = messageTexts(w);
         QVERIFY2(texts.size() >= 2, qPrintable(texts.join('\n')));
         QCOMPARE(texts.first(), TidyRun::SummaryText);
         QVERIFY2(texts.at(1).startsWith("line 5 "), qPrintable(texts.at(1)));
-        QVERIFY(mft::editorBytes(w.Editor).contains("<foo>"));
-        w.Editor->setDocumentModified(false);
+        QVERIFY(mft::editorBytes(w.editor()).contains("<foo>"));
+        w.editor()->setDocumentModified(false);
     }
 };
 

@@ -52,7 +52,7 @@ QStringList menuEntries(QMenu *menu)
 
 QByteArray editorBytes(const MainWindow &w)
 {
-    return mft::editorBytes(w.Editor);
+    return mft::editorBytes(w.editor());
 }
 
 // Closes every file dialog that opens while it lives.
@@ -119,14 +119,14 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders());
         QStringList buttons;
-        for (QAction *a : w.Toolbar1->actions()) {
+        for (QAction *a : w.toolbar()->actions()) {
             buttons << (a->isSeparator() ? QStringLiteral("-") : a->iconText());
             QVERIFY(a->isSeparator() || !a->icon().isNull());
         }
         QCOMPARE(buttons, QStringList({"Open...", "Run tidy", "Check", "-", "Save", "Save As...", "-", "Find...",
                                        "Batch process...", "View in browser"}));
-        QCOMPARE(w.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        QVERIFY(!w.Toolbar1->isMovable());
+        QCOMPARE(w.toolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QVERIFY(!w.toolbar()->isMovable());
     }
 
     void contextMenuIsEditMenu()
@@ -141,7 +141,7 @@ private slots:
             if (shown)
                 shown->close();
         });
-        emit w.Editor->customContextMenuRequested(QPoint(10, 10));
+        emit w.editor()->customContextMenuRequested(QPoint(10, 10));
         QCOMPARE(shown, w.editMenu());
     }
 
@@ -182,10 +182,10 @@ private slots:
         QAction *item = w.commands()->item("mnToolbar");
         QVERIFY(item->isChecked());
         item->trigger();
-        QVERIFY(w.Toolbar1->isHidden());
+        QVERIFY(w.toolbar()->isHidden());
         QVERIFY(!item->isChecked());
         item->trigger();
-        QVERIFY(!w.Toolbar1->isHidden());
+        QVERIFY(!w.toolbar()->isHidden());
         QVERIFY(item->isChecked());
     }
 
@@ -227,7 +227,7 @@ private slots:
         // An empty, unmodified document: the text-dependent items and Save are grey.
         for (const char *name : {"FileSave", "RunTidy1", "FileSaveAs", "ViewInBrowser1", "EditSelectAll1", "Wordwrap1"})
             QVERIFY2(!w.commands()->item(name)->isEnabled(), name);
-        QWidget *focus = focusOnList ? static_cast<QWidget *>(w.VTmsg) : w.Editor;
+        QWidget *focus = focusOnList ? static_cast<QWidget *>(w.messageList()) : w.editor();
         focus->setFocus();
         QSignalSpy spy(w.commands()->command(command), &QAction::triggered);
         DialogCanceller canceller;
@@ -269,16 +269,16 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QApplication::clipboard()->setText("clip");
-        w.Editor->setFocus();
-        QTest::keyClicks(w.Editor, "one ");
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        QTest::keyClicks(w.Editor, "two");
-        w.Editor->setSelection(0, 4, 0, 7);
-        QTest::keySequence(w.Editor, key);
+        w.editor()->setFocus();
+        QTest::keyClicks(w.editor(), "one ");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        QTest::keyClicks(w.editor(), "two");
+        w.editor()->setSelection(0, 4, 0, 7);
+        QTest::keySequence(w.editor(), key);
         QCOMPARE(editorBytes(w), text);
         QCOMPARE(QApplication::clipboard()->text().toUtf8(), clipboard);
-        QCOMPARE(w.Editor->selectedText().size(), selected);
-        QCOMPARE(w.Editor->wrapMode() != QsciScintilla::WrapNone, wrapped);
+        QCOMPARE(w.editor()->selectedText().size(), selected);
+        QCOMPARE(w.editor()->wrapMode() != QsciScintilla::WrapNone, wrapped);
     }
 
     void ctrlSSavesUnmodifiedDocument()
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!w.commands()->item("FileSave")->isEnabled());
         // Another program's change is overwritten only when the user says so.
         mft::ModalAnswer overwrite(QMessageBox::Yes);
-        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(overwrite.seen().title, QStringLiteral("File changed on disk"));
         QCOMPARE(mft::readFile(path), QByteArray("<p>mine</p>"));
     }
@@ -303,9 +303,9 @@ private slots:
         MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "abc");
+        QTest::keyClicks(w.editor(), "abc");
         mft::ModalAnswer unexpected(QMessageBox::No);
-        QTest::keyClick(w.Editor, Qt::Key_F4, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_F4, Qt::ControlModifier);
         QTest::qWait(100);
         QVERIFY(!unexpected.seen().seen);
         QCOMPARE(editorBytes(w), QByteArray("abc"));
@@ -377,7 +377,7 @@ private slots:
         mft::TempAppDir app;
         const QString path = document("nobrowser.htm", "<p>v</p>");
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         // The test platform has no program that opens pages.
         mft::ModalAnswer answer(QMessageBox::Ok);
         w.runCommand(CommandId::ViewInBrowser1);
@@ -386,7 +386,7 @@ private slots:
         QVERIFY2(answer.seen().text.startsWith(QStringLiteral("No browser could be started to show \"%1\".")
                                                    .arg(m_docs.filePath("~temp.htm"))),
                  qPrintable(answer.seen().text));
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     void recentEntryWhoseFileIsGone()
@@ -404,11 +404,11 @@ private slots:
         QCOMPARE(answer.seen().text, QStringLiteral("old.htm does not exist in ") + m_docs.path());
         QCOMPARE(answer.seen().title, QStringLiteral("File does not exist"));
         QCOMPARE(answer.seen().icon, QMessageBox::Information);
-        QCOMPARE(w.MRUList.items(), QStringList{keep});
+        QCOMPARE(w.recentList().items(), QStringList{keep});
         QCOMPARE(w.commands()->recentMenu()->actions().size(), 1);
         QCOMPARE(w.commands()->recentMenu()->actions().first()->text(), "&1 " + keep);
         QCOMPARE(editorBytes(w), QByteArray("kept"));
-        QCOMPARE(w.CurrentFileName, keep);
+        QCOMPARE(w.document().path(), keep);
     }
 
     void recentEntryMovesToTopAndLoads()
@@ -419,8 +419,8 @@ private slots:
         MainWindow w(app.folders(), {a});
         w.LoadDocument(b);
         w.MRUListClick(a);
-        QCOMPARE(w.CurrentFileName, a);
-        QCOMPARE(w.MRUList.items(), QStringList({a, a, b}));
+        QCOMPARE(w.document().path(), a);
+        QCOMPARE(w.recentList().items(), QStringList({a, a, b}));
     }
 
     void saveAsOntoExistingFile_data()
@@ -437,29 +437,29 @@ private slots:
         const QString path = document("mine.htm", "mine");
         const QString other = document("other.htm", "other");
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         mft::ModalAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
         w.FileSaveAsAccept(other);
         QCOMPARE(answer.seen().text, QStringLiteral("The file exists, do you want to overwrite?"));
         QCOMPARE(answer.seen().title, QStringLiteral("File exists"));
         QCOMPARE(answer.seen().icon, QMessageBox::Question);
         QCOMPARE(mft::readFile(other), yes ? QByteArray("mine!") : QByteArray("other"));
-        QCOMPARE(w.CurrentFileName, yes ? other : path);
+        QCOMPARE(w.document().path(), yes ? other : path);
         QCOMPARE(w.windowTitle(), yes ? QStringLiteral("Marrowfane [other.htm]") : QStringLiteral("Marrowfane [mine.htm]"));
-        QCOMPARE(w.Editor->isDocumentModified(), !yes);
+        QCOMPARE(w.editor()->isDocumentModified(), !yes);
     }
 
     void saveAsWithoutExtensionAndFromEmptyEditor()
     {
         mft::TempAppDir app;
         MainWindow w(app.folders());
-        QVERIFY(w.SaveAsDialog->testOption(QFileDialog::DontConfirmOverwrite));
-        QVERIFY(w.SaveAsDialog->defaultSuffix().isEmpty());
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+        QVERIFY(w.saveAsDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(w.saveAsDialog()->defaultSuffix().isEmpty());
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
         w.FileSaveAsAccept(m_docs.filePath("page"));
         QCOMPARE(mft::readFile(m_docs.filePath("page")), QByteArray("typed"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [page]"));
-        QVERIFY(w.MRUList.items().isEmpty());
+        QVERIFY(w.recentList().items().isEmpty());
     }
 
     void failedSaveShowsFileAndKeepsText()
@@ -469,15 +469,15 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "typed");
+        QTest::keyClicks(w.editor(), "typed");
         QDir(QFileInfo(path).path()).removeRecursively();
         mft::ModalAnswer error(QMessageBox::Ok);
-        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(error.seen().seen);
         QCOMPARE(error.seen().icon, QMessageBox::Critical);
         QVERIFY(!error.seen().text.isEmpty());
         QCOMPARE(editorBytes(w), QByteArray("typed"));
-        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(w.editor()->isDocumentModified());
     }
 
     void dropOfThreeFiles()
@@ -488,21 +488,21 @@ private slots:
         const QString current = document("cur.htm", "current");
         MainWindow w(app.folders(), {current});
         w.show();
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(current)});
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.Editor->viewport(), &enter);
+        QApplication::sendEvent(w.editor()->viewport(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         mft::ModalAnswer answer(QMessageBox::Save);
-        QApplication::sendEvent(w.Editor->viewport(), &drop);
+        QApplication::sendEvent(w.editor()->viewport(), &drop);
         QVERIFY(answer.seen().seen); // unsaved work is offered for saving first
         QCOMPARE(mft::readFile(current), QByteArray("current!"));
-        QCOMPARE(w.CurrentFileName, first);
+        QCOMPARE(w.document().path(), first);
         QCOMPARE(editorBytes(w), QByteArray("first"));
-        QCOMPARE(w.MRUList.items().first(), first);
-        QVERIFY(!w.MRUList.items().contains(second));
+        QCOMPARE(w.recentList().items().first(), first);
+        QVERIFY(!w.recentList().items().contains(second));
     }
 
     void viewInBrowser_data()
@@ -519,7 +519,7 @@ private slots:
         const QString path = document("view.htm", "<p>v</p>");
         MainWindow w(app.folders(), {path});
         if (modified)
-            w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+            w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         w.ViewInBrowser1Execute();
@@ -529,8 +529,8 @@ private slots:
         QCOMPARE(QFile::exists(preview), modified);
         if (modified)
             QCOMPARE(mft::readFile(preview), QByteArray("<p>v</p>!"));
-        QCOMPARE(w.Editor->isDocumentModified(), modified);
-        QCOMPARE(w.CurrentFileName, path);
+        QCOMPARE(w.editor()->isDocumentModified(), modified);
+        QCOMPARE(w.document().path(), path);
         QFile::remove(preview);
     }
 
@@ -539,19 +539,19 @@ private slots:
         mft::TempAppDir app;
         const QString path = document("cl.htm", "disk");
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
-        w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.messageList()->messages()->append({{"line 1 - Warning: x", mkWarning}});
         w.statusPanel(2)->setText("1 warnings");
         mft::ModalAnswer answer(QMessageBox::Discard);
         w.Close1Execute();
         QVERIFY(answer.seen().seen);
         QCOMPARE(mft::readFile(path), QByteArray("disk"));
-        QVERIFY(w.Editor->isTextEmpty());
+        QVERIFY(w.editor()->isTextEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
+        QCOMPARE(w.messageList()->messages()->rowCount(), 0);
         QVERIFY(w.statusPanel(2)->text().isEmpty());
-        QVERIFY(w.CurrentFileName.isEmpty());
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.document().path().isEmpty());
+        QVERIFY(!w.editor()->isDocumentModified());
         QVERIFY(!w.commands()->command("Close1")->isEnabled());
     }
 
@@ -601,15 +601,15 @@ private slots:
         MainWindow w(app.folders(), args);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
+        w.editor()->setFocus();
         if (typed == "\b") {
-            QTest::keyClick(w.Editor, Qt::Key_End);
-            QTest::keyClick(w.Editor, Qt::Key_Backspace);
+            QTest::keyClick(w.editor(), Qt::Key_End);
+            QTest::keyClick(w.editor(), Qt::Key_Backspace);
         } else if (!typed.isEmpty()) {
-            QTest::keyClicks(w.Editor, typed);
+            QTest::keyClicks(w.editor(), typed);
         }
         if (line > 0)
-            w.Editor->setCursorPosition(line - 1, column - 1);
+            w.editor()->setCursorPosition(line - 1, column - 1);
         QCoreApplication::processEvents();
         w.ApplicationEventsIdle(); // the pass the application runs when idle
         QCOMPARE(w.commands()->item("FileSave")->isEnabled(), save);
@@ -649,7 +649,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (withDocument)
-            QTest::keyClicks(w.Editor, "x"); // modified, with a step to undo
+            QTest::keyClicks(w.editor(), "x"); // modified, with a step to undo
         QCoreApplication::processEvents();
         w.ApplicationEventsIdle();
         QHash<QKeySequence, QString> holders;
@@ -692,8 +692,8 @@ private slots:
         MainWindow w(app.folders(), {document("exit.htm", "<p>text</p>\n")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "x");
-        QVERIFY(w.Editor->isDocumentModified());
+        QTest::keyClicks(w.editor(), "x");
+        QVERIFY(w.editor()->isDocumentModified());
         int questions = 0;
         QTimer answering;
         answering.setInterval(10);
@@ -705,7 +705,7 @@ private slots:
             }
         });
         answering.start();
-        QTest::keyClick(w.Editor, Qt::Key_F4, Qt::AltModifier);
+        QTest::keyClick(w.editor(), Qt::Key_F4, Qt::AltModifier);
         QCoreApplication::processEvents();
         answering.stop();
         QCOMPARE(questions, 1);
@@ -723,18 +723,18 @@ private slots:
         QAction *item = w.commands()->item("Wordwrap1");
         QVERIFY(item->isCheckable());
         // From the stored setting at start.
-        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapWord);
         QVERIFY(item->isChecked());
         // By the key.
-        QTest::keyClick(w.Editor, Qt::Key_W, Qt::ControlModifier);
-        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+        QTest::keyClick(w.editor(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapNone);
         QVERIFY(!item->isChecked());
         // By the menu item, both ways.
         item->trigger();
-        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapWord);
         QVERIFY(item->isChecked());
         item->trigger();
-        QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapNone);
         QVERIFY(!item->isChecked());
     }
 
@@ -750,14 +750,14 @@ private slots:
         QAction *undo = w.commands()->item("EditUndo1");
         QCoreApplication::processEvents();
         QVERIFY(!undo->isEnabled()); // freshly opened
-        QTest::keyClicks(w.Editor, "x");
+        QTest::keyClicks(w.editor(), "x");
         QCoreApplication::processEvents();
         QVERIFY(undo->isEnabled());
-        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QCOMPARE(editorBytes(w), QByteArray("<p>one</p>\n"));
         QVERIFY(!undo->isEnabled()); // all undone
-        QTest::keyClicks(w.Editor, "y");
+        QTest::keyClicks(w.editor(), "y");
         QCoreApplication::processEvents();
         QVERIFY(undo->isEnabled());
         {

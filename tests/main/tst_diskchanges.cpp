@@ -101,19 +101,19 @@ private slots:
         OpenDocument open(path);
         MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Editor->moveCaretToLine(150);
-        w.Editor->setTopLine(120);
+        w.editor()->moveCaretToLine(150);
+        w.editor()->setTopLine(120);
 
         rewrite(path, numberedLines("new", 300), renameOver);
-        QTRY_COMPARE(mft::editorBytes(w.Editor), numberedLines("new", 300));
-        QCOMPARE(w.Editor->caretLine(), 150);
-        QCOMPARE(w.Editor->topLine(), 120);
-        QVERIFY(!w.Editor->isDocumentModified());
+        QTRY_COMPARE(mft::editorBytes(w.editor()), numberedLines("new", 300));
+        QCOMPARE(w.editor()->caretLine(), 150);
+        QCOMPARE(w.editor()->topLine(), 120);
+        QVERIFY(!w.editor()->isDocumentModified());
         QCOMPARE(note(w), QStringLiteral("page.htm was changed on disk and reloaded"));
-        QCOMPARE(w.CurrentFileName, path);
+        QCOMPARE(w.document().path(), path);
 
         rewrite(path, "third\n", renameOver);
-        QTRY_COMPARE(mft::editorBytes(w.Editor), QByteArray("third\n"));
+        QTRY_COMPARE(mft::editorBytes(w.editor()), QByteArray("third\n"));
     }
 
     // Changed on disk under unsaved changes: the question, and what each
@@ -143,7 +143,7 @@ private slots:
         OpenDocument open(path);
         MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 4ul, "edit");
 
         mft::ModalAnswer question(answer);
         rewrite(path, "theirs\n", true);
@@ -153,8 +153,8 @@ private slots:
                                                       "and your text has unsaved changes."));
         QCOMPARE(question.seen().buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.seen().defaultButton, QMessageBox::No);
-        QTRY_COMPARE(mft::editorBytes(w.Editor), editorAfter);
-        QCOMPARE(w.Editor->isDocumentModified(), answer == QMessageBox::No);
+        QTRY_COMPARE(mft::editorBytes(w.editor()), editorAfter);
+        QCOMPARE(w.editor()->isDocumentModified(), answer == QMessageBox::No);
 
         if (saveAnswer != QMessageBox::NoButton) {
             QVERIFY(!modalWithin(400)); // the same change is not asked about twice
@@ -167,7 +167,7 @@ private slots:
                                     "loaded. Overwrite it with your text?"));
             QCOMPARE(overwrite.seen().buttons, QMessageBox::Yes | QMessageBox::Cancel);
             QCOMPARE(overwrite.seen().defaultButton, QMessageBox::Cancel);
-            QCOMPARE(w.Editor->isDocumentModified(), saveAnswer == QMessageBox::Cancel);
+            QCOMPARE(w.editor()->isDocumentModified(), saveAnswer == QMessageBox::Cancel);
         }
         QCOMPARE(mft::readFile(path), fileAfter);
     }
@@ -182,20 +182,20 @@ private slots:
         MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int round = 0; round < 2; ++round) {
-            w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "x");
+            w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "x");
             w.btSaveClick();
-            QVERIFY(!w.Editor->isDocumentModified());
+            QVERIFY(!w.editor()->isDocumentModified());
             QVERIFY(quiet(w));
         }
         QCOMPARE(mft::readFile(path), QByteArray("one\nxx"));
         const QString other = m_docs.filePath("renamed.htm");
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "y");
         QVERIFY(w.FileSaveAsAccept(other));
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "z");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "z");
         QVERIFY(!modalWithin(600));
         w.btSaveClick();
         QCOMPARE(mft::readFile(other), QByteArray("one\nxxyz"));
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(!w.editor()->isDocumentModified());
         QCOMPARE(note(w), QString());
     }
 
@@ -212,8 +212,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.RunTidy1Execute();
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QVERIFY(w.Editor->isDocumentModified());
-        QVERIFY(mft::editorBytes(w.Editor) != page);
+        QVERIFY(w.editor()->isDocumentModified());
+        QVERIFY(mft::editorBytes(w.editor()) != page);
         QVERIFY(quiet(w));
         QCOMPARE(mft::readFile(path), page);
     }
@@ -227,13 +227,13 @@ private slots:
         MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(QFile::remove(path));
-        QTRY_VERIFY(w.Editor->isDocumentModified());
+        QTRY_VERIFY(w.editor()->isDocumentModified());
         QCOMPARE(note(w), QStringLiteral("gone.htm was removed from disk"));
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("text\n"));
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("text\n"));
         QVERIFY(!modalWithin(100));
         w.btSaveClick();
         QCOMPARE(mft::readFile(path), QByteArray("text\n"));
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(!w.editor()->isDocumentModified());
     }
 
     // Another program changing only the file's access bits changes no text:
@@ -244,10 +244,10 @@ private slots:
         OpenDocument open(path);
         MainWindow &w = open.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "b");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "b");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(quiet(w));
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("a\nb"));
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("a\nb"));
     }
 
     // After Close nothing is watched: a change to the closed file does nothing.
@@ -260,8 +260,8 @@ private slots:
         w.Close1Execute();
         rewrite(path, "b\n", false);
         QVERIFY(!modalWithin(600));
-        QVERIFY(w.Editor->isTextEmpty());
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.editor()->isTextEmpty());
+        QVERIFY(!w.editor()->isDocumentModified());
     }
 };
 

@@ -134,7 +134,7 @@ private slots:
         w.LoadDocument(path);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
 
         auto seen = answerSaveQuestion(answer);
         if (command == "open") {
@@ -154,12 +154,12 @@ private slots:
         QCOMPARE(seen->text, QStringLiteral("The file \"edited.htm\" has been modified, do you want to save it?"));
         QCOMPARE(seen->buttons, QStringList({"&Save", "Cancel", "Do&n't Save"}));
         QCOMPARE(seen->defaultButton, QStringLiteral("&Save"));
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("on disk edit!"));
-        QCOMPARE(w.CurrentFileName, path);
-        QVERIFY(w.Editor->isDocumentModified());
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("on disk edit!"));
+        QCOMPARE(w.document().path(), path);
+        QVERIFY(w.editor()->isDocumentModified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [edited.htm]"));
         QCOMPARE(mft::readFile(path), QByteArray("on disk"));
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     void saveQuestionSavesOrDiscards_data()
@@ -178,13 +178,13 @@ private slots:
         const QString path = m_docs.document("answered.htm", "on disk");
         const QString other = m_docs.document("next.htm", "next");
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
         auto seen = answerSaveQuestion(answer);
         w.FileOpenAccept(other);
         QVERIFY(seen->seen);
         QCOMPARE(mft::readFile(path), onDisk);
-        QCOMPARE(w.CurrentFileName, other);
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("next"));
+        QCOMPARE(w.document().path(), other);
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("next"));
     }
 
     // Save on a document that was never saved asks for a name.
@@ -194,14 +194,14 @@ private slots:
         MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "typed");
+        QTest::keyClicks(w.editor(), "typed");
         QTemporaryDir target; // an empty folder: the dialog can't pick another file
         const QString path = target.filePath("named.htm");
         chooseInFileDialog(path);
-        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(w.CurrentFileName, path);
+        QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(w.document().path(), path);
         QCOMPARE(mft::readFile(path), QByteArray("typed"));
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(!w.editor()->isDocumentModified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [named.htm]"));
     }
 
@@ -221,7 +221,7 @@ private slots:
         MainWindow w(app.folders());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "unsaved");
+        QTest::keyClicks(w.editor(), "unsaved");
         QTemporaryDir target;
         const QString path = target.filePath("exit.htm");
         bool asked = false;
@@ -237,11 +237,11 @@ private slots:
         QVERIFY(asked);
         QCOMPARE(closed, chooseName);
         QCOMPARE(QFileInfo::exists(path), chooseName);
-        QCOMPARE(w.Editor->isDocumentModified(), !chooseName);
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("unsaved"));
+        QCOMPARE(w.editor()->isDocumentModified(), !chooseName);
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("unsaved"));
         if (chooseName)
             QCOMPARE(mft::readFile(path), QByteArray("unsaved"));
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     // Close leaves no undo history: Ctrl+Z can't bring the closed text back.
@@ -251,15 +251,15 @@ private slots:
         MainWindow w(app.folders(), {m_docs.document("undo.htm", "loaded")});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClicks(w.Editor, "typed ");
+        QTest::keyClicks(w.editor(), "typed ");
         auto seen = answerSaveQuestion("Do&n't Save");
         w.runCommand(CommandId::Close1);
         QVERIFY(seen->seen);
-        QVERIFY(w.Editor->isTextEmpty());
-        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(w.editor()->isTextEmpty());
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
         w.runCommand(CommandId::EditUndo1);
-        QVERIFY(w.Editor->isTextEmpty());
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(w.editor()->isTextEmpty());
+        QVERIFY(!w.editor()->isDocumentModified());
     }
 
     // The preview replaces whatever "~temp.htm" is and writes nowhere else.
@@ -284,7 +284,7 @@ private slots:
         const QString preview = docs.filePath("~temp.htm");
         QVERIFY(QFile::link(victim, preview));
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         w.runCommand(CommandId::ViewInBrowser1);
@@ -297,7 +297,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(victim));
         else
             QCOMPARE(mft::readFile(victim), QByteArray("precious"));
-        w.Editor->setDocumentModified(false);
+        w.editor()->setDocumentModified(false);
     }
 
     // Closing, loading another document and leaving the program remove the
@@ -328,13 +328,13 @@ private slots:
         if (preview == "user's") {
             mft::writeFile(temp, "mine");
         } else {
-            w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+            w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
             PreviewCatcher catcher;
             QDesktopServices::setUrlHandler("file", &catcher, "open");
             w.runCommand(CommandId::ViewInBrowser1);
             QDesktopServices::unsetUrlHandler("file");
             QCOMPARE(mft::readFile(temp), QByteArray("<p>page</p>!"));
-            w.Editor->setDocumentModified(false);
+            w.editor()->setDocumentModified(false);
             if (preview == "replaced") {
                 // Written beside and renamed over ours, as editors save.
                 mft::writeFile(temp + ".new", "mine");
@@ -384,15 +384,15 @@ private slots:
             QVERIFY(error.seen().seen);
             QCOMPARE(error.seen().icon, QMessageBox::Critical);
             QVERIFY2(error.seen().text.contains("\"" + odd + "\": " + reason), qPrintable(error.seen().text));
-            QVERIFY(w.CurrentFileName.isEmpty());
-            QVERIFY(w.Editor->isTextEmpty());
-            QVERIFY(w.MRUList.items().isEmpty());
+            QVERIFY(w.document().path().isEmpty());
+            QVERIFY(w.editor()->isTextEmpty());
+            QVERIFY(w.recentList().items().isEmpty());
             ::alarm(0);
             return;
         }
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
-        w.MRUList.add(odd);
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 6ul, " edit!");
+        w.recentList().add(odd);
         mft::ModalAnswer question(QMessageBox::Cancel, 1000);
         try {
             if (command == "open")
@@ -406,11 +406,11 @@ private slots:
             QVERIFY2(e.message().contains("\"" + odd + "\": " + reason), qPrintable(e.message()));
         }
         QVERIFY(!question.seen().seen);
-        QCOMPARE(mft::editorBytes(w.Editor), QByteArray("on disk edit!"));
-        QCOMPARE(w.CurrentFileName, path);
-        QVERIFY(w.Editor->isDocumentModified());
-        QVERIFY(w.MRUList.items().contains(odd)); // it is there, only not a document
-        w.Editor->setDocumentModified(false);
+        QCOMPARE(mft::editorBytes(w.editor()), QByteArray("on disk edit!"));
+        QCOMPARE(w.document().path(), path);
+        QVERIFY(w.editor()->isDocumentModified());
+        QVERIFY(w.recentList().items().contains(odd)); // it is there, only not a document
+        w.editor()->setDocumentModified(false);
         ::alarm(0);
     }
 
@@ -423,7 +423,7 @@ private slots:
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(current.path());
         MainWindow w(app.folders());
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         PreviewCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         w.runCommand(CommandId::ViewInBrowser1);

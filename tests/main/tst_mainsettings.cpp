@@ -79,7 +79,7 @@ private slots:
             MainWindow w(app.folders(), {a});
             w.LoadDocument(b);
             w.mnToolbarClick();
-            QVERIFY(w.Toolbar1->isHidden());
+            QVERIFY(w.toolbar()->isHidden());
         }
         const ProfileFile mru(app.settingsPath("mf.ini"));
         QCOMPARE(mru.sectionKeys("MRUList"), (QStringList{"MRU1", "MRU2"}));
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(ProfileFile(app.settingsPath("marrowfane.ini")).readString("Main", "Toolbar"), QStringLiteral("0"));
 
         MainWindow w(app.folders());
-        QCOMPARE(w.MRUList.items(), (QStringList{b, a}));
-        QVERIFY(w.Toolbar1->isHidden());
+        QCOMPARE(w.recentList().items(), (QStringList{b, a}));
+        QVERIFY(w.toolbar()->isHidden());
         QVERIFY(!w.commands()->item(CommandId::mnToolbar)->isChecked());
         // The menu shows the path as written: the "&" is doubled so it is no accelerator.
         const QList<QAction *> entries = w.commands()->recentMenu()->actions();
@@ -97,7 +97,7 @@ private slots:
 
         // Its first use shows the toolbar again, and the next run keeps that.
         w.mnToolbarClick();
-        QVERIFY(!w.Toolbar1->isHidden());
+        QVERIFY(!w.toolbar()->isHidden());
         QVERIFY(w.commands()->item(CommandId::mnToolbar)->isChecked());
     }
 
@@ -130,8 +130,8 @@ private slots:
             mft::writeFile(app.settingsPath("marrowfane.ini"), mainIni);
         {
             MainWindow w(app.folders());
-            QCOMPARE(w.MRUList.items(), recent);
-            QCOMPARE(!w.Toolbar1->isHidden(), toolbarShown);
+            QCOMPARE(w.recentList().items(), recent);
+            QCOMPARE(!w.toolbar()->isHidden(), toolbarShown);
             QCOMPARE(w.commands()->item(CommandId::mnToolbar)->isChecked(), toolbarShown);
             QCOMPARE(w.commands()->recentMenu()->isEnabled(), !recent.isEmpty());
         }
@@ -254,10 +254,10 @@ private slots:
             QTRY_VERIFY(answer.seen().seen);
             QCOMPARE(answer.seen().text, QStringLiteral("'abc' is not a valid integer value"));
             // The restore stopped at the bad value: the editor is as the window made it.
-            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
-            QCOMPARE(w.Editor->tabWidth(), 8);
-            QCOMPARE(w.Editor->edgeColumn(), 80);
-            QVERIFY(EditorPropertyApplier::read(*w.Editor) == EditorPropertyApplier::initialProperties());
+            QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapNone);
+            QCOMPARE(w.editor()->tabWidth(), 8);
+            QCOMPARE(w.editor()->edgeColumn(), 80);
+            QVERIFY(EditorPropertyApplier::read(*w.editor()) == EditorPropertyApplier::initialProperties());
         });
         // The user's settings, never shown and not changed, stay in the file;
         // the placement is written anew, so the next start restores them.
@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("3"));
         QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
         session(app, [&](MainWindow &w) {
-            QCOMPARE(w.Editor->tabWidth(), 3);
-            QCOMPARE(w.Editor->edgeColumn(), 120);
+            QCOMPARE(w.editor()->tabWidth(), 3);
+            QCOMPARE(w.editor()->edgeColumn(), 120);
         });
     }
 
@@ -289,7 +289,7 @@ private slots:
     {
         mft::TempAppDir app;
         session(app, [&](MainWindow &w) {
-            CodeEditor *e = w.Editor;
+            CodeEditor *e = w.editor();
             QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
             QCOMPARE(e->edgeColumn(), 80);
             QCOMPARE(e->edgeColor().rgb(), QColor(0xC0, 0xC0, 0xC0).rgb());
@@ -315,10 +315,10 @@ private slots:
         session(app, [](MainWindow &) {});
         const QByteArray first = mft::readFile(app.settingsPath("storage.ini"));
         session(app, [&](MainWindow &w) {
-            const EditorProperties before = EditorPropertyApplier::read(*w.Editor);
+            const EditorProperties before = EditorPropertyApplier::read(*w.editor());
             mft::onNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
             w.mnEdOptionsClick();
-            QVERIFY(EditorPropertyApplier::read(*w.Editor) == before);
+            QVERIFY(EditorPropertyApplier::read(*w.editor()) == before);
         });
         QCOMPARE(mft::readFile(app.settingsPath("storage.ini")), first);
     }
@@ -346,10 +346,10 @@ private slots:
             pixels = desktop.pixelSize() > 0 ? desktop.pixelSize()
                                              : qRound(qRound(desktop.pointSizeF()) * EditorPropertyApplier::pixelsPerInch() / 72.0);
         session(app, [&](MainWindow &w) {
-            QCOMPARE(w.Editor->tabWidth(), 4); // storage.ini was read
-            QCOMPARE(w.Editor->font().family(), desktop.family());
-            QCOMPARE(w.Editor->font().pixelSize(), pixels);
-            for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynMultiSyn1})
+            QCOMPARE(w.editor()->tabWidth(), 4); // storage.ini was read
+            QCOMPARE(w.editor()->font().family(), desktop.family());
+            QCOMPARE(w.editor()->font().pixelSize(), pixels);
+            for (SchemeLexer *lexer : {w.htmlLexer(), w.pageLexer()})
                 QCOMPARE(lexer->font(0).family(), desktop.family());
         });
         const QByteArray stored = mft::readFile(app.settingsPath("storage.ini"));
@@ -364,23 +364,23 @@ private slots:
     {
         mft::TempAppDir app;
         session(app, [&](MainWindow &w) {
-            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapNone);
+            QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapNone);
             w.Wordwrap1Execute();
-            EditorProperties p = EditorPropertyApplier::read(*w.Editor);
+            EditorProperties p = EditorPropertyApplier::read(*w.editor());
             p.font.name = QStringLiteral("DejaVu Sans Mono");
             p.font.height = -17;
             p.font.style = fsBold;
-            EditorPropertyApplier::apply(*w.Editor, p);
+            EditorPropertyApplier::apply(*w.editor(), p);
         });
         QCOMPARE(storedValue(app, "frMain\\Editor_WordWrap"), QStringLiteral("TRUE"));
         QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Name"), QStringLiteral("DejaVu Sans Mono"));
         session(app, [&](MainWindow &w) {
-            QCOMPARE(w.Editor->wrapMode(), QsciScintilla::WrapWord);
-            QCOMPARE(w.Editor->font().family(), QStringLiteral("DejaVu Sans Mono"));
-            QCOMPARE(w.Editor->font().pixelSize(), 17);
-            QVERIFY(w.Editor->font().bold());
+            QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapWord);
+            QCOMPARE(w.editor()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+            QCOMPARE(w.editor()->font().pixelSize(), 17);
+            QVERIFY(w.editor()->font().bold());
             // The highlighters paint with it too.
-            for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1})
+            for (SchemeLexer *lexer : {w.htmlLexer(), w.cssLexer(), w.javaScriptLexer(), w.pageLexer()})
                 QCOMPARE(lexer->font(0).family(), QStringLiteral("DejaVu Sans Mono"));
         });
     }
@@ -393,7 +393,7 @@ private slots:
         const QString doc = m_docs.document("props.htm", "one\ntwo\nthree\nfour\n");
         const int ctrlK = make(VkA + 'K' - 'A', false, true);
         session(app, [&](MainWindow &w) {
-            EditorProperties p = EditorPropertyApplier::read(*w.Editor);
+            EditorProperties p = EditorPropertyApplier::read(*w.editor());
             p.rightEdge = 100;
             p.tabWidth = 3;
             p.insertCaret = CaretType::ctHalfBlock;
@@ -406,11 +406,11 @@ private slots:
             p.keystrokes.append({ecUpperCase, ctrlK, VkA + 'U' - 'A'});
             // A sequence whose second key is the window's Save key.
             p.keystrokes.append({ecLowerCase, ctrlK, make(VkA + 'S' - 'A', false, true)});
-            EditorPropertyApplier::apply(*w.Editor, p);
+            EditorPropertyApplier::apply(*w.editor(), p);
         });
         session(app, [&](MainWindow &w) {
             w.LoadDocument(doc);
-            CodeEditor *e = w.Editor;
+            CodeEditor *e = w.editor();
             QCOMPARE(e->edgeColumn(), 100);
             QCOMPARE(e->edgeMode(), QsciScintilla::EdgeLine);
             QCOMPARE(e->tabWidth(), 3);
@@ -462,15 +462,15 @@ private slots:
             });
             w.mnEdOptionsClick();
             QCOMPARE(w.optionsDialog(), dialog);
-            QCOMPARE(w.Editor->tabWidth(), 5);
+            QCOMPARE(w.editor()->tabWidth(), 5);
         });
         QCOMPARE(storedValue(app, "frMain\\Editor_TabWidth"), QStringLiteral("5"));
         session(app, [&](MainWindow &w) {
-            QCOMPARE(w.Editor->tabWidth(), 5);
-            QCOMPARE(w.Editor->edgeColumn(), 66);
-            QCOMPARE(w.Editor->caretPainter().currentShape(), CaretPainter::HorizontalLine);
-            QVERIFY(w.Editor->caretPainter().drawsCaret());
-            QCOMPARE(w.Editor->gutterNumbering().textOf(0), QStringLiteral("0001"));
+            QCOMPARE(w.editor()->tabWidth(), 5);
+            QCOMPARE(w.editor()->edgeColumn(), 66);
+            QCOMPARE(w.editor()->caretPainter().currentShape(), CaretPainter::HorizontalLine);
+            QVERIFY(w.editor()->caretPainter().drawsCaret());
+            QCOMPARE(w.editor()->gutterNumbering().textOf(0), QStringLiteral("0001"));
         });
     }
 
@@ -481,7 +481,7 @@ private slots:
         mft::TempAppDir app;
         const QColor chosen(0, 0, 0xC0); // stored as 12582912
         const auto check = [&](MainWindow &w) {
-            for (SchemeLexer *lexer : {w.SynHTMLSyn1, w.SynCssSyn1, w.SynJScriptSyn1, w.SynMultiSyn1}) {
+            for (SchemeLexer *lexer : {w.htmlLexer(), w.cssLexer(), w.javaScriptLexer(), w.pageLexer()}) {
                 int uncoloured = 0;
                 for (int style = 0; style < lexer->styleCount(); ++style) {
                     const LanguageElement *element = lexer->element(style);
@@ -493,8 +493,8 @@ private slots:
                 QVERIFY(uncoloured > 0);
             }
             // What the editor paints HTML's "Text" with.
-            const int text = w.SynMultiSyn1->languageSet()->html()->indexOf(QStringLiteral("Text"));
-            const long bgr = w.Editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, text);
+            const int text = w.pageLexer()->languageSet()->html()->indexOf(QStringLiteral("Text"));
+            const long bgr = w.editor()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, text);
             QCOMPARE(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)), chosen);
         };
         session(app, [&](MainWindow &w) {

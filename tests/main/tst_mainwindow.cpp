@@ -37,7 +37,7 @@ QByteArray numberedLines(int n)
 
 QByteArray editorBytes(const MainWindow &w)
 {
-    return mft::editorBytes(w.Editor);
+    return mft::editorBytes(w.editor());
 }
 
 // A fake tidy whose pass 2 reports one warning and appends a marker to the text.
@@ -64,12 +64,12 @@ namespace {
 // for a modified document, and leaves the document unmodified.
 void writePreview(MainWindow &w)
 {
-    w.Editor->setDocumentModified(true);
+    w.editor()->setDocumentModified(true);
     UrlSink sink;
     QDesktopServices::setUrlHandler("file", &sink, "open");
     w.ViewInBrowser1Execute();
     QDesktopServices::unsetUrlHandler("file");
-    w.Editor->setDocumentModified(false);
+    w.editor()->setDocumentModified(false);
 }
 
 } // namespace
@@ -88,11 +88,11 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders());
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane"));
-        QVERIFY(w.CurrentFileName.isEmpty());
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 0);
+        QVERIFY(w.document().path().isEmpty());
+        QCOMPARE(w.messageList()->messages()->rowCount(), 0);
         QVERIFY(w.statusPanel(2)->text().isEmpty());
-        QVERIFY(w.MRUList.items().isEmpty());
-        QCOMPARE(w.VersionText, QStringLiteral("2.2.0.10"));
+        QVERIFY(w.recentList().items().isEmpty());
+        QCOMPARE(w.versionText(), QStringLiteral("2.2.0.10"));
         QCOMPARE(w.geometry().size(), QSize(676, 651));
         QVERIFY(!w.commands()->command("Close1")->isEnabled());
         // Shown for the first time, the built-in place lies wholly on the
@@ -110,19 +110,19 @@ private slots:
         const QString path = m_docs.filePath("new.css");
         MainWindow w(app.folders(), {path});
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [new.css]"));
-        QCOMPARE(w.CurrentFileName, path);
-        QVERIFY(w.Editor->isTextEmpty());
-        QVERIFY(!w.Editor->isDocumentModified());
-        QVERIFY(w.MRUList.items().isEmpty());
-        QCOMPARE(w.Editor->lexer(), static_cast<QsciLexer *>(w.SynCssSyn1));
+        QCOMPARE(w.document().path(), path);
+        QVERIFY(w.editor()->isTextEmpty());
+        QVERIFY(!w.editor()->isDocumentModified());
+        QVERIFY(w.recentList().items().isEmpty());
+        QCOMPARE(w.editor()->lexer(), static_cast<QsciLexer *>(w.cssLexer()));
         QCOMPARE(w.documents()->diskChanges()->notePanel()->text(),
                  QStringLiteral("new.css is a new file: it is written at the first Save"));
         QVERIFY(!QFile::exists(path));
 
-        QTest::keyClicks(w.Editor, "p {}");
+        QTest::keyClicks(w.editor(), "p {}");
         w.btSaveClick();
         QCOMPARE(mft::readFile(path), QByteArray("p {}"));
-        QVERIFY(!w.Editor->isDocumentModified());
+        QVERIFY(!w.editor()->isDocumentModified());
         QVERIFY(w.documents()->diskChanges()->notePanel()->text().isEmpty());
     }
 
@@ -135,18 +135,18 @@ private slots:
         const QString b = document("b.htm", "B");
         const auto windows = openDocumentWindows(app.folders(), {a, missing, b});
         QCOMPARE(windows.size(), size_t(3));
-        QCOMPARE(windows[0]->CurrentFileName, a);
+        QCOMPARE(windows[0]->document().path(), a);
         QCOMPARE(editorBytes(*windows[0]), QByteArray("A"));
-        QCOMPARE(windows[1]->CurrentFileName, missing);
-        QVERIFY(windows[1]->Editor->isTextEmpty());
-        QCOMPARE(windows[2]->CurrentFileName, b);
+        QCOMPARE(windows[1]->document().path(), missing);
+        QVERIFY(windows[1]->editor()->isTextEmpty());
+        QCOMPARE(windows[2]->document().path(), b);
         QCOMPARE(editorBytes(*windows[2]), QByteArray("B"));
         // The recent list every window shares holds both files that exist.
-        QCOMPARE(windows[2]->MRUList.items(), (QStringList{b, a}));
+        QCOMPARE(windows[2]->recentList().items(), (QStringList{b, a}));
 
         const auto single = openDocumentWindows(app.folders(), {});
         QCOMPARE(single.size(), size_t(1));
-        QVERIFY(single[0]->CurrentFileName.isEmpty());
+        QVERIFY(single[0]->document().path().isEmpty());
     }
 
     void startWithDocument()
@@ -156,12 +156,12 @@ private slots:
         const QString path = document("start.htm", bytes);
         MainWindow w(app.folders(), {path, "ignored.htm"});
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [start.htm]"));
-        QCOMPARE(w.CurrentFileName, path);
-        QCOMPARE(w.MRUList.items(), QStringList{path});
+        QCOMPARE(w.document().path(), path);
+        QCOMPARE(w.recentList().items(), QStringList{path});
         QCOMPARE(editorBytes(w), bytes);
-        QVERIFY(!w.Editor->isUtf8());
-        QVERIFY(!w.Editor->isDocumentModified());
-        QCOMPARE(w.Editor->caretLine(), 1);
+        QVERIFY(!w.editor()->isUtf8());
+        QVERIFY(!w.editor()->isDocumentModified());
+        QCOMPARE(w.editor()->caretLine(), 1);
         // Saved unchanged, every byte comes back.
         w.btSaveClick();
         QCOMPARE(mft::readFile(path), bytes);
@@ -175,7 +175,7 @@ private slots:
         QDir::setCurrent(m_docs.path());
         MainWindow w(app.folders(), {"rel.htm"});
         QDir::setCurrent(before);
-        QCOMPARE(w.CurrentFileName, m_docs.filePath("rel.htm"));
+        QCOMPARE(w.document().path(), m_docs.filePath("rel.htm"));
     }
 
     void lexerByExtension_data()
@@ -196,8 +196,8 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders());
         w.LoadDocument(document(name, "x"));
-        QsciLexer *expected[] = {w.SynMultiSyn1, w.SynCssSyn1, w.SynJScriptSyn1};
-        QCOMPARE(w.Editor->lexer(), expected[which]);
+        QsciLexer *expected[] = {w.pageLexer(), w.cssLexer(), w.javaScriptLexer()};
+        QCOMPARE(w.editor()->lexer(), expected[which]);
     }
 
     void unreadableFileChangesNothingAfterHighlighter()
@@ -205,20 +205,20 @@ private slots:
         mft::TempAppDir app;
         const QString path = document("keep.htm", "<p>keep</p>");
         MainWindow w(app.folders(), {path});
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
-        w.VTmsg->messages()->append({{"line 1 - Warning: x", mkWarning}});
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 5ul, "typed");
+        w.messageList()->messages()->append({{"line 1 - Warning: x", mkWarning}});
         try {
             w.LoadDocument(m_docs.path()); // a folder cannot be read as a document
             QFAIL("no error");
         } catch (const std::exception &) {
         }
         QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>typed"));
-        QVERIFY(w.Editor->isDocumentModified());
-        QCOMPARE(w.CurrentFileName, path);
+        QVERIFY(w.editor()->isDocumentModified());
+        QCOMPARE(w.document().path(), path);
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [keep.htm]"));
-        QCOMPARE(w.MRUList.count(), 1);
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 0); // emptied before the load
-        w.Editor->undo();
+        QCOMPARE(w.recentList().count(), 1);
+        QCOMPARE(w.messageList()->messages()->rowCount(), 0); // emptied before the load
+        w.editor()->undo();
         QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>"));
     }
 
@@ -235,8 +235,8 @@ private slots:
         w.LoadDocument(other.filePath("second.htm"));
         QVERIFY(!QFile::exists(m_docs.filePath("~temp.htm")));
         QVERIFY(QFile::exists(other.filePath("~temp.htm")));
-        QCOMPARE(w.OpenDialog->directory().absolutePath(), other.path());
-        QCOMPARE(w.SaveAsDialog->directory().absolutePath(), other.path());
+        QCOMPARE(w.openDialog()->directory().absolutePath(), other.path());
+        QCOMPARE(w.saveAsDialog()->directory().absolutePath(), other.path());
     }
 
     void ctrlRRunsTidyAndUndoBringsTextBack()
@@ -247,21 +247,21 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
-        QTest::keyClicks(w.Editor, "X"); // an unsaved edit
+        w.editor()->setFocus();
+        QTest::keyClicks(w.editor(), "X"); // an unsaved edit
         const QByteArray beforeRun = editorBytes(w);
-        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 1);
-        QCOMPARE(w.VTmsg->messages()->entry(0).Kind, qint32(mkWarning));
+        QCOMPARE(w.messageList()->messages()->rowCount(), 1);
+        QCOMPARE(w.messageList()->messages()->entry(0).Kind, qint32(mkWarning));
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         // The unsaved edit was part of what tidy checked.
         QCOMPARE(editorBytes(w), QByteArray("X<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
-        QVERIFY(w.Editor->isDocumentModified());
-        QCOMPARE(w.Editor->caretLine(), 1);
-        QCOMPARE(w.Editor->caretColumn(), 1);
+        QVERIFY(w.editor()->isDocumentModified());
+        QCOMPARE(w.editor()->caretLine(), 1);
+        QCOMPARE(w.editor()->caretColumn(), 1);
         // The run is one undo step: the unsaved edit comes back whole.
-        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editorBytes(w), beforeRun);
     }
 
@@ -285,16 +285,16 @@ private slots:
         MainWindow w(app.folders(), {document("long.htm", numberedLines(2000))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.VTmsg->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
+        w.messageList()->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
                                      {QStringLiteral("line %1 column 3 - Warning: x").arg(line), mkWarning}});
-        w.VTmsg->setFocus();
-        const QRect rect = w.VTmsg->visualRect(w.VTmsg->messages()->index(1));
-        QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {}, rect.center());
+        w.messageList()->setFocus();
+        const QRect rect = w.messageList()->visualRect(w.messageList()->messages()->index(1));
+        QTest::mouseClick(w.messageList()->viewport(), Qt::LeftButton, {}, rect.center());
         if (top > 0)
-            QCOMPARE(w.Editor->topLine(), top);
-        QCOMPARE(w.Editor->caretLine(), caret);
-        QVERIFY(w.Editor->activeLineColor().isValid());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Editor));
+            QCOMPARE(w.editor()->topLine(), top);
+        QCOMPARE(w.editor()->caretLine(), caret);
+        QVERIFY(w.editor()->activeLineColor().isValid());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.editor()));
     }
 
     // An entry that names no line (a failure of the run) has nowhere to go:
@@ -306,18 +306,18 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
-        w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
-        w.Editor->setTopLine(10);
-        w.Editor->setCursorPosition(12, 0);
+        w.messageList()->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
+        w.editor()->setTopLine(10);
+        w.editor()->setCursorPosition(12, 0);
         mft::ModalAnswer answer(QMessageBox::Ok);
         answer.repeat();
         for (int row : {0, 1, 2})
-            QTest::mouseClick(w.VTmsg->viewport(), Qt::LeftButton, {},
-                              w.VTmsg->visualRect(w.VTmsg->messages()->index(row)).center());
+            QTest::mouseClick(w.messageList()->viewport(), Qt::LeftButton, {},
+                              w.messageList()->visualRect(w.messageList()->messages()->index(row)).center());
         QVERIFY(!answer.seen().seen);
-        QCOMPARE(w.Editor->topLine(), 10);
-        QCOMPARE(w.Editor->caretLine(), 13);
-        QVERIFY(!w.Editor->activeLineColor().isValid());
+        QCOMPARE(w.editor()->topLine(), 10);
+        QCOMPARE(w.editor()->caretLine(), 13);
+        QVERIFY(!w.editor()->activeLineColor().isValid());
     }
 
     // The line-number margin holds the largest line number whole: before any
@@ -330,14 +330,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         using B = QsciScintillaBase;
         const auto fits = [&](const char *number) {
-            const long needed = w.Editor->SendScintilla(B::SCI_TEXTWIDTH, long(B::STYLE_LINENUMBER), number);
+            const long needed = w.editor()->SendScintilla(B::SCI_TEXTWIDTH, long(B::STYLE_LINENUMBER), number);
             // Scintilla keeps 3 pixels clear on the number's right.
-            return w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= needed + 3;
+            return w.editor()->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= needed + 3;
         };
         const auto gutterFontSize = [&] {
-            return w.Editor->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(B::STYLE_LINENUMBER));
+            return w.editor()->SendScintilla(B::SCI_STYLEGETSIZE, static_cast<unsigned long>(B::STYLE_LINENUMBER));
         };
-        QVERIFY(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= 20);
+        QVERIFY(w.editor()->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) >= 20);
         const long startSize = gutterFontSize();
         QVERIFY2(startSize >= 7, qPrintable(QString::number(startSize))); // 11 pixels
         QVERIFY(fits("1"));
@@ -345,28 +345,28 @@ private slots:
         w.LoadDocument(document("hundreds.htm", numberedLines(105)));
         QVERIFY(fits("106"));
         QCOMPARE(gutterFontSize(), startSize); // the same font before and after the first load
-        const long threeDigits = w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL);
+        const long threeDigits = w.editor()->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL);
 
         // Edits that add lines and digits widen the margin.
-        const long length = w.Editor->SendScintilla(B::SCI_GETLENGTH);
-        w.Editor->SendScintilla(B::SCI_DOCUMENTEND);
+        const long length = w.editor()->SendScintilla(B::SCI_GETLENGTH);
+        w.editor()->SendScintilla(B::SCI_DOCUMENTEND);
         // The editor announces a change once the event that made it is done.
-        w.Editor->SendScintilla(B::SCI_ADDTEXT, 4000UL, QByteArray(4000, '\n').constData());
+        w.editor()->SendScintilla(B::SCI_ADDTEXT, 4000UL, QByteArray(4000, '\n').constData());
         QCoreApplication::processEvents();
         QVERIFY(fits("4106"));
-        QVERIFY(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) > threeDigits);
-        w.Editor->SendScintilla(B::SCI_ADDTEXT, 662570UL, QByteArray(662570, '\n').constData());
+        QVERIFY(w.editor()->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL) > threeDigits);
+        w.editor()->SendScintilla(B::SCI_ADDTEXT, 662570UL, QByteArray(662570, '\n').constData());
         QCoreApplication::processEvents();
         QVERIFY(fits("666676"));
         // and narrow it again when they go
-        w.Editor->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(length), 666570L);
+        w.editor()->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(length), 666570L);
         QCoreApplication::processEvents();
-        QCOMPARE(w.Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL), threeDigits);
+        QCOMPARE(w.editor()->SendScintilla(B::SCI_GETMARGINWIDTHN, 0UL), threeDigits);
 
         // A larger gutter font.
-        QFont big = w.Editor->font();
+        QFont big = w.editor()->font();
         big.setPixelSize(30);
-        w.Editor->setMarginsFont(big);
+        w.editor()->setMarginsFont(big);
         QVERIFY(fits("106"));
     }
 
@@ -381,12 +381,12 @@ private slots:
         MainWindow fresh(app.folders());
         fresh.show();
         for (MainWindow *window : {&w, &fresh}) {
-            window->Editor->setFocus();
-            QTest::keyClicks(window->Editor, "x");
-            QTest::keyClick(window->Editor, Qt::Key_Return);
-            QTest::keyClicks(window->Editor, "y");
+            window->editor()->setFocus();
+            QTest::keyClicks(window->editor(), "x");
+            QTest::keyClick(window->editor(), Qt::Key_Return);
+            QTest::keyClicks(window->editor(), "y");
             const QString path = m_docs.filePath(QStringLiteral("new.htm"));
-            window->Editor->saveTo(path);
+            window->editor()->saveTo(path);
             QCOMPARE(mft::readFile(path), QByteArray("x\ny"));
         }
     }
@@ -406,7 +406,7 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         writePreview(w);
-        w.Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
+        w.editor()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 3ul, "new");
         mft::ModalAnswer answer(yes ? QMessageBox::Save : QMessageBox::Discard);
         QVERIFY(w.close());
         QVERIFY(answer.seen().seen);
@@ -424,7 +424,7 @@ private slots:
         const QString path = document("gone/page.htm", "x");
         MainWindow w(app.folders(), {path});
         w.show();
-        QTest::keyClicks(w.Editor, "typed");
+        QTest::keyClicks(w.editor(), "typed");
         QDir(QFileInfo(path).path()).removeRecursively();
         mft::ModalAnswer answer(QMessageBox::Save);
         mft::ModalAnswer error(QMessageBox::Ok);
@@ -432,7 +432,7 @@ private slots:
         QTRY_VERIFY(error.seen().seen);
         QCOMPARE(error.seen().icon, QMessageBox::Critical);
         QVERIFY(w.isVisible());
-        QVERIFY(w.Editor->isDocumentModified());
+        QVERIFY(w.editor()->isDocumentModified());
     }
 
     void closeUnmodifiedRemovesPreview()

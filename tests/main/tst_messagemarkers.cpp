@@ -76,14 +76,14 @@ class TstMessageMarkers : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.runCommand(CommandId::RunTidy1);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QCOMPARE(w.VTmsg->messages()->rowCount(), 4);
+        QCOMPARE(w.messageList()->messages()->rowCount(), 4);
     }
 
 private slots:
     void cleanup()
     {
         if (m_window)
-            m_window->Editor->setDocumentModified(false);
+            m_window->editor()->setDocumentModified(false);
         m_window.reset();
         m_app.reset();
     }
@@ -93,20 +93,20 @@ private slots:
     {
         runOnNumberedLines();
         MainWindow &w = window();
-        QCOMPARE(markersOn(w.Editor, 3), kindBit(mkWarning));
-        QCOMPARE(markersOn(w.Editor, 7), kindBit(mkError));
+        QCOMPARE(markersOn(w.editor(), 3), kindBit(mkWarning));
+        QCOMPARE(markersOn(w.editor(), 7), kindBit(mkError));
         for (int line : {1, 2, 4, 6, 8, 20, 21})
-            QCOMPARE(markersOn(w.Editor, line), 0u);
+            QCOMPARE(markersOn(w.editor(), line), 0u);
         QCOMPARE(w.markers()->markerCount(), 2);
         QCOMPARE(w.markers()->lineOf(0), 3);
         QCOMPARE(w.markers()->lineOf(1), 7);
         QCOMPARE(w.markers()->lineOf(2), 0); // past the end
         QCOMPARE(w.markers()->lineOf(3), 0); // no line
-        QCOMPARE(w.Editor->marginWidth(MessageMarkers::Margin), MessageMarkers::Width);
+        QCOMPARE(w.editor()->marginWidth(MessageMarkers::Margin), MessageMarkers::Width);
         // Shown in their own margin only, not beside the bookmarks or numbers.
         for (int margin : {0, 1})
-            QCOMPARE(w.Editor->marginMarkerMask(margin) & int(0xF << MessageMarkers::FirstMarker), 0);
-        QCOMPARE(w.Editor->marginMarkerMask(MessageMarkers::Margin), int(0xF << MessageMarkers::FirstMarker));
+            QCOMPARE(w.editor()->marginMarkerMask(margin) & int(0xF << MessageMarkers::FirstMarker), 0);
+        QCOMPARE(w.editor()->marginMarkerMask(MessageMarkers::Margin), int(0xF << MessageMarkers::FirstMarker));
     }
 
     // Hovering a marker shows its message; elsewhere nothing.
@@ -114,9 +114,9 @@ private slots:
     {
         runOnNumberedLines();
         MainWindow &w = window();
-        QWidget *viewport = w.Editor->viewport();
-        const int x = w.Editor->marginWidth(0) + w.Editor->marginWidth(1) + MessageMarkers::Width / 2;
-        const int lineHeight = int(w.Editor->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        QWidget *viewport = w.editor()->viewport();
+        const int x = w.editor()->marginWidth(0) + w.editor()->marginWidth(1) + MessageMarkers::Width / 2;
+        const int lineHeight = int(w.editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
         const auto hover = [&](int line, int atX) {
             const QPoint pos(atX, (line - 1) * lineHeight + lineHeight / 2);
             QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
@@ -137,15 +137,15 @@ private slots:
     {
         runOnNumberedLines();
         MainWindow &w = window();
-        w.Editor->setCursorPosition(0, 0);
-        w.Editor->insert("<p>new</p>\n<p>new</p>\n");
-        QCOMPARE(markersOn(w.Editor, 3), 0u);
-        QCOMPARE(markersOn(w.Editor, 5), kindBit(mkWarning));
-        QCOMPARE(markersOn(w.Editor, 9), kindBit(mkError));
+        w.editor()->setCursorPosition(0, 0);
+        w.editor()->insert("<p>new</p>\n<p>new</p>\n");
+        QCOMPARE(markersOn(w.editor(), 3), 0u);
+        QCOMPARE(markersOn(w.editor(), 5), kindBit(mkWarning));
+        QCOMPARE(markersOn(w.editor(), 9), kindBit(mkError));
         QCOMPARE(w.markers()->lineOf(1), 9);
-        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(1));
+        w.messageList()->setCurrentIndex(w.messageList()->messages()->index(1));
         w.VTmsgClick();
-        QCOMPARE(w.Editor->caretLine(), 9);
+        QCOMPARE(w.editor()->caretLine(), 9);
     }
 
     // F8 and Shift+F8 go to the next and previous message with a line, in
@@ -168,22 +168,22 @@ private slots:
         QFETCH(QList<int>, lines);
         runOnNumberedLines();
         MainWindow &w = window();
-        w.Editor->setFocus();
-        QVERIFY(w.VTmsg->focusedRow() < 0);
+        w.editor()->setFocus();
+        QVERIFY(w.messageList()->focusedRow() < 0);
         for (int i = 0; i < keys.size(); ++i) {
             if (keys[i] == 'N')
-                QTest::keyClick(w.Editor, Qt::Key_F8);
+                QTest::keyClick(w.editor(), Qt::Key_F8);
             else
-                QTest::keyClick(w.Editor, Qt::Key_F8, Qt::ShiftModifier);
-            QCOMPARE(w.VTmsg->focusedRow(), rows[i]);
-            QVERIFY(w.VTmsg->selectionModel()->isRowSelected(rows[i], {}));
-            QCOMPARE(w.Editor->caretLine(), lines[i]);
-            QVERIFY(w.Editor->activeLineColor().isValid());
+                QTest::keyClick(w.editor(), Qt::Key_F8, Qt::ShiftModifier);
+            QCOMPARE(w.messageList()->focusedRow(), rows[i]);
+            QVERIFY(w.messageList()->selectionModel()->isRowSelected(rows[i], {}));
+            QCOMPARE(w.editor()->caretLine(), lines[i]);
+            QVERIFY(w.editor()->activeLineColor().isValid());
         }
         // The keys work from the list too.
-        w.VTmsg->setFocus();
-        QTest::keyClick(w.VTmsg, Qt::Key_F8);
-        QCOMPARE(w.Editor->caretLine(), lines.last() == 3 ? 7 : 3);
+        w.messageList()->setFocus();
+        QTest::keyClick(w.messageList(), Qt::Key_F8);
+        QCOMPARE(w.editor()->caretLine(), lines.last() == 3 ? 7 : 3);
     }
 
     void keysAreFree()
@@ -201,11 +201,11 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders(), {m_docs.document("plain.htm", numberedLines(5))});
         w.show();
-        w.VTmsg->messages()->append({{TidyRun::OkText, mkOk}});
-        w.Editor->setCursorPosition(2, 0);
+        w.messageList()->messages()->append({{TidyRun::OkText, mkOk}});
+        w.editor()->setCursorPosition(2, 0);
         w.runCommand(CommandId::NextMessage1);
-        QCOMPARE(w.Editor->caretLine(), 3);
-        QCOMPARE(w.VTmsg->focusedRow(), -1);
+        QCOMPARE(w.editor()->caretLine(), 3);
+        QCOMPARE(w.messageList()->focusedRow(), -1);
     }
 
     // Enter in the list jumps as a click does; Ctrl+C copies the message.
@@ -213,18 +213,18 @@ private slots:
     {
         runOnNumberedLines();
         MainWindow &w = window();
-        w.VTmsg->setFocus();
-        w.VTmsg->setCurrentIndex(w.VTmsg->messages()->index(1));
+        w.messageList()->setFocus();
+        w.messageList()->setCurrentIndex(w.messageList()->messages()->index(1));
         QApplication::clipboard()->setText("before");
-        w.Editor->SendScintilla(Sci::SCI_SETSEL, 0UL, 5L); // a selection Copy would take
-        QTest::keyClick(w.VTmsg, Qt::Key_C, Qt::ControlModifier);
+        w.editor()->SendScintilla(Sci::SCI_SETSEL, 0UL, 5L); // a selection Copy would take
+        QTest::keyClick(w.messageList(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line 7 column 2 - Warning: an Error on <seven>"));
-        QTest::keyClick(w.VTmsg, Qt::Key_Return);
-        QCOMPARE(w.Editor->caretLine(), 7);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Editor));
+        QTest::keyClick(w.messageList(), Qt::Key_Return);
+        QCOMPARE(w.editor()->caretLine(), 7);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.editor()));
         // In the editor Ctrl+C is the editor's Copy again.
-        w.Editor->SendScintilla(Sci::SCI_SETSEL, 0UL, 3L);
-        QTest::keyClick(w.Editor, Qt::Key_C, Qt::ControlModifier);
+        w.editor()->SendScintilla(Sci::SCI_SETSEL, 0UL, 3L);
+        QTest::keyClick(w.editor(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<p>"));
     }
 
@@ -246,19 +246,19 @@ private slots:
             m_app->installFakeTidy("#!/bin/sh\nexec sleep 100000\n");
             w.runCommand(CommandId::RunTidy1);
             QCOMPARE(w.markers()->markerCount(), 0);
-            QCOMPARE(markersOn(w.Editor, 3), 0u);
+            QCOMPARE(markersOn(w.editor(), 3), 0u);
             w.tidy()->stopAndWait();
         } else if (how == 1) {
-            w.Editor->setDocumentModified(false);
+            w.editor()->setDocumentModified(false);
             w.LoadDocument(m_docs.document("other.htm", numberedLines(20)));
         } else {
-            w.Editor->setDocumentModified(false);
+            w.editor()->setDocumentModified(false);
             w.runCommand(CommandId::Close1);
         }
         QCOMPARE(w.markers()->markerCount(), 0);
-        for (int line = 1; line <= w.Editor->lineCount(); ++line)
-            QCOMPARE(markersOn(w.Editor, line), 0u);
-        QCOMPARE(w.Editor->marginWidth(MessageMarkers::Margin), 0);
+        for (int line = 1; line <= w.editor()->lineCount(); ++line)
+            QCOMPARE(markersOn(w.editor(), line), 0u);
+        QCOMPARE(w.editor()->marginWidth(MessageMarkers::Margin), 0);
     }
 };
 

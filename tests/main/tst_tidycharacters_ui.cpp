@@ -42,12 +42,12 @@ private slots:
         MainWindow w(app.folders(), {path});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Editor->setFocus();
-        QTest::keyClick(w.Editor, Qt::Key_R, Qt::ControlModifier);
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
-        QCOMPARE(w.VTmsg->messages()->entry(0).Text, QStringLiteral("Document Ok!"));
-        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.Editor->isDocumentModified(), 10000);
+        QCOMPARE(w.messageList()->messages()->entry(0).Text, QStringLiteral("Document Ok!"));
+        QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.editor()->isDocumentModified(), 10000);
         const QByteArray saved = mft::readFile(path);
         QVERIFY(saved != page); // tidied
         for (const QByteArray &bytes : kept)

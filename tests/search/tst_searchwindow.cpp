@@ -81,7 +81,7 @@ void answerConfirmations(QStringList buttons, std::shared_ptr<QStringList> quest
 
 QByteArray editorBytes(const MainWindow &w)
 {
-    return QByteArray(w.Editor->characterPointer(), int(w.Editor->textLength()));
+    return QByteArray(w.editor()->characterPointer(), int(w.editor()->textLength()));
 }
 
 } // namespace
@@ -98,8 +98,8 @@ class TestSearchWindow : public QObject
     void trigger(const char *command) { window().commands()->command(QLatin1String(command))->trigger(); }
     void setText(const QByteArray &text, int anchor, int caret)
     {
-        window().Editor->setText(QString::fromUtf8(text));
-        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), long(caret));
+        window().editor()->setText(QString::fromUtf8(text));
+        window().editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), long(caret));
         window().ApplicationEventsIdle();
     }
     // The offscreen platform does not hand activation back after a modal
@@ -108,12 +108,12 @@ class TestSearchWindow : public QObject
     {
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        m_window->Editor->setFocus();
+        m_window->editor()->setFocus();
     }
     QPair<int, int> selection()
     {
-        return {int(window().Editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR)),
-                int(window().Editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))};
+        return {int(window().editor()->SendScintilla(QsciScintillaBase::SCI_GETANCHOR)),
+                int(window().editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))};
     }
 
 private slots:
@@ -123,7 +123,7 @@ private slots:
         m_window = std::make_unique<MainWindow>(m_appDir->folders());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        m_window->Editor->setFocus();
+        m_window->editor()->setFocus();
     }
 
     void cleanup()
@@ -153,7 +153,7 @@ private slots:
             items = d->cbSearchText->count();
             d->btnCancel->click();
         });
-        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(title, QStringLiteral("Search Text"));
         // The designed size, or what the font needs beyond it.
         QVERIFY2(size.width() >= 332 && size.height() >= 180, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
@@ -335,21 +335,21 @@ private slots:
         in.search = QStringLiteral("abc");
         in.backwards = true; // governs only the search right after the dialog
         answerSearchDialog(in);
-        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(selection(), qMakePair(15, 12)); // the whole text, backwards
         QVERIFY(search()->NextSearchFromCaret);
         reactivate();
 
-        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
-        QTest::keyClick(window().Editor, Qt::Key_F3);
+        window().editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
+        QTest::keyClick(window().editor(), Qt::Key_F3);
         QCOMPARE(selection(), qMakePair(0, 3));
-        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ShiftModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(selection(), qMakePair(4, 7));
-        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F3, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(selection(), qMakePair(8, 11));
-        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F3, Qt::ControlModifier);
         QCOMPARE(selection(), qMakePair(11, 8)); // the match ending at the caret
-        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F3, Qt::ControlModifier);
         QCOMPARE(selection(), qMakePair(7, 4));
         QCOMPARE(editorBytes(window()), QByteArray("abc abc abc abc"));
     }
@@ -358,12 +358,12 @@ private slots:
     {
         setText("abc def", 1, 5);
         QSignalSpy beeps(search(), &SearchController::informationBeep);
-        QTest::keyClick(window().Editor, Qt::Key_F3);
+        QTest::keyClick(window().editor(), Qt::Key_F3);
         QCOMPARE(beeps.count(), 1);
         QCOMPARE(selection(), qMakePair(5, 5));
 
         setText("abc def", 5, 1);
-        QTest::keyClick(window().Editor, Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F3, Qt::ControlModifier);
         QCOMPARE(beeps.count(), 2);
         QCOMPARE(selection(), qMakePair(1, 1));
     }
@@ -378,7 +378,7 @@ private slots:
         auto questions = std::make_shared<QStringList>();
         answerConfirmations({"btnSkip", "btnReplace", "btnReplaceAll"}, questions);
         QSignalSpy beeps(search(), &SearchController::informationBeep);
-        QTest::keyClick(window().Editor, Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(editorBytes(window()), QByteArray("x a bc bc bc"));
         QCOMPARE(questions->size(), 3);
         QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
@@ -387,13 +387,13 @@ private slots:
         QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("bc"));
 
         // the whole pass is one undo step
-        window().Editor->undo();
+        window().editor()->undo();
         QCOMPARE(editorBytes(window()), QByteArray("x a a a a"));
 
         // F3 after a replace dialog only finds
         reactivate();
-        window().Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
-        QTest::keyClick(window().Editor, Qt::Key_F3);
+        window().editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0ul, 0l);
+        QTest::keyClick(window().editor(), Qt::Key_F3);
         QCOMPARE(selection(), qMakePair(2, 3));
         QCOMPARE(editorBytes(window()), QByteArray("x a a a a"));
     }
@@ -431,7 +431,7 @@ private slots:
     void equalTextsAreSkippedWithoutAQuestion()
     {
         setText("ABC abc", 0, 0);
-        window().Editor->setModified(false);
+        window().editor()->setModified(false);
         DialogInput in;
         in.search = QStringLiteral("abc");
         in.replace = QStringLiteral("abc");
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(!asked);
         QCOMPARE(beeps.count(), 0);
         QCOMPARE(editorBytes(window()), QByteArray("ABC abc"));
-        QVERIFY(!window().Editor->isModified());
+        QVERIFY(!window().editor()->isModified());
     }
 
     void invalidExpressionIsShownAndKeepsTheOptions()
@@ -486,9 +486,9 @@ private slots:
         QFETCH(bool, find);
         QFETCH(bool, replace);
         search()->options().SearchText = searchText;
-        window().Editor->setReadOnly(false);
+        window().editor()->setReadOnly(false);
         setText(text, 0, 0);
-        window().Editor->setReadOnly(readOnly);
+        window().editor()->setReadOnly(readOnly);
         window().ApplicationEventsIdle();
         QCOMPARE(window().commands()->command("Find1")->isEnabled(), find);
         QCOMPARE(window().commands()->command("Replace1")->isEnabled(), replace);
@@ -500,7 +500,7 @@ private slots:
         QVERIFY(!window().commands()->command("Replace1")->isEnabled());
         bool opened = false;
         mft::onNextModal([&](QWidget *w) { opened = true; static_cast<QDialog *>(w)->reject(); }, 300);
-        QTest::keyClick(window().Editor, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window().editor(), Qt::Key_F, Qt::ControlModifier);
         QTest::qWait(400);
         QVERIFY(!opened); // a disabled command ignores its key
 
@@ -509,10 +509,10 @@ private slots:
         in.search = QStringLiteral("b");
         answerSearchDialog(in);
         trigger("Find1");
-        window().Editor->setDocumentModified(false);
+        window().editor()->setDocumentModified(false);
         window().Close1Execute();
         window().ApplicationEventsIdle();
-        QVERIFY(window().Editor->isTextEmpty());
+        QVERIFY(window().editor()->isTextEmpty());
         QVERIFY(window().commands()->command("Find1")->isEnabled());
         QVERIFY(window().commands()->command("Replace1")->isEnabled());
     }
@@ -533,9 +533,9 @@ private slots:
         });
         trigger("Replace1");
         // The match is near the top of a wide window: the question goes below its line.
-        const QPoint match = window().Editor->viewport()->mapToGlobal(QPoint(
-            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, 2l)),
-            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, 2l))));
+        const QPoint match = window().editor()->viewport()->mapToGlobal(QPoint(
+            int(window().editor()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, 2l)),
+            int(window().editor()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, 2l))));
         QVERIFY(area.width() > 328);
         QCOMPARE(at.x(), match.x());
         QVERIFY(at.y() > match.y());
@@ -551,8 +551,8 @@ private slots:
             text += "line\n";
         text += "x a\n";
         setText(text, 0, 0);
-        const int visible = int(window().Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-        window().Editor->setTopLine(200 - visible + 3);
+        const int visible = int(window().editor()->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        window().editor()->setTopLine(200 - visible + 3);
         QVERIFY(!search()->confirmDialog()); // each search makes its own question
         DialogInput in;
         in.search = QStringLiteral("a");
@@ -565,8 +565,8 @@ private slots:
         });
         trigger("Replace1");
         const long at = long(text.size()) - 2;
-        const int matchTop = window().Editor->viewport()->mapToGlobal(QPoint(0,
-            int(window().Editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, at)))).y();
+        const int matchTop = window().editor()->viewport()->mapToGlobal(QPoint(0,
+            int(window().editor()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, at)))).y();
         QVERIFY(frame.isValid());
         QVERIFY2(frame.top() < matchTop, "the question should stand above the line");
         QCOMPARE(frame.top() + frame.height() + 4, matchTop);

@@ -585,14 +585,14 @@ private slots:
             page->ckBold->setChecked(!page->ckBold->isChecked());
             dialog->accept();
         });
-        const int before = w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style;
+        const int before = w.javaScriptLexer()->languageSet()->javaScript()->element(0).style;
         w.mnEdOptionsClick();
         QVERIFY(answer.seen().seen);
         QVERIFY(answer.seen().text.startsWith(QStringLiteral("Unable to write to ") + settings.filePath(QStringLiteral("HTML.ini"))));
         QVERIFY(!answer.seen().text.contains(QLatin1Char('\n')));
         QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("Cascading Style Sheet.ini"))));
         QVERIFY(QFileInfo::exists(settings.filePath(QStringLiteral("JavaScript.ini"))));
-        QCOMPARE(w.SynJScriptSyn1->languageSet()->javaScript()->element(0).style, before ^ fsBold);
+        QCOMPARE(w.javaScriptLexer()->languageSet()->javaScript()->element(0).style, before ^ fsBold);
     }
 };
 
