@@ -1,5 +1,7 @@
 #include "batch/BatchReportDialog.h"
 
+#include <QCoreApplication>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,15 +18,15 @@ QString outcomeText(const BatchFileReport &file)
 {
     switch (file.outcome) {
     case BatchOutcome::Tidied:
-        return QStringLiteral("Tidied");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Tidied");
     case BatchOutcome::TidiedWithBackup:
-        return QStringLiteral("Tidied, backup kept");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Tidied, backup kept");
     case BatchOutcome::UnchangedErrors:
-        return QStringLiteral("Errors, unchanged");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Errors, unchanged");
     case BatchOutcome::Skipped:
-        return QStringLiteral("Skipped");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Skipped");
     case BatchOutcome::Stopped:
-        return QStringLiteral("Stopped");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Stopped");
     }
     return QString();
 }
@@ -35,7 +37,7 @@ QString detailText(const BatchFileReport &file)
     if (file.tidied())
         return warnings;
     if (file.outcome == BatchOutcome::UnchangedErrors && file.warnings > 0)
-        return QStringLiteral("%1 (and %2)").arg(file.detail, warnings);
+        return QCoreApplication::translate("mf::BatchReportDialog", "%1 (and %2)").arg(file.detail, warnings);
     return file.detail;
 }
 
@@ -76,7 +78,7 @@ private:
 BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BatchReportDialog"));
-    setWindowTitle(QStringLiteral("Batch report"));
+    setWindowTitle(tr("Batch report"));
     resize(640, 360);
 
     auto *layout = new QVBoxLayout(this);
@@ -94,7 +96,7 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
     tvFiles->setTextElideMode(Qt::ElideNone);
     tvFiles->setItemDelegate(new WrappingDelegate(tvFiles));
     connect(tvFiles->header(), &QHeaderView::sectionResized, tvFiles, [this] { tvFiles->doItemsLayout(); });
-    tvFiles->setHeaderLabels({QStringLiteral("Result"), QStringLiteral("File"), QStringLiteral("Details")});
+    tvFiles->setHeaderLabels({tr("Result"), tr("File"), tr("Details")});
     QList<QTreeWidgetItem *> items;
     for (const BatchFileReport &file : report.attentionFirst()) {
         auto *item = new QTreeWidgetItem({outcomeText(file), file.file, detailText(file)});

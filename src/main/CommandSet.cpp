@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,16 @@
 #include <QToolBar>
 
 namespace mf {
+
+namespace {
+
+// A caption of the command table in the desktop's language.
+QString shownCaption(const QString &caption)
+{
+    return caption.isEmpty() ? caption : QCoreApplication::translate("mf::CommandTable", caption.toUtf8().constData());
+}
+
+} // namespace
 
 CommandSet::CommandSet(QMainWindow *window, Handler handler) : QObject(window), m_handler(std::move(handler))
 {
@@ -45,7 +56,7 @@ void CommandSet::build(QMainWindow *window)
         const CommandSpec &spec = table.at(index);
         if (int(spec.id) != index)
             qFatal("The command table lists %s out of order", qPrintable(spec.name));
-        auto *command = new QAction(spec.menuCaption, window);
+        auto *command = new QAction(shownCaption(spec.menuCaption), window);
         command->setObjectName(spec.name);
         QList<QKeySequence> keys;
         if (!spec.key.isEmpty())
@@ -56,7 +67,7 @@ void CommandSet::build(QMainWindow *window)
         command->setShortcutContext(Qt::WindowShortcut);
         command->setIcon(iconFor(spec.id));
         if (!spec.toolbarCaption.isEmpty())
-            command->setIconText(spec.toolbarCaption);
+            command->setIconText(shownCaption(spec.toolbarCaption));
         const CommandId id = spec.id;
         connect(command, &QAction::triggered, this, [this, id] { m_handler(id); });
         window->addAction(command);
@@ -66,14 +77,14 @@ void CommandSet::build(QMainWindow *window)
         if (!spec.ownRule && (!spec.menuCaption.isEmpty() || !spec.toolbarCaption.isEmpty())) {
             // A separate item, so that greying it out leaves the key alive. Its
             // keys are shown in the menu but only answer while the menu has focus.
-            item = new QAction(command->icon(), spec.menuCaption, window);
+            item = new QAction(command->icon(), shownCaption(spec.menuCaption), window);
             item->setObjectName(spec.name + QStringLiteral("Item"));
             // The menu shows the first key only.
             if (!spec.key.isEmpty())
                 item->setShortcut(keys.constFirst());
             item->setShortcutContext(Qt::WidgetShortcut);
             if (!spec.toolbarCaption.isEmpty())
-                item->setIconText(spec.toolbarCaption);
+                item->setIconText(shownCaption(spec.toolbarCaption));
             connect(item, &QAction::triggered, this, [this, id] { m_handler(id); });
         }
         item->setCheckable(spec.checkable);
@@ -86,7 +97,7 @@ void CommandSet::build(QMainWindow *window)
             addEntries(bar, layout.entries);
             continue;
         }
-        QMenu *menu = bar->addMenu(layout.caption);
+        QMenu *menu = bar->addMenu(shownCaption(layout.caption));
         menu->setObjectName(layout.name);
         m_menus.insert(layout.name, menu);
         addEntries(menu, layout.entries);

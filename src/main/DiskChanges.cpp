@@ -67,7 +67,7 @@ bool DiskChanges::mayOverwrite(const QString &path)
                                    "Overwrite it with your text?")
                         .arg(fileNameOf(path)),
                     QMessageBox::Yes | QMessageBox::Cancel, &m_window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Overwrite"));
+    box.button(QMessageBox::Yes)->setText(tr("&Overwrite"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -94,8 +94,8 @@ void DiskChanges::onChanged()
                                    "unsaved changes.")
                         .arg(name),
                     QMessageBox::Yes | QMessageBox::No, &m_window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Reload, discarding my changes"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Keep mine"));
+    box.button(QMessageBox::Yes)->setText(tr("&Reload, discarding my changes"));
+    box.button(QMessageBox::No)->setText(tr("&Keep mine"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     m_asking = true;
@@ -104,14 +104,14 @@ void DiskChanges::onChanged()
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         reload();
     else
-        showNote(QStringLiteral("%1 was changed on disk; your text is kept").arg(name));
+        showNote(tr("%1 was changed on disk; your text is kept").arg(name));
 }
 
 void DiskChanges::onRemoved()
 {
     // Nothing on disk holds the text any more: it must be saved to be kept.
     m_editor.setDocumentModified(true);
-    showNote(QStringLiteral("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
+    showNote(tr("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
     emit stateChanged();
 }
 
@@ -137,7 +137,7 @@ void DiskChanges::reload()
     editor->moveCaretToLine(caretLine);
     editor->setTopLine(topLine);
     editor->setDocumentModified(false);
-    showNote(QStringLiteral("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
+    showNote(tr("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
     emit stateChanged();
 }
 

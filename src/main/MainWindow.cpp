@@ -141,7 +141,7 @@ void MainWindow::buildLayout()
     m_editor = new CodeEditor(this);
     m_document = new Document(*m_editor, this);
     m_editor->setObjectName(QStringLiteral("Editor"));
-    m_editor->setAccessibleName(QStringLiteral("Page text"));
+    m_editor->setAccessibleName(tr("Page text"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { editMenu()->exec(m_editor->mapToGlobal(pos)); });
@@ -163,13 +163,13 @@ void MainWindow::buildLayout()
     auto *panelLayout = new QVBoxLayout(m_messagesPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    auto *caption = new QLabel(QStringLiteral("Messages"), m_messagesPanel);
+    auto *caption = new QLabel(tr("Messages"), m_messagesPanel);
     caption->setObjectName(QStringLiteral("MessagesCaption"));
     caption->setContentsMargins(4, 2, 4, 2);
     caption->setAutoFillBackground(true);
     caption->setBackgroundRole(QPalette::Mid);
     m_messageList = new MessageList(m_messagesPanel);
-    m_messageList->setAccessibleName(QStringLiteral("Messages")); // the heading above it
+    m_messageList->setAccessibleName(tr("Messages")); // the heading above it
     panelLayout->addWidget(caption);
     panelLayout->addWidget(m_messageList);
     connect(m_messageList, &MessageList::entryClicked, this, [this] {
@@ -198,19 +198,19 @@ void MainWindow::buildLayout()
         statusBar()->addWidget(m_panels[i]);
     }
 
-    m_openDialog = new QFileDialog(this, QStringLiteral("Open"));
+    m_openDialog = new QFileDialog(this, tr("Open"));
     m_openDialog->setObjectName(QStringLiteral("FileOpenDialog"));
     m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_openDialog->setFileMode(QFileDialog::ExistingFile);
-    m_openDialog->setNameFilters({QStringLiteral("HTML files (*.html, *.htm) (*.htm*)"),
-                                QStringLiteral("All files (*.*) (*)")});
-    m_saveAsDialog = new QFileDialog(this, QStringLiteral("Save As"));
+    m_openDialog->setNameFilters({tr("HTML files (*.html, *.htm) (*.htm*)"),
+                                tr("All files (*.*) (*)")});
+    m_saveAsDialog = new QFileDialog(this, tr("Save As"));
     m_saveAsDialog->setObjectName(QStringLiteral("FileSaveAsDialog"));
     m_saveAsDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveAsDialog->setFileMode(QFileDialog::AnyFile);
     m_saveAsDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     m_saveAsDialog->setDefaultSuffix(QString());
-    m_saveAsDialog->setNameFilters({QStringLiteral("HTML file (*.htm*)"), QStringLiteral("All files (*.*) (*)")});
+    m_saveAsDialog->setNameFilters({tr("HTML file (*.htm*)"), tr("All files (*.*) (*)")});
     closeCompletionPopupsWith(m_openDialog);
     closeCompletionPopupsWith(m_saveAsDialog);
 
@@ -571,7 +571,7 @@ void MainWindow::ApplicationEventsIdle()
         return;
     }
     m_panels[0]->setText(statusCaretText(m_editor->caretLine(), m_editor->caretColumn()));
-    m_panels[1]->setText(modified ? QStringLiteral("Modified") : QString());
+    m_panels[1]->setText(modified ? tr("Modified") : QString());
 }
 
 } // namespace mf

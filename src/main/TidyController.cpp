@@ -146,8 +146,8 @@ void TidyController::setRunning(bool running)
     const CommandSpec &spec = CommandTable::spec(CommandId::RunTidy1);
     if (running) {
         m_runIcon = item->icon();
-        item->setText(QStringLiteral("&Stop tidy"));
-        item->setIconText(QStringLiteral("Stop tidy"));
+        item->setText(tr("&Stop tidy"));
+        item->setIconText(tr("Stop tidy"));
         item->setIcon(qApp->style()->standardIcon(QStyle::SP_BrowserStop));
     } else {
         item->setText(spec.menuCaption);

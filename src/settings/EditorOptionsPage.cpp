@@ -1,4 +1,5 @@
 #include "settings/EditorOptionsPage.h"
+#include <QCoreApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +55,8 @@ constexpr int RowsPerColumn = 12;
 QComboBox *caretList()
 {
     auto *list = new QComboBox;
-    list->addItems({QStringLiteral("Vertical Line"), QStringLiteral("Horizontal Line"),
-                    QStringLiteral("Half Block"), QStringLiteral("Block")});
+    list->addItems({QCoreApplication::translate("mf::EditorOptionsPage", "Vertical Line"), QCoreApplication::translate("mf::EditorOptionsPage", "Horizontal Line"),
+                    QCoreApplication::translate("mf::EditorOptionsPage", "Half Block"), QCoreApplication::translate("mf::EditorOptionsPage", "Block")});
     return list;
 }
 
@@ -63,7 +64,7 @@ QComboBox *caretList()
 
 EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
 {
-    auto *options = new QGroupBox(QStringLiteral("Options"));
+    auto *options = new QGroupBox(tr("Options"));
     auto *grid = new QGridLayout(options);
     int index = 0;
     for (const BoxSpec &spec : Boxes) {
@@ -81,12 +82,12 @@ EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
         ++index;
     }
 
-    auto *caret = new QGroupBox(QStringLiteral("Caret"));
+    auto *caret = new QGroupBox(tr("Caret"));
     cInsertCaret = caretList();
     cOverwriteCaret = caretList();
     auto *caretForm = new QFormLayout(caret);
-    caretForm->addRow(QStringLiteral("I&nsert caret:"), cInsertCaret);
-    caretForm->addRow(QStringLiteral("&Overwrite caret:"), cOverwriteCaret);
+    caretForm->addRow(tr("I&nsert caret:"), cInsertCaret);
+    caretForm->addRow(tr("&Overwrite caret:"), cOverwriteCaret);
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(options);
