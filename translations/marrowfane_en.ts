@@ -19,6 +19,16 @@
     </message>
 </context>
 <context>
+    <name>mf::BatchCommand</name>
+    <message numerus="yes">
+        <source>%n tidy process(es)</source>
+        <translation>
+            <numerusform>%n tidy process</numerusform>
+            <numerusform>%n tidy processes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>mf::BatchFileReport</name>
     <message numerus="yes">
         <source>%n warning(s)</source>

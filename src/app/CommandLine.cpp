@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <QCoreApplication>
+
 #include "app/ToolkitOptions.h"
 #include "app/Version.h"
 
@@ -45,26 +47,26 @@ void CommandLine::addOptions(QCommandLineParser &parser)
         "Without --batch it opens a window for each file named: a file that does not exist is a\n"
         "new document, written at the first Save. Exit status 1 for a bad option, else 0.\n"
         "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt."));
-    parser.addOption({{QStringLiteral("h"), HelpOption}, QStringLiteral("Show this help and end.")});
+    parser.addOption({{QStringLiteral("h"), HelpOption}, QCoreApplication::translate("mf::CommandLine", "Show this help and end.")});
     parser.addOption({{QStringLiteral("v"), VersionOption},
-                      QStringLiteral("Show the program's version and the tidy it runs, and end.")});
-    parser.addOption({BatchOption, QStringLiteral("Tidy the HTML files of <folder> without a window."),
+                      QCoreApplication::translate("mf::CommandLine", "Show the program's version and the tidy it runs, and end.")});
+    parser.addOption({BatchOption, QCoreApplication::translate("mf::CommandLine", "Tidy the HTML files of <folder> without a window."),
                       QStringLiteral("folder")});
-    parser.addOption({SubfoldersOption, QStringLiteral("With --batch: include the subfolders.")});
-    parser.addOption({BackupOption, QStringLiteral("With --batch: keep each original as ~NAME beside it.")});
+    parser.addOption({SubfoldersOption, QCoreApplication::translate("mf::CommandLine", "With --batch: include the subfolders.")});
+    parser.addOption({BackupOption, QCoreApplication::translate("mf::CommandLine", "With --batch: keep each original as ~NAME beside it.")});
     parser.addOption({JobsOption,
                       QStringLiteral("With --batch: run up to <n> tidy processes at once (default: the number of "
                                      "cores)."),
                       QStringLiteral("n")});
     parser.addOption({ConfigOption,
-                      QStringLiteral("With --batch: run tidy with this configuration file instead of default.tidy."),
+                      QCoreApplication::translate("mf::CommandLine", "With --batch: run tidy with this configuration file instead of default.tidy."),
                       QStringLiteral("file")});
-    parser.addOption({YesOption, QStringLiteral("With --batch: tidy files whose path holds a ~ as well.")});
+    parser.addOption({YesOption, QCoreApplication::translate("mf::CommandLine", "With --batch: tidy files whose path holds a ~ as well.")});
     parser.addOption({FollowLinksOption,
                       QStringLiteral("With --batch: follow symbolic links that lead out of the folder (by default "
                                      "they are skipped).")});
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The HTML, CSS or JavaScript files to open, each in a window."),
+                                 QCoreApplication::translate("mf::CommandLine", "The HTML, CSS or JavaScript files to open, each in a window."),
                                  QStringLiteral("[file...]"));
 }
 
@@ -94,7 +96,7 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
         for (const QString &option :
              {SubfoldersOption, BackupOption, JobsOption, ConfigOption, YesOption, FollowLinksOption})
             if (parser.isSet(option))
-                fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
+                fail(QCoreApplication::translate("mf::CommandLine", "'--%1' is used with --batch only.").arg(option));
         return;
     }
     m_action = Action::RunBatch;
@@ -110,7 +112,7 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
         const QString text = parser.value(JobsOption);
         const int jobs = text.toInt(&ok);
         if (!ok || jobs < 1 || jobs > MostJobs)
-            fail(QStringLiteral("The value of --jobs must be a whole number from 1 to %1: '%2'.").arg(MostJobs).arg(text));
+            fail(QCoreApplication::translate("mf::CommandLine", "The value of --jobs must be a whole number from 1 to %1: '%2'.").arg(MostJobs).arg(text));
         else
             m_batch.jobs = jobs;
     }
@@ -162,7 +164,7 @@ QString versionReport(const QString &tidyVersionLine, const QString &programFold
 {
     QString report = QStringLiteral("Marrowfane %1\n").arg(QLatin1String(ProgramVersion));
     if (tidyVersionLine.isEmpty())
-        report += QStringLiteral("No tidy program was found (looked in %1 and on PATH).\n")
+        report += QCoreApplication::translate("mf::CommandLine", "No tidy program was found (looked in %1 and on PATH).\n")
                       .arg(QDir::toNativeSeparators(programFolder));
     else
         report += tidyVersionLine + QLatin1Char('\n');

@@ -1,5 +1,7 @@
 #include "batch/BatchCommand.h"
 
+#include <QCoreApplication>
+
 #include "batch/BatchRun.h"
 #include "batch/BatchTreeLock.h"
 #include "batch/DescriptorLimit.h"
@@ -40,14 +42,14 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
 {
     const QFileInfo root(m_options.folder);
     if (!root.isDir()) {
-        err(QStringLiteral("Cannot run the batch over \"%1\": %2")
-                .arg(m_options.folder, root.exists() ? QStringLiteral("it is not a folder")
-                                                     : QStringLiteral("No such file or directory")));
+        err(QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2")
+                .arg(m_options.folder, root.exists() ? QCoreApplication::translate("mf::BatchCommand", "it is not a folder")
+                                                     : QCoreApplication::translate("mf::BatchCommand", "No such file or directory")));
         return CannotStart;
     }
     const QString program = tidyProgram(m_folders.programFolder());
     if (!QFileInfo(program).isAbsolute()) {
-        err(QStringLiteral("No tidy program was found (looked in %1 and on PATH).").arg(m_folders.programFolder()));
+        err(QCoreApplication::translate("mf::BatchCommand", "No tidy program was found (looked in %1 and on PATH).").arg(m_folders.programFolder()));
         return CannotStart;
     }
     BatchRun run(m_folders);
@@ -87,11 +89,11 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
     };
     const bool searched = search.search();
     if (stop && stop->load()) {
-        err(QStringLiteral("Stopped during the search; no file was changed."));
+        err(QCoreApplication::translate("mf::BatchCommand", "Stopped during the search; no file was changed."));
         return Interrupted;
     }
     if (!searched) {
-        err(QStringLiteral("Cannot run the batch over \"%1\": %2").arg(m_options.folder, search.rootError()));
+        err(QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2").arg(m_options.folder, search.rootError()));
         return CannotStart;
     }
     // Where the window asks, the command line goes on only when told to.
@@ -111,7 +113,7 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
     auto flush = [&](bool all) {
         for (;;) {
             for (; nextSkip < skips.size() && skips[nextSkip].foundBefore <= nextLine; ++nextSkip)
-                out(QStringLiteral("%1: skipped: %2").arg(printable(skips[nextSkip].path), skips[nextSkip].reason));
+                out(QCoreApplication::translate("mf::BatchCommand", "%1: skipped: %2").arg(printable(skips[nextSkip].path), skips[nextSkip].reason));
             if (nextLine >= files.size() || (!all && !ready[nextLine]))
                 break;
             out(QStringLiteral("%1: %2").arg(printable(files[nextLine]), done[nextLine].describe()));
@@ -129,8 +131,8 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
     const int allowed = DescriptorLimit::workersAllowed();
     const int workers = qMin(asked, allowed);
     if (qMin(asked, int(files.size())) > allowed)
-        err(QStringLiteral("Running %1 at once instead of %2: the limit of %3 open files allows no more.")
-                .arg(allowed == 1 ? QStringLiteral("1 tidy process") : QStringLiteral("%1 tidy processes").arg(allowed))
+        err(QCoreApplication::translate("mf::BatchCommand", "Running %1 at once instead of %2: the limit of %3 open files allows no more.")
+                .arg(QCoreApplication::translate("mf::BatchCommand", "%n tidy process(es)", nullptr, allowed))
                 .arg(asked)
                 .arg(DescriptorLimit::softLimit()));
     BatchReport report;
@@ -149,7 +151,7 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
     const BatchReport whole = report.withSearchSkips(skips);
     out(whole.summary());
     if (stop && stop->load()) {
-        err(QStringLiteral("Stopped; the files not tidied were left as they were."));
+        err(QCoreApplication::translate("mf::BatchCommand", "Stopped; the files not tidied were left as they were."));
         return Interrupted;
     }
     return whole.allTidied() ? AllTidied : NotAllTidied;

@@ -1,5 +1,7 @@
 #include "batch/BatchTreeLock.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QDir>
@@ -70,7 +72,7 @@ BatchTreeLock::BatchTreeLock(const QString &folder, const QString &lockFolder)
 {
     auto fail = [&](const QString &why) {
         releaseAll();
-        return Error(QStringLiteral("Cannot run the batch over \"%1\": %2").arg(folder, why));
+        return Error(QCoreApplication::translate("mf::BatchTreeLock", "Cannot run the batch over \"%1\": %2").arg(folder, why));
     };
     char *real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
     if (!real)
@@ -103,7 +105,7 @@ BatchTreeLock::BatchTreeLock(const QString &folder, const QString &lockFolder)
             throw fail(QStringLiteral(
                 "another batch is running over this folder, over a folder inside it or over a folder that holds it"));
         case Taken::Failed:
-            throw fail(QStringLiteral("its lock \"%1\" cannot be taken: %2")
+            throw fail(QCoreApplication::translate("mf::BatchTreeLock", "its lock \"%1\" cannot be taken: %2")
                            .arg(QFile::decodeName(path), reason(error)));
         }
     }

@@ -1,5 +1,7 @@
 #include "main/StartupRecovery.h"
 
+#include <QCoreApplication>
+
 #include "common/BusyCursor.h"
 #include "common/ErrorBox.h"
 #include "common/InterruptedSave.h"
@@ -29,9 +31,9 @@ Choice ask(QWidget *parent, const InterruptedSave &save)
     box.setInformativeText(QStringLiteral("Restore puts those contents back. Keep Current keeps the file as it is "
                                           "and deletes the copy. Show Folder opens the folder that holds the copy "
                                           "and asks again at the next start."));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Restore"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Keep Current"));
-    box.button(QMessageBox::Open)->setText(QStringLiteral("Show &Folder"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("mf::StartupRecovery", "&Restore"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("mf::StartupRecovery", "&Keep Current"));
+    box.button(QMessageBox::Open)->setText(QCoreApplication::translate("mf::StartupRecovery", "Show &Folder"));
     box.setDefaultButton(QMessageBox::Yes);
     // No escape: the question is answered by one of the three.
     box.exec();

@@ -1,5 +1,7 @@
 #include "tidy/TidyRun.h"
 
+#include <QCoreApplication>
+
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
 #include "common/Error.h"
@@ -57,14 +59,14 @@ void TidyRun::removeIfExists(const QString &path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw Error(QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
+        throw Error(QCoreApplication::translate("mf::TidyRun", "Cannot delete \"%1\": %2").arg(path, file.errorString()));
 }
 
 TidyRun::~TidyRun() = default;
 
 QString TidyRun::documentName() const
 {
-    return m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path;
+    return m_source.path.isEmpty() ? QCoreApplication::translate("mf::TidyRun", "the document") : m_source.path;
 }
 
 std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, const TidyPaths &paths,
@@ -82,18 +84,18 @@ std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, cons
                                    "The document is as it was.")
                         .arg(document, paths.output, writeFailureReason(workingFolder, result.outputError)));
     if (!result.started)
-        throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
     // A crashed or killed tidy may have written part of its output: none of it is used.
     if (!tidyEndedNormally(result))
-        throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
     QStringList lines = readReportLines(paths.report);
     if (!tidyReportComplete(lines))
         throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
                                    "Its output is not used; the document is as it was.")
                         .arg(document, paths.report,
-                             writeFailureReason(workingFolder, QStringLiteral("it ends before tidy's summary line"))));
+                             writeFailureReason(workingFolder, QCoreApplication::translate("mf::TidyRun", "it ends before tidy's summary line"))));
     return PassReport{lines, result.exitCode == 2, result.outputSize};
 }
 
@@ -105,7 +107,7 @@ void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, co
     auto lock = std::make_unique<QLockFile>(lockPath);
     lock->setStaleLockTime(0);
     const auto refused = [&] {
-        return Error(QStringLiteral("Cannot lock the working files \"%1\" in \"%2\".")
+        return Error(QCoreApplication::translate("mf::TidyRun", "Cannot lock the working files \"%1\" in \"%2\".")
                          .arg(fileNameOf(m_files.output), workingFolder));
     };
     if (!stop) {
@@ -154,9 +156,9 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         const QString &path = m_source.path;
         if (!m_source.fromText) {
             if (path.isEmpty())
-                throw Error(QStringLiteral("There is no document file to check: save the document first."));
+                throw Error(QCoreApplication::translate("mf::TidyRun", "There is no document file to check: save the document first."));
             if (!QFileInfo(path).isFile())
-                throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
+                throw Error(QCoreApplication::translate("mf::TidyRun", "The file \"%1\" does not exist any more.").arg(path));
         }
 
         const QString config = m_folders.tidyConfig();
@@ -273,13 +275,13 @@ void TidyRun::checkPlausible(qint64 outputSize, qint64 inputSize) const
     // tidy always puts out something for a page with text in it; nothing at
     // all means its output was lost on the way.
     if (inputSize > 0 && outputSize == 0)
-        throw Error(QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.").arg(documentName()));
+        throw Error(QCoreApplication::translate("mf::TidyRun", "tidy put out no text for \"%1\"; the document is as it was.").arg(documentName()));
 }
 
 void TidyRun::replaceWorkingFile(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Error(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "Cannot rename \"%1\" to \"%2\": %3")
                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 

@@ -45,11 +45,13 @@ QList<Message> pluralMessages(const QString &tsFile)
     return found;
 }
 
-// "%n warning(s)" in English by hand: the form for one, and for the others.
+// "%n warning(s)", "%n process(es)" in English by hand: the form for one,
+// and for the others.
 QString english(const QString &source, int n)
 {
     QString text = source;
     text.replace(QLatin1String("%n"), QString::number(n));
+    text.replace(QLatin1String("(es)"), n == 1 ? QString() : QStringLiteral("es"));
     return text.replace(QLatin1String("(s)"), n == 1 ? QString() : QStringLiteral("s"));
 }
 
@@ -75,7 +77,8 @@ private slots:
     {
         QFETCH(QString, context);
         QFETCH(QString, source);
-        QVERIFY2(source.contains(QLatin1String("(s)")), "an English plural text is written \"%n thing(s)\"");
+        QVERIFY2(source.contains(QLatin1String("(s)")) || source.contains(QLatin1String("(es)")),
+                 "an English plural text is written \"%n thing(s)\"");
         const QByteArray c = context.toUtf8();
         const QByteArray s = source.toUtf8();
         for (int n : {0, 1, 2, 21})
