@@ -132,7 +132,10 @@ bool FileSearch::matchesMask(const QString &name, const QString &mask)
     return m == maskLen;
 }
 
-const QString FileSearch::UndecodableReason = QStringLiteral("its name is not valid UTF-8");
+QString FileSearch::undecodableReason()
+{
+    return QCoreApplication::translate("mf::FileSearch", "its name is not valid UTF-8");
+}
 
 void FileSearch::skip(const QString &path, const QString &reason)
 {
@@ -223,7 +226,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             if (!m_includeSubfolders)
                 continue;
             if (entry.undecodable)
-                skip(path, UndecodableReason);
+                skip(path, undecodableReason());
             else
                 subfolders.push_back(path + QLatin1Char('/'));
         } else if (S_ISREG(mode)) {
@@ -231,7 +234,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
                 continue;
             // Such a path would name another file, or none: the file is left alone.
             if (entry.undecodable)
-                skip(path, UndecodableReason);
+                skip(path, undecodableReason());
             else
                 found(path, {entry.st.st_dev, entry.st.st_ino});
         } else if (S_ISLNK(mode)) {

@@ -1,5 +1,7 @@
 #include "main/DiskChanges.h"
 
+#include <QCoreApplication>
+
 #include "common/BusyCursor.h"
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
@@ -19,7 +21,10 @@ namespace mf {
 
 namespace {
 
-const QString ChangedTitle = QStringLiteral("File changed on disk");
+QString changedTitle()
+{
+    return QCoreApplication::translate("mf::DiskChanges", "File changed on disk");
+}
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -62,7 +67,7 @@ bool DiskChanges::mayOverwrite(const QString &path)
 {
     if (!samePath(path, m_watch.path()) || !m_watch.changedSinceNoted())
         return true;
-    QMessageBox box(QMessageBox::Warning, ChangedTitle,
+    QMessageBox box(QMessageBox::Warning, changedTitle(),
                     QStringLiteral("The file \"%1\" has been changed by another program since it was loaded. "
                                    "Overwrite it with your text?")
                         .arg(fileNameOf(path)),
@@ -89,7 +94,7 @@ void DiskChanges::onChanged()
         reload();
         return;
     }
-    QMessageBox box(QMessageBox::Question, ChangedTitle,
+    QMessageBox box(QMessageBox::Question, changedTitle(),
                     QStringLiteral("The file \"%1\" has been changed by another program, and your text has "
                                    "unsaved changes.")
                         .arg(name),

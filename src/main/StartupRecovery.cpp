@@ -15,7 +15,10 @@
 
 namespace mf {
 
-const QString StartupRecovery::Title = QStringLiteral("Interrupted save");
+QString StartupRecovery::title()
+{
+    return QCoreApplication::translate("mf::StartupRecovery", "Interrupted save");
+}
 
 namespace {
 
@@ -23,7 +26,7 @@ enum class Choice { Restore, KeepCurrent, ShowFolder };
 
 Choice ask(QWidget *parent, const InterruptedSave &save)
 {
-    QMessageBox box(QMessageBox::Warning, StartupRecovery::Title,
+    QMessageBox box(QMessageBox::Warning, StartupRecovery::title(),
                     QStringLiteral("Saving \"%1\" (%2) did not end, so the file may be incomplete.\n\n"
                                    "Its complete contents from before that save are kept in \"%3\".")
                         .arg(save.file(), QLocale().toString(save.savedAt(), QLocale::ShortFormat), save.copy()),

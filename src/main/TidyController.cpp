@@ -17,7 +17,10 @@
 
 namespace mf {
 
-const QString TidyController::RunningText = QStringLiteral("Running tidy...");
+QString TidyController::runningText()
+{
+    return tr("Running tidy...");
+}
 
 namespace {
 
@@ -123,7 +126,7 @@ void TidyController::start(bool checkOnly)
     m_statusBefore = m_tidyStatus.text();
     setRunning(true);
     m_run->start(std::move(source));
-    m_tidyStatus.setText(RunningText);
+    m_tidyStatus.setText(runningText());
     emit stateChanged();
 }
 
@@ -160,7 +163,7 @@ void TidyController::onFinished()
 {
     setRunning(false);
     // A run that showed no result of its own leaves the panel as it was.
-    if (m_tidyStatus.text() == RunningText)
+    if (m_tidyStatus.text() == runningText())
         m_tidyStatus.setText(m_statusBefore);
     emit finished();
 }

@@ -23,11 +23,20 @@
 
 namespace mf {
 
-const QString TidyRun::SummaryText = QStringLiteral(
-    "This document has errors that must be fixed before generating a tidied up version.");
-const QString TidyRun::OkText = QStringLiteral("Document Ok!");
-const QString TidyRun::StoppedText =
-    QStringLiteral("The tidy run was stopped: tidy was ended and the document is as it was.");
+QString TidyRun::summaryText()
+{
+    return tr("This document has errors that must be fixed before generating a tidied up version.");
+}
+
+QString TidyRun::okText()
+{
+    return tr("Document Ok!");
+}
+
+QString TidyRun::stoppedText()
+{
+    return tr("The tidy run was stopped: tidy was ended and the document is as it was.");
+}
 
 
 TidyRun::TidyRun(Folders folders, TidyView &view) : m_folders(std::move(folders)), m_view(view) {}
@@ -214,7 +223,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
         if (!errors.isEmpty()) {
             m_status = tr("%n error(s)", nullptr, errorCount);
-            errors.prepend({SummaryText, mkErrorSummary});
+            errors.prepend({summaryText(), mkErrorSummary});
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});
             m_messages = errors;
@@ -244,7 +253,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (isWarning || isError)
                 collected.append({line, isError ? mkError : mkWarning});
         }
-        m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
+        m_messages = warnings == 0 ? TidyMessageList{{okText(), mkOk}} : collected;
         m_status = tr("%n warning(s)", nullptr, warnings);
 
         // The tidied text keeps the document's line breaks.
@@ -294,7 +303,7 @@ void TidyRun::finishOutcome()
         m_view.addMessages({{m_failure, mkError}});
         return;
     case Outcome::Stopped:
-        m_view.addMessages({{StoppedText, mkError}});
+        m_view.addMessages({{stoppedText(), mkError}});
         if (m_lock)
             removeWorkingFiles();
         return;

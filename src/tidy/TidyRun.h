@@ -73,9 +73,9 @@ class TidyRun
 {
     Q_DECLARE_TR_FUNCTIONS(mf::TidyRun)
 public:
-    static const QString SummaryText; // "This document has errors that must be fixed ..."
-    static const QString OkText;      // "Document Ok!"
-    static const QString StoppedText; // the entry of a run that was stopped
+    static QString summaryText(); // "This document has errors that must be fixed ..."
+    static QString okText();      // "Document Ok!"
+    static QString stoppedText(); // the entry of a run that was stopped
 
     TidyRun(Folders folders, TidyView &view);
     ~TidyRun();

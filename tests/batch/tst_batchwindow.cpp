@@ -305,7 +305,7 @@ void TestBatchWindow::skippedFilesAreReported()
     QCOMPARE(first[0].file, site.filePath("b.htm"));
     QVERIFY2(first[0].detail.contains("is a symbolic link"), qPrintable(first[0].detail));
     QCOMPARE(first[1].outcome, mf::BatchOutcome::Skipped);
-    QCOMPARE(first[1].detail, mf::FileSearch::UndecodableReason);
+    QCOMPARE(first[1].detail, mf::FileSearch::undecodableReason());
     QCOMPARE(first[2].file, site.filePath("~b.htm"));
     QCOMPARE(first[2].detail, "it is a symbolic link to \"" + site.filePath("nowhere") + "\", which does not exist");
     QCOMPARE(first[3].file, site.filePath("a.htm"));

@@ -285,7 +285,7 @@ private slots:
         MainWindow w(app.folders(), {document("long.htm", numberedLines(2000))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.messageList()->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
+        w.messageList()->messages()->append({{TidyRun::summaryText(), mkErrorSummary},
                                      {QStringLiteral("line %1 column 3 - Warning: x").arg(line), mkWarning}});
         w.messageList()->setFocus();
         const QRect rect = w.messageList()->visualRect(w.messageList()->messages()->index(1));
@@ -306,7 +306,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
-        w.messageList()->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
+        w.messageList()->messages()->append({{TidyRun::okText(), mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
         w.editor()->setTopLine(10);
         w.editor()->setCursorPosition(12, 0);
         mft::ModalAnswer answer(QMessageBox::Ok);

@@ -168,7 +168,7 @@ private slots:
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
         QVERIFY(view.messages.size() >= 2);
-        QCOMPARE(view.messages.first(), (TidyMessage{TidyRun::SummaryText, mkErrorSummary}));
+        QCOMPARE(view.messages.first(), (TidyMessage{TidyRun::summaryText(), mkErrorSummary}));
         for (int i = 1; i < view.messages.size(); ++i) {
             QCOMPARE(view.messages[i].Kind, qint32(mkError));
             QVERIFY(view.messages[i].Text.contains("Error"));
@@ -231,7 +231,7 @@ private slots:
                                      "<body><p>fine</p></body></html>\n");
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::OkText, mkOk}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::okText(), mkOk}}));
         QCOMPARE(view.status, QStringLiteral("0 warnings"));
         QVERIFY(view.replaced);
         QVERIFY(view.modified);
@@ -594,7 +594,7 @@ private slots:
         QCOMPARE(run.outcome(), TidyRun::Outcome::Stopped);
         QCOMPARE(view.busyDepth, 1);
         run.finish();
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QVERIFY(!view.replaced);
         QVERIFY(!view.modified);
         QCOMPARE(view.status, QStringLiteral("<untouched>"));
@@ -627,7 +627,7 @@ private slots:
         run.runPasses(&stop);
         stopper.join();
         run.finish();
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
         QCOMPARE(mft::readFile(app.workingFolder() + "/~locked.htm"), QByteArray("the other copy's output"));
     }
@@ -664,7 +664,7 @@ private slots:
         run.start(TidySource::file(document("<p>x</p>\n")));
         run.stopAndWait();
         QCOMPARE(finished.count(), 2);
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 2);
         QCOMPARE(workFiles(app), QStringList());
@@ -736,7 +736,7 @@ private slots:
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
         } else {
-            QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+            QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
             QCOMPARE(workFiles(app), QStringList());
