@@ -72,8 +72,9 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.editor();
-    // The page's lines wrap into a few display lines in this font and width
-    // (the desktop's font would wrap them otherwise).
+    // Lines far from the screen are wrapped before they are coloured; in
+    // this font and width a coloured line (bold tags) and a plain one wrap
+    // into as many display lines, which the counts below rely on.
     EditorProperties properties = EditorPropertyApplier::read(*editor);
     properties.font.name = QStringLiteral("DejaVu Sans Mono");
     properties.font.height = -13;
