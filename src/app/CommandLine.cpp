@@ -117,11 +117,11 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
             m_batch.jobs = jobs;
     }
     if (m_batch.folder.isEmpty())
-        fail(QStringLiteral("--batch needs a folder."));
+        fail(QCoreApplication::translate("mf::CommandLine", "--batch needs a folder."));
     if (parser.isSet(ConfigOption) && m_batch.config.isEmpty())
-        fail(QStringLiteral("--config needs a file."));
+        fail(QCoreApplication::translate("mf::CommandLine", "--config needs a file."));
     if (!m_documents.isEmpty())
-        fail(QStringLiteral("--batch takes no file to open: '%1'.").arg(m_documents.first()));
+        fail(QCoreApplication::translate("mf::CommandLine", "--batch takes no file to open: '%1'.").arg(m_documents.first()));
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments)

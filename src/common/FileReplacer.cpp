@@ -424,7 +424,7 @@ void FileReplacer::fail(const QString &reason)
     const int err = putBack();
     if (err == 0) {
         dropOldCopy();
-        throw cannotWrite(m_path, reason + QStringLiteral(". The file was put back as it was."));
+        throw cannotWrite(m_path, reason + QCoreApplication::translate("mf::FileReplacer", ". The file was put back as it was."));
     }
     throw cannotWrite(m_path, reason + QStringLiteral(". ") + keptCopyText(err));
 }

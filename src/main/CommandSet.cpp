@@ -103,7 +103,7 @@ void CommandSet::build(QMainWindow *window)
         addEntries(menu, layout.entries);
     }
 
-    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), window);
+    m_toolbar = new QToolBar(QCoreApplication::translate("mf::CommandSet", "Toolbar"), window);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
@@ -130,7 +130,7 @@ void CommandSet::addEntries(QWidget *to, const QList<LayoutEntry> &entries)
             break;
         case LayoutEntry::Kind::RecentFiles:
             if (auto *menu = qobject_cast<QMenu *>(to)) {
-                m_recentMenu = menu->addMenu(QStringLiteral("R&ecent files"));
+                m_recentMenu = menu->addMenu(QCoreApplication::translate("mf::CommandSet", "R&ecent files"));
                 m_recentMenu->setObjectName(QStringLiteral("mnRecentFiles"));
             }
             break;

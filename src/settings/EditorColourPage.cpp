@@ -57,7 +57,8 @@ QComboBox *colourList()
     for (const NamedColour &named : namedColours()) {
         QPixmap swatch(16, 16);
         swatch.fill(QColor(named.colour.red(), named.colour.green(), named.colour.blue()));
-        list->addItem(QIcon(swatch), QString::fromLatin1(named.name), QVariant::fromValue(named.colour.value()));
+        list->addItem(QIcon(swatch), QCoreApplication::translate("mf::EditorColourPage", named.name),
+                      QVariant::fromValue(named.colour.value()));
     }
     return list;
 }
@@ -199,7 +200,7 @@ void EditorColourPage::showLanguage()
         lbElements->clear();
         if (const Language *language = currentLanguage()) {
             for (const LanguageElement &element : language->elements())
-                lbElements->addItem(element.name);
+                lbElements->addItem(QCoreApplication::translate("mf::LanguageElement", element.name.toUtf8().constData()));
         }
         lbElements->setCurrentRow(-1);
     }

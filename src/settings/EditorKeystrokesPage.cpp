@@ -52,7 +52,7 @@ EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
     cKeyCommand->setInsertPolicy(QComboBox::NoInsert);
     cKeyCommand->setCompleter(nullptr); // completion is done here, by table order
     for (const EditorCommands::Entry &entry : EditorCommands::table())
-        cKeyCommand->addItem(QString::fromLatin1(entry.caption), entry.number);
+        cKeyCommand->addItem(EditorCommands::shownCaption(entry), entry.number);
     cKeyCommand->setCurrentIndex(-1);
     // The box has the focus and gets the keys; its line edit only hears of them.
     cKeyCommand->installEventFilter(this);
