@@ -13,7 +13,8 @@ scale="${1:-1}"
 
 # clang 14 and its runtimes (libclang-rt-14-dev holds libFuzzer and the sanitizers).
 packages=(cmake make clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
-          tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev xvfb xdotool openbox python3)
+          tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev xvfb xdotool openbox python3
+          python3-jsonschema python3-lxml jq)
 scripts/install-packages.sh "${packages[@]}"
 
 launcher=()
@@ -24,9 +25,9 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # Each target with the inputs CI runs: the targets that write files run fewer.
 declare -A runs=([fuzz_messageline]=20000 [fuzz_tokenizers]=8000 [fuzz_search_plain]=10000
                  [fuzz_search_regex]=8000 [fuzz_textfile]=3000 [fuzz_profilefile]=3000 [fuzz_languagefile]=400
-                 [fuzz_tidyrunconfig]=20000 [fuzz_pageencoding]=20000)
+                 [fuzz_tidyrunconfig]=20000 [fuzz_pageencoding]=20000 [fuzz_reports]=10000)
 fuzzers=(fuzz_messageline fuzz_tokenizers fuzz_search_plain fuzz_search_regex fuzz_textfile fuzz_profilefile
-         fuzz_languagefile fuzz_tidyrunconfig fuzz_pageencoding)
+         fuzz_languagefile fuzz_tidyrunconfig fuzz_pageencoding fuzz_reports)
 # Only what is checked here: the program (the install and package tests use it), the test
 # programs and the fuzz targets. Tests that are not programs of their own run tools on these.
 mapfile -t tests < <(ctest --test-dir build-asan -N | sed -n 's/^ *Test *#[0-9]*: \(tst_[A-Za-z0-9_]*\)$/\1/p')

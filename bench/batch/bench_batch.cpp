@@ -4,6 +4,7 @@
 // files that writes the same results in place, and the same bare work spread
 // over two processes by `xargs -P2`.
 //   QT_QPA_PLATFORM=offscreen build/bench/batch/bench_batch --benchmark_enable_random_interleaving=true
+#include "batch/BatchInputs.h"
 #include "batch/BatchRun.h"
 #include "batch/FileSearch.h"
 #include "batch/FolderEdit.h"
@@ -179,6 +180,34 @@ BENCHMARK(BM_BatchCore)
     ->Args({1, 0})
     ->Args({2, 0})
     ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// The check (search included): the batch's core with nothing written but its working files.
+void BM_CheckCore(benchmark::State &state)
+{
+    Site &site = Site::get();
+    const mf::Folders folders(site.appDir.path(), site.appDir.path(), site.appDir.path() + "/settings",
+                              site.appDir.path() + "/work");
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        mf::BatchInputs inputs(true, false);
+        inputs.gather({site.root.path()});
+        const mf::BatchReport report = mf::BatchRun(folders).ProcessFileList(inputs.files(), mf::BatchOutputOption::Check,
+                                                                            {}, int(state.range(0)));
+        if (report.processed() != FileCount)
+            state.SkipWithError("the check did not handle every file");
+    }
+    state.counters["files"] = FileCount;
+}
+BENCHMARK(BM_CheckCore)
+    ->ArgNames({"workers"})
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

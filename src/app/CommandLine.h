@@ -18,7 +18,7 @@ public:
         OpenWindow,  // the main window, with the document named first, if any
         ShowHelp,    // print helpText() and end
         ShowVersion, // print the version report and end
-        RunBatch,    // the batch over batchOptions().folder, without a window
+        RunBatch,    // the batch or the check over batchOptions().paths, without a window
         Fail,        // print errorText() and end with a failure
     };
 
@@ -32,9 +32,9 @@ public:
     const QStringList &documents() const { return m_documents; }
     // "Unknown option 'x'." and the like; empty unless action() is Fail.
     const QString &errorText() const { return m_errorText; }
-    // The exit status for Fail: 2 for a batch that could not start, else 1.
+    // The exit status for Fail: 2 for a batch or a check that could not start, else 1.
     int failureStatus() const { return m_batchRequested ? 2 : 1; }
-    // --batch DIR and its options.
+    // --batch PATH... or --check PATH... and their options.
     bool batchRequested() const { return m_batchRequested; }
     const BatchCommandOptions &batchOptions() const { return m_batch; }
     // The usage text for --help, naming the program as it was called.

@@ -1,6 +1,7 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "batch/BatchCommand.h"
+#include "batch/ProgressLine.h"
 #include "common/Folders.h"
 #include "common/Translations.h"
 #include "main/MarrowfaneApplication.h"
@@ -10,10 +11,17 @@
 #include "tidy/TidyVersion.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +48,26 @@ extern "C" void onInterrupt(int)
     interrupted = true;
 }
 
-// The batch without a window: no display is touched.
+// The whole standard input (a list of files for --files-from -).
+bool readStandardInput(QByteArray &bytes, QString &error)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        error = input.errorString();
+        return false;
+    }
+    bytes = input.readAll();
+    return true;
+}
+
+// The terminal's width in columns, for the progress line.
+int terminalWidth(int fd)
+{
+    struct winsize size = {};
+    return ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? int(size.ws_col) : 80;
+}
+
+// The batch or the check without a window: no display is touched.
 int runBatch(int argc, char **argv, const mf::CommandLine &commandLine)
 {
     QCoreApplication core(argc, argv);
@@ -51,10 +78,32 @@ int runBatch(int argc, char **argv, const mf::CommandLine &commandLine)
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    const mf::BatchCommand command(mf::Folders::forApplication(), commandLine.batchOptions());
-    return command.run([](const QString &line) { print(stdout, line + QLatin1Char('\n')); },
-                       [](const QString &line) { print(stderr, QStringLiteral("marrowfane: %1\n").arg(line)); },
-                       &interrupted);
+    const mf::BatchCommandOptions &options = commandLine.batchOptions();
+    // A report on the standard output has it to itself: the lines go to the standard error.
+    const bool reportOnStdout = std::any_of(options.reports.cbegin(), options.reports.cend(),
+                                            [](const mf::ReportTarget &t) { return t.toStandardOutput(); });
+    FILE *lines = reportOnStdout ? stderr : stdout;
+    mf::BatchCommandStreams streams;
+    streams.out = [lines](const QString &line) { print(lines, line + QLatin1Char('\n')); };
+    streams.err = [](const QString &line) { print(stderr, QStringLiteral("marrowfane: %1\n").arg(line)); };
+    streams.readStandardInput = readStandardInput;
+    streams.writeStandardOutput = [](const QByteArray &bytes) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    };
+    // The progress line only on a terminal: never in a log or a pipe.
+    std::optional<mf::ProgressLine> progress;
+    if (::isatty(STDERR_FILENO))
+        progress.emplace(
+            [](const QByteArray &bytes) {
+                std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+                std::fflush(stderr);
+            },
+            terminalWidth(STDERR_FILENO));
+    streams.progress = progress ? &*progress : nullptr;
+    streams.linesOnProgressTerminal = progress && ::isatty(::fileno(lines));
+    const mf::BatchCommand command(mf::Folders::forApplication(), options);
+    return command.run(streams, &interrupted);
 }
 
 } // namespace

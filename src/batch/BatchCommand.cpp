@@ -1,14 +1,25 @@
 #include "batch/BatchCommand.h"
 
-#include <QCoreApplication>
-
+#include "app/Version.h"
+#include "batch/BatchInputs.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchTreeLock.h"
 #include "batch/DescriptorLimit.h"
 #include "batch/FileSearch.h"
+#include "batch/JUnitReportWriter.h"
+#include "batch/JsonReportWriter.h"
+#include "batch/ProgressLine.h"
+#include "batch/SarifReportWriter.h"
 #include "common/Error.h"
+#include "common/FileReplacer.h"
+#include "common/Paths.h"
+#include "tidy/LocatedMessage.h"
+#include "tidy/TidyVersion.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -38,14 +49,67 @@ QString BatchCommand::printable(const QString &path)
     return text;
 }
 
-int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool> *stop) const
+bool BatchCommand::allPaths(const BatchCommandStreams &streams, QStringList &paths, QStringList &undecodable) const
 {
-    const QFileInfo root(m_options.folder);
-    if (!root.isDir()) {
-        err(QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2")
-                .arg(m_options.folder, root.exists() ? QCoreApplication::translate("mf::BatchCommand", "it is not a folder")
-                                                     : QCoreApplication::translate("mf::BatchCommand", "No such file or directory")));
+    paths = m_options.paths;
+    if (m_options.filesFrom.isEmpty())
+        return true;
+    QByteArray list;
+    QString why;
+    if (m_options.filesFrom == QLatin1String("-")) {
+        if (!streams.readStandardInput || !streams.readStandardInput(list, why)) {
+            streams.err(QCoreApplication::translate("BatchCommand", "Cannot read the list of files from the standard "
+                                                                    "input: %1")
+                            .arg(why.isEmpty() ? QCoreApplication::translate("mf::BatchCommand", "it is not available") : why));
+            return false;
+        }
+    } else {
+        // Read as a stream: a pipe (`--files-from <(git ls-files -z)`) is as good as a file.
+        QFile file(m_options.filesFrom);
+        if (QFileInfo(m_options.filesFrom).isDir() || !file.open(QIODevice::ReadOnly)) {
+            streams.err(QCoreApplication::translate("BatchCommand", "Cannot read the list of files \"%1\": %2")
+                            .arg(m_options.filesFrom, QFileInfo(m_options.filesFrom).isDir()
+                                                          ? QCoreApplication::translate("mf::BatchCommand", "it is a folder")
+                                                          : file.errorString()));
+            return false;
+        }
+        list = file.readAll();
+    }
+    paths << BatchInputs::splitList(list, &undecodable);
+    return true;
+}
+
+int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool> *stop) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool check = m_options.check;
+    const Print &err = streams.err;
+    ProgressLine *progress = streams.progress;
+    ProgressLine *givesWay = streams.linesOnProgressTerminal ? progress : nullptr;
+    const Print out = [&streams, givesWay](const QString &line) {
+        if (givesWay)
+            givesWay->hide();
+        streams.out(line);
+        if (givesWay)
+            givesWay->show();
+    };
+    auto cannotUse = [&](const QString &path, const QString &why) {
+        err((check ? QCoreApplication::translate("BatchCommand", "Cannot check \"%1\": %2")
+                   : QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2"))
+                .arg(printable(path), why));
         return CannotStart;
+    };
+
+    QStringList paths;
+    QStringList undecodable;
+    if (!allPaths(streams, paths, undecodable))
+        return CannotStart;
+    // Every path is looked at before anything runs.
+    for (const QString &path : std::as_const(paths)) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return cannotUse(path, QCoreApplication::translate("mf::BatchCommand", "No such file or directory"));
     }
     const QString program = tidyProgram(m_folders.programFolder());
     if (!QFileInfo(program).isAbsolute()) {
@@ -64,40 +128,41 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
 
     // Every tidy process needs files of its own open: take all the system allows.
     DescriptorLimit::raiseToHard();
-    // The tree is locked before it is searched: a second run over it meanwhile
-    // would find the same pages without "~" backups and back up this run's
-    // tidied text over them.
+    // The trees are locked before they are searched: a second run over one
+    // meanwhile would find the same pages without "~" backups and back up this
+    // run's tidied text over them. A check changes nothing and takes no lock,
+    // so checks of one tree (shards of it, say) run side by side.
     std::unique_ptr<BatchTreeLock> lock;
-    try {
-        lock = std::make_unique<BatchTreeLock>(m_options.folder, m_folders.ensureWorkingFolder());
-    } catch (const Error &e) {
-        err(e.message());
-        return CannotStart;
+    if (!check) {
+        QStringList trees;
+        for (const QString &path : std::as_const(paths))
+            trees << (QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath());
+        try {
+            if (!trees.isEmpty())
+                lock = std::make_unique<BatchTreeLock>(trees, m_folders.ensureWorkingFolder());
+        } catch (const Error &e) {
+            err(e.message());
+            return CannotStart;
+        }
     }
 
     // The search, as the window does it.
-    QStringList files;
-    QList<BatchSearchSkip> skips;
-    FileSearch search;
-    search.setRootDirectory(root.absoluteFilePath());
-    search.setIncludeSubfolders(m_options.subfolders);
-    search.setFollowLinks(m_options.followLinks);
-    search.onProgress = [stop] { return stop && stop->load(); };
-    search.onFindFile = [&files](const QString &path) { files << path; };
-    search.onSkipFile = [&](const QString &path, const QString &reason) {
-        skips.append({int(files.size()), path, reason});
-    };
-    const bool searched = search.search();
-    if (stop && stop->load()) {
+    BatchInputs inputs(m_options.subfolders, m_options.followLinks, m_options.shard);
+    inputs.stopRequested = [stop] { return stop && stop->load(); };
+    const bool gathered = inputs.gather(paths);
+    if (inputs.stopped() || (stop && stop->load())) {
         err(QCoreApplication::translate("mf::BatchCommand", "Stopped during the search; no file was changed."));
         return Interrupted;
     }
-    if (!searched) {
-        err(QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2").arg(m_options.folder, search.rootError()));
-        return CannotStart;
-    }
-    // Where the window asks, the command line goes on only when told to.
-    const QString tilde = BatchRun::firstPathWithTilde(files);
+    if (!gathered)
+        return cannotUse(inputs.failedPath(), inputs.failure());
+    const QStringList files = inputs.files();
+    QList<BatchSearchSkip> skips = inputs.skips();
+    for (const QString &name : std::as_const(undecodable))
+        skips.append({int(files.size()), name, FileSearch::undecodableReason()});
+    // Where the window asks, the command line goes on only when told to. A
+    // check changes nothing, so it has nothing to ask.
+    const QString tilde = check ? QString() : BatchRun::firstPathWithTilde(files);
     if (!tilde.isEmpty() && !m_options.yes) {
         err(QStringLiteral("There are files with prefix (~) in the folder, the first is \"%1\". "
                            "No file was changed; add --yes to tidy them as well.")
@@ -105,6 +170,22 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
         return CannotStart;
     }
 
+    // A file's lines: the batch's outcome, or a check's messages.
+    auto fileLines = [check](const BatchFileReport &report) {
+        const QString path = printable(report.file);
+        if (!check)
+            return QStringList{QStringLiteral("%1: %2").arg(path, report.describe())};
+        QStringList lines;
+        if (report.outcome == BatchOutcome::Skipped)
+            lines << QCoreApplication::translate("mf::BatchCommand", "%1: error: %2").arg(path, report.detail);
+        for (const TidyMessage &message : report.messages)
+            lines << LocatedMessage::of(message).compilerStyle(path);
+        return lines;
+    };
+    auto skipLine = [check](const BatchSearchSkip &skip) {
+        return (check ? QCoreApplication::translate("mf::BatchCommand", "%1: error: %2") : QCoreApplication::translate("mf::BatchCommand", "%1: skipped: %2"))
+            .arg(printable(skip.path), skip.reason);
+    };
     // Lines go out in the order found, each as soon as every file before it is done.
     QList<BatchFileReport> done(files.size());
     QList<bool> ready(files.size(), false);
@@ -113,18 +194,28 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
     auto flush = [&](bool all) {
         for (;;) {
             for (; nextSkip < skips.size() && skips[nextSkip].foundBefore <= nextLine; ++nextSkip)
-                out(QCoreApplication::translate("mf::BatchCommand", "%1: skipped: %2").arg(printable(skips[nextSkip].path), skips[nextSkip].reason));
+                out(skipLine(skips[nextSkip]));
             if (nextLine >= files.size() || (!all && !ready[nextLine]))
                 break;
-            out(QStringLiteral("%1: %2").arg(printable(files[nextLine]), done[nextLine].describe()));
+            // A check says nothing of the files the run did not reach.
+            if (!check || done[nextLine].outcome != BatchOutcome::Stopped)
+                for (const QString &line : fileLines(done[nextLine]))
+                    out(line);
             ++nextLine;
         }
     };
     BatchCallbacks callbacks;
     callbacks.stop = stop;
+    if (progress) {
+        progress->setTotal(int(files.size()));
+        callbacks.fileStarted = [&](int index) { progress->fileStarted(printable(files[index])); };
+        callbacks.waiting = [progress] { progress->tick(); };
+    }
     callbacks.fileReported = [&](int index, const BatchFileReport &report) {
         done[index] = report;
         ready[index] = true;
+        if (progress)
+            progress->fileDone();
         flush(false);
     };
     const int asked = m_options.jobs > 0 ? m_options.jobs : qMax(1, QThread::idealThreadCount());
@@ -135,11 +226,15 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
                 .arg(QCoreApplication::translate("mf::BatchCommand", "%n tidy process(es)", nullptr, allowed))
                 .arg(asked)
                 .arg(DescriptorLimit::softLimit()));
+    const BatchOutputOption option = check               ? BatchOutputOption::Check
+                                     : m_options.backup ? BatchOutputOption::Backup
+                                                        : BatchOutputOption::Overwrite;
     BatchReport report;
     try {
-        report = run.ProcessFileList(files, m_options.backup ? BatchOutputOption::Backup : BatchOutputOption::Overwrite,
-                                     callbacks, workers);
+        report = run.ProcessFileList(files, option, callbacks, workers);
     } catch (const Error &e) {
+        if (progress)
+            progress->finish();
         err(e.message());
         return CannotStart;
     }
@@ -148,13 +243,63 @@ int BatchCommand::run(const Print &out, const Print &err, const std::atomic<bool
         if (!ready[i])
             done[i] = report.files[i];
     flush(true);
+    if (progress)
+        progress->finish();
     const BatchReport whole = report.withSearchSkips(skips);
-    out(whole.summary());
-    if (stop && stop->load()) {
-        err(QCoreApplication::translate("mf::BatchCommand", "Stopped; the files not tidied were left as they were."));
-        return Interrupted;
+    out(check ? whole.checkSummary() : whole.summary());
+    const bool stopped = stop && stop->load();
+    int status = check ? (whole.checkPassed(m_options.warningsAsErrors) ? AllTidied : NotAllTidied)
+                       : (whole.allTidied() ? AllTidied : NotAllTidied);
+    if (stopped)
+        status = Interrupted;
+    if (!writeReports(streams, whole, status, double(clock.nsecsElapsed()) / 1e9) && status == AllTidied)
+        status = NotAllTidied;
+    if (stopped)
+        err(check ? QCoreApplication::translate("BatchCommand", "Stopped; the files not reached were not checked.")
+                  : QCoreApplication::translate("mf::BatchCommand", "Stopped; the files not tidied were left as they were."));
+    return status;
+}
+
+bool BatchCommand::writeReports(const BatchCommandStreams &streams, const BatchReport &report, int status,
+                                double seconds) const
+{
+    if (m_options.reports.isEmpty())
+        return true;
+    ReportContext context;
+    context.check = m_options.check;
+    context.warningsAsErrors = m_options.warningsAsErrors;
+    context.exitStatus = status;
+    context.programVersion = QLatin1String(ProgramVersion);
+    context.tidyVersion = tidyVersion(m_folders.programFolder());
+    context.baseFolder = QDir::currentPath();
+    context.seconds = seconds;
+    bool written = true;
+    for (const ReportTarget &target : m_options.reports) {
+        QByteArray bytes;
+        switch (target.format) {
+        case ReportTarget::Format::Json:
+            bytes = JsonReportWriter::write(report, context);
+            break;
+        case ReportTarget::Format::JUnit:
+            bytes = JUnitReportWriter::write(report, context);
+            break;
+        case ReportTarget::Format::Sarif:
+            bytes = SarifReportWriter::write(report, context);
+            break;
+        }
+        if (target.toStandardOutput()) {
+            if (streams.writeStandardOutput)
+                streams.writeStandardOutput(bytes);
+            continue;
+        }
+        try {
+            FileReplacer::replace(target.file, bytes, m_folders.workingFolder());
+        } catch (const Error &e) {
+            streams.err(QCoreApplication::translate("BatchCommand", "The report could not be written: %1").arg(e.message()));
+            written = false;
+        }
     }
-    return whole.allTidied() ? AllTidied : NotAllTidied;
+    return written;
 }
 
 } // namespace mf

@@ -1,5 +1,7 @@
 #include "batch/BatchFileReport.h"
 
+#include <algorithm>
+
 namespace mf {
 
 QString BatchFileReport::warningsText(int n)
@@ -18,9 +20,15 @@ int BatchFileReport::attentionRank() const
         return 2;
     case BatchOutcome::Tidied:
     case BatchOutcome::TidiedWithBackup:
+    case BatchOutcome::Checked:
         break;
     }
     return warnings > 0 ? 3 : 4;
+}
+
+int BatchFileReport::messageCount(qint32 kind) const
+{
+    return int(std::count_if(messages.cbegin(), messages.cend(), [kind](const TidyMessage &m) { return m.Kind == kind; }));
 }
 
 QString BatchFileReport::describe() const
@@ -42,6 +50,9 @@ QString BatchFileReport::describe() const
         return tr("skipped: %1").arg(detail);
     case BatchOutcome::Stopped:
         return tr("stopped: %1").arg(detail);
+    case BatchOutcome::Checked:
+        return detail.isEmpty() ? tr("checked, %1").arg(warningsText(warnings))
+                                : tr("checked, %1: %2").arg(warningsText(warnings), detail);
     }
     return QString();
 }

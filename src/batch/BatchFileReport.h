@@ -1,4 +1,6 @@
 #pragma once
+#include "tidy/TidyMessage.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -11,6 +13,7 @@ enum class BatchOutcome {
     UnchangedErrors,  // left as it was: tidy found errors and wrote no output
     Skipped,          // left alone (see reason): unreadable, read-only, a name that can't be passed on, tidy failed...
     Stopped,          // left as it was because the run was stopped before or during it
+    Checked,          // only checked (nothing written): tidy found no errors
 };
 
 // The report of one file.
@@ -18,6 +21,12 @@ struct BatchFileReport
 {
     Q_DECLARE_TR_FUNCTIONS(mf::BatchFileReport)
 public:
+    BatchFileReport() = default;
+    BatchFileReport(QString file, BatchOutcome outcome, QString detail, int warnings)
+        : file(std::move(file)), outcome(outcome), detail(std::move(detail)), warnings(warnings)
+    {
+    }
+
     QString file;
     BatchOutcome outcome = BatchOutcome::Stopped;
     // The first error line of tidy's report (UnchangedErrors), or why the file
@@ -25,18 +34,24 @@ public:
     // own (a declared encoding the page is not in), else empty.
     QString detail;
     int warnings = 0; // lines of tidy's report holding "Warning"
+    // tidy's error and warning lines on the file, in its order (Kind mkError
+    // or mkWarning), with the program's own warning about the page's encoding.
+    TidyMessageList messages;
+    double seconds = 0; // how long its handling took
 
     static BatchFileReport skipped(const QString &file, const QString &reason)
     {
         return {file, BatchOutcome::Skipped, reason, 0};
     }
 
-    // Tidied in either mode, or kept because of its errors: tidy ran over it.
+    // Tidied in either mode, checked, or kept because of its errors: tidy ran over it.
     bool processed() const
     {
         return outcome == BatchOutcome::Tidied || outcome == BatchOutcome::TidiedWithBackup
-               || outcome == BatchOutcome::UnchangedErrors;
+               || outcome == BatchOutcome::UnchangedErrors || outcome == BatchOutcome::Checked;
     }
+    // The messages of a kind (mkError, mkWarning).
+    int messageCount(qint32 kind) const;
     bool tidied() const { return outcome == BatchOutcome::Tidied || outcome == BatchOutcome::TidiedWithBackup; }
     // How urgently a person should look at it: 0 first (skipped), 4 last (clean).
     int attentionRank() const;

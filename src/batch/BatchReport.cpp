@@ -1,5 +1,6 @@
 #include "batch/BatchReport.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -54,6 +55,35 @@ QString BatchReport::summary() const
     // "12 files: 9 tidied, 1 left unchanged because of errors, 2 skipped; 17 warnings"
     return tr("%1: %2; %3").arg(tr("%n file(s)", nullptr, total), parts.join(tr(", ")),
                                 BatchFileReport::warningsText(w));
+}
+
+bool BatchReport::checkPassed(bool warningsAsErrors) const
+{
+    return std::all_of(files.cbegin(), files.cend(), [warningsAsErrors](const BatchFileReport &f) {
+        return f.outcome == BatchOutcome::Checked && (!warningsAsErrors || f.messageCount(mkWarning) == 0);
+    });
+}
+
+int BatchReport::messageCount(qint32 kind) const
+{
+    int n = 0;
+    for (const BatchFileReport &f : files)
+        n += f.messageCount(kind);
+    return n;
+}
+
+QString BatchReport::checkSummary() const
+{
+    // Counts after colons need no plural forms.
+    return QCoreApplication::translate("BatchReport",
+                                       "Files checked: %1, without errors: %2, with errors: %3, not checked: %4; "
+                                       "errors: %5, warnings: %6")
+        .arg(files.size())
+        .arg(count(BatchOutcome::Checked))
+        .arg(count(BatchOutcome::UnchangedErrors))
+        .arg(skipped() + count(BatchOutcome::Stopped))
+        .arg(messageCount(mkError))
+        .arg(messageCount(mkWarning));
 }
 
 BatchReport BatchReport::withSearchSkips(const QList<BatchSearchSkip> &skips) const

@@ -39,6 +39,14 @@ public:
     // "12 files: 9 tidied, 1 left unchanged because of errors, 2 skipped; 17 warnings".
     QString summary() const;
 
+    // A check's verdict: true when every file was checked and tidy found no
+    // error in any (with warningsAsErrors, no warning either).
+    bool checkPassed(bool warningsAsErrors) const;
+    // The messages of a kind (mkError, mkWarning) over all files.
+    int messageCount(qint32 kind) const;
+    // "Files checked: 12, without errors: 9, with errors: 1, not checked: 2; errors: 3, warnings: 17".
+    QString checkSummary() const;
+
     // The same report with the files the search skipped put where they were found.
     BatchReport withSearchSkips(const QList<BatchSearchSkip> &skips) const;
 };

@@ -27,6 +27,8 @@ QString outcomeText(const BatchFileReport &file)
         return QCoreApplication::translate("mf::BatchReportDialog", "Skipped");
     case BatchOutcome::Stopped:
         return QCoreApplication::translate("mf::BatchReportDialog", "Stopped");
+    case BatchOutcome::Checked:
+        return QCoreApplication::translate("mf::BatchReportDialog", "Checked");
     }
     return QString();
 }

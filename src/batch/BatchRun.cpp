@@ -1,7 +1,5 @@
 #include "batch/BatchRun.h"
 
-#include <QCoreApplication>
-
 #include "batch/BatchRunFolder.h"
 #include "batch/BatchWorkerPool.h"
 #include "batch/DescriptorLimit.h"
@@ -12,17 +10,22 @@
 #include "common/Paths.h"
 #include "common/FileReplacer.h"
 #include "common/ReadableFile.h"
+#include "tidy/MessageLine.h"
 #include "tidy/PageEncoding.h"
+#include "tidy/TidyConfigLocator.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyRun.h"
 #include "tidy/TidyRunConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -144,6 +147,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                                       const std::atomic<bool> *stop) const
 {
     const QString input = absolute(file);
+    const bool check = option == BatchOutputOption::Check;
     const QString name = fileNameOf(input);
     const QString backup = QDir(folderOf(input)).filePath(QLatin1Char('~') + name);
     // "~N", or a safe shape of it for a name too long or holding a line break.
@@ -151,6 +155,9 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     const QString reportName = outputName + QStringLiteral("err.txt");
     const QString copyName = outputName.mid(1);
     auto skipped = [&file](const QString &why) { return BatchFileReport::skipped(file, why); };
+    // A page another program saves meanwhile: the batch keeps that save, a check has read neither version whole.
+    const QString changed = check ? QCoreApplication::translate("BatchRun", "changed during the run; check it again")
+                                  : QCoreApplication::translate("mf::BatchRun", "changed during the run; it was left as it was");
 
     // The backup is never written through a link, dangling or not.
     if (option == BatchOutputOption::Backup && isSymLink(backup))
@@ -172,7 +179,8 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return skipped(QCoreApplication::translate("mf::BatchRun", "it cannot be read: %1").arg(why));
     }
     const qint64 inputSize = qint64(opened.st.st_size);
-    if (const QString why = unwritableReason(input); !why.isEmpty())
+    // A check writes nothing: a read-only page is checked like any other.
+    if (const QString why = check ? QString() : unwritableReason(input); !why.isEmpty())
         return skipped(why);
     // The working names depend on the file name alone: what an earlier file of
     // the same name left is removed, so its output is never taken for this one's.
@@ -201,7 +209,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // tidy opens the page by its name: right before it starts, the name must
     // still be the regular file read above, never a FIFO tidy would wait on.
     if (before.changedOnDisk(input))
-        return skipped(QCoreApplication::translate("mf::BatchRun", "changed during the run; it was left as it was"));
+        return skipped(changed);
     const ProcessResult result = runTidyPass(program, {config, output, reportFile, input}, temp.path(), stop);
     const bool normal = tidyEndedNormally(result);
     // Stopped by the caller (or killed along with it by Ctrl+C): nothing is
@@ -211,7 +219,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                 QCoreApplication::translate("mf::BatchRun", "the run was stopped while tidy worked on it; it was left as it was"), 0};
 
     if (before.changedOnDisk(input))
-        return skipped(QCoreApplication::translate("mf::BatchRun", "changed during the run; it was left as it was"));
+        return skipped(changed);
     if (option == BatchOutputOption::Backup) {
         const QString copy = temp.filePath(copyName);
         // Without its backup the original is not replaced.
@@ -232,7 +240,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         return skipped(
             QCoreApplication::translate("mf::BatchRun", "the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
 
-    BatchFileReport report{file, BatchOutcome::Tidied, QString(), 0};
+    BatchFileReport report{file, check ? BatchOutcome::Checked : BatchOutcome::Tidied, QString(), 0};
     QString firstError;
     QStringList lines;
     try {
@@ -246,17 +254,28 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
                            .arg(reportFile, writeFailureReason(temp.path(),
                                                                QCoreApplication::translate("mf::BatchRun", "it ends before tidy's summary line"))));
     for (const QString &line : std::as_const(lines)) {
-        if (TidyRun::isWarningLine(line))
+        const bool isWarning = TidyRun::isWarningLine(line);
+        const bool isError = TidyRun::isErrorLine(line);
+        if (isWarning)
             ++report.warnings;
-        if (firstError.isEmpty() && TidyRun::isErrorLine(line))
-            firstError = line;
+        // The text shown and tidy's id of the message, apart.
+        const MessageText message = configs.messageIds ? splitMessageId(line) : MessageText{line, QString()};
+        if (firstError.isEmpty() && isError)
+            firstError = message.text;
+        if (isWarning || isError)
+            report.messages.append({message.text, isError ? mkError : mkWarning, message.id});
     }
     if (const QString warning = page->mismatchWarning(); !warning.isEmpty()) {
         ++report.warnings;
         report.detail = warning;
+        report.messages.append({warning, mkWarning});
     }
+    // A configuration that hides tidy's error lines (show-errors: 0) still
+    // leaves its summary line and its exit status: the page has errors.
+    if (result.exitCode == 2 && firstError.isEmpty())
+        report.messages.append({tidyReportSummary(lines).line, mkError});
     // tidy writes no output for a document with errors: the file stays as it was.
-    if (result.outputSize == 0 && (!firstError.isEmpty() || result.exitCode == 2)) {
+    if ((result.outputSize == 0 || check) && (!firstError.isEmpty() || result.exitCode == 2)) {
         report.outcome = BatchOutcome::UnchangedErrors;
         report.detail = firstError.isEmpty() ? QCoreApplication::translate("mf::BatchRun", "tidy wrote no output") : firstError;
         return report;
@@ -264,9 +283,11 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // tidy always puts out something for a page with text in it.
     if (result.outputSize == 0 && inputSize > 0)
         return skipped(QCoreApplication::translate("mf::BatchRun", "tidy put out no text for it; it was left as it was"));
+    if (check)
+        return report;
     // A page saved by another program meanwhile keeps that save.
     if (before.changedOnDisk(input))
-        return skipped(QCoreApplication::translate("mf::BatchRun", "changed during the run; it was left as it was"));
+        return skipped(changed);
     if (QString why; !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder(), &why))
         return skipped(QCoreApplication::translate("mf::BatchRun", "the tidied text could not be written to it: %1").arg(why));
     if (option == BatchOutputOption::Backup)
@@ -309,16 +330,59 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
     BatchRunFolder::removeAbandoned(workingFolder);
     BatchRunFolder runFolder(workingFolder, BatchRunFolder::Ownership::Marked);
     // The user's configuration with the program's own settings, for each encoding.
-    BatchRunConfigs configs;
-    for (auto [file, encoding] : {std::pair{&configs.utf8, QStringLiteral("utf8")},
-                                  std::pair{&configs.latin1, QStringLiteral("latin1")}}) {
-        const QString name = QStringLiteral("config-%1.tidy").arg(encoding);
-        if (!runFolder.claim(name))
-            throw Error(QCoreApplication::translate("mf::BatchRun", "Cannot write \"%1\".").arg(runFolder.filePath(name)));
-        *file = runFolder.filePath(name);
-        TidyRunConfig::write(config, *file, encoding);
-    }
     const QString program = tidyProgram(m_folders.programFolder());
+    const bool messageIds = TidyRunConfig::supportsMessageIds(program, callbacks.stop);
+    // The configurations tidy runs with, made in the run's folder once per
+    // configuration in force: the given one, or each page's nearest .tidyrc,
+    // else default.tidy.
+    std::map<QString, std::unique_ptr<BatchRunConfigs>> configsBySource;
+    auto makeConfigs = [&](const QString &source) -> const BatchRunConfigs * {
+        std::unique_ptr<BatchRunConfigs> &made = configsBySource[source];
+        if (made)
+            return made.get();
+        auto configs = std::make_unique<BatchRunConfigs>();
+        configs->messageIds = messageIds;
+        // The first source's are "config-utf8.tidy" and "config-latin1.tidy", the next "config-2-utf8.tidy"...
+        const QString prefix = configsBySource.size() == 1 ? QStringLiteral("config-")
+                                                           : QStringLiteral("config-%1-").arg(configsBySource.size());
+        for (auto [file, encoding] : {std::pair{&configs->utf8, QStringLiteral("utf8")},
+                                      std::pair{&configs->latin1, QStringLiteral("latin1")}}) {
+            const QString name = prefix + encoding + QStringLiteral(".tidy");
+            if (!runFolder.claim(name))
+                throw Error(QCoreApplication::translate("mf::BatchRun", "Cannot write \"%1\".").arg(runFolder.filePath(name)));
+            *file = runFolder.filePath(name);
+            TidyRunConfig::write(source, *file, encoding, messageIds);
+        }
+        made = std::move(configs);
+        return made.get();
+    };
+    try {
+        makeConfigs(config);
+    } catch (...) {
+        configsBySource.erase(config);
+        throw;
+    }
+    TidyConfigLocator locator(m_folders);
+    QHash<QString, QString> siteConfigOfFolder; // a page's folder -> its nearest .tidyrc ("" for none)
+    // The configurations for the page: throws mf::Error when its .tidyrc can't be read or used.
+    auto configsFor = [&](const QString &file) -> const BatchRunConfigs * {
+        if (!m_config.isEmpty())
+            return makeConfigs(config);
+        const QString folder = folderOf(absolute(file));
+        auto it = siteConfigOfFolder.constFind(folder);
+        if (it == siteConfigOfFolder.constEnd())
+            it = siteConfigOfFolder.insert(folder, locator.siteConfigAbove(folder));
+        if (it->isEmpty())
+            return makeConfigs(config);
+        const QString site = TidyConfigLocator::checkedReadable(*it);
+        try {
+            return makeConfigs(site);
+        } catch (...) {
+            configsBySource.erase(site); // asked again, it fails again with its reason
+            throw;
+        }
+    };
+    std::vector<const BatchRunConfigs *> fileConfigs(size_t(count), nullptr);
     // Each worker has a folder of its own inside the run's folder, so no two
     // tidy processes ever share a working file.
     std::vector<std::unique_ptr<BatchRunFolder>> temps;
@@ -342,13 +406,30 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
         runFolder.remove();
     };
     try {
+        // A worker reads its file's configurations, set before the file was handed out.
         BatchWorkerPool pool(workerCount, [&](int worker, int index) {
-            return processFile(program, configs, *temps[size_t(worker)], foundFiles[index], option, stop);
+            QElapsedTimer timer;
+            timer.start();
+            BatchFileReport done =
+                processFile(program, *fileConfigs[size_t(index)], *temps[size_t(worker)], foundFiles[index], option, stop);
+            done.seconds = double(timer.nsecsElapsed()) / 1e9;
+            return done;
         });
+        int position = 0;
+        auto fileFinished = [&](int index, BatchFileReport done) {
+            done.file = foundFiles[index];
+            report.files[index] = done;
+            ++position;
+            if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
+                callbacks.fileSkipped(done.file, done.detail);
+            if (callbacks.fileReported)
+                callbacks.fileReported(index, done);
+            if (callbacks.fileDone)
+                callbacks.fileDone(position);
+        };
         QHash<int, QStringList> running; // index -> what the file's handling touches
         QStringList nextKeys;
         int next = 0;
-        int position = 0;
         bool stopping = false;
         for (;;) {
             while (!stopping && next < count && pool.busy() < pool.size()) {
@@ -364,10 +445,23 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                 });
                 if (shares)
                     break;
+                try {
+                    fileConfigs[size_t(next)] = configsFor(foundFiles[next]);
+                } catch (const Error &e) {
+                    // Its site's settings can't be used: the page is left alone, the others go on.
+                    fileFinished(next, BatchFileReport::skipped(foundFiles[next],
+                                                                QCoreApplication::translate("mf::BatchRun", "its tidy configuration can't be used: %1")
+                                                                    .arg(e.message())));
+                    nextKeys.clear();
+                    ++next;
+                    continue;
+                }
                 if (callbacks.setBusy)
                     callbacks.setBusy(true);
                 running.insert(next, nextKeys);
                 nextKeys.clear();
+                if (callbacks.fileStarted)
+                    callbacks.fileStarted(next);
                 pool.submit(next++);
             }
             if (pool.busy() == 0)
@@ -376,15 +470,9 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
             BatchFileReport done;
             if (pool.collect(20, index, done)) {
                 running.remove(index);
-                done.file = foundFiles[index];
-                report.files[index] = done;
-                ++position;
-                if (done.outcome == BatchOutcome::Skipped && callbacks.fileSkipped)
-                    callbacks.fileSkipped(done.file, done.detail);
-                if (callbacks.fileReported)
-                    callbacks.fileReported(index, done);
-                if (callbacks.fileDone)
-                    callbacks.fileDone(position);
+                fileFinished(index, done);
+            } else if (callbacks.waiting) {
+                callbacks.waiting();
             }
             if (stop->load())
                 stopping = true;

@@ -17,6 +17,7 @@ class BatchRunFolder;
 enum class BatchOutputOption {
     Overwrite = 0, // F/N is replaced by its tidied text
     Backup = 1,    // F/~N gets a copy of F/N as it was, then F/N is replaced
+    Check = 2,     // nothing is written: tidy's messages on F/N are reported, F/N stays as it is
 };
 
 // How a batch run reports to its caller and learns of an abort. Every member
@@ -30,20 +31,24 @@ struct BatchCallbacks
     // are killed; their files are left as they were.
     const std::atomic<bool> *stop = nullptr;
     std::function<void(int count)> started;     // the number of files, before the first
+    std::function<void(int index)> fileStarted; // a file's index in the list, as tidy is started on it
     std::function<void(int position)> fileDone; // after each finished file: how many are finished (1 for the first)
     // At the same moment: the file's index in the list and its report.
     std::function<void(int index, const BatchFileReport &report)> fileReported;
     std::function<void(const QString &file, const QString &reason)> fileSkipped; // a file left alone, and why
+    std::function<void()> waiting;              // now and then (every 20 ms) while files are being handled
     std::function<void(bool busy)> setBusy;     // busy pointer on while files are handled
     std::function<void()> finished;             // after the run, also when it ended early or failed
 };
 
-// The configurations a batch run gives tidy: the user's with the program's own
-// settings, one for each encoding a page can be in.
+// The configurations a batch run gives tidy for one configuration in force
+// (the given one, a site's .tidyrc or default.tidy): it with the program's
+// own settings, one for each encoding a page can be in.
 struct BatchRunConfigs
 {
     QString utf8;
     QString latin1;
+    bool messageIds = false; // tidy ends every message with its id ("mute-id")
 };
 
 // Runs tidy over a list of files, up to a given number at a time, each
@@ -54,7 +59,8 @@ class BatchRun
 public:
     explicit BatchRun(Folders folders);
 
-    // The configuration tidy runs with instead of the folders' default.tidy.
+    // The configuration tidy runs with for every page, instead of each page's
+    // nearest .tidyrc (TidyConfigLocator) or else the folders' default.tidy.
     void setConfig(const QString &file) { m_config = file; }
     // The configuration the run uses, as an absolute path. Throws mf::Error
     // naming it and the reason when it is missing or can't be read.
@@ -68,7 +74,8 @@ public:
     // same time, and the earlier in the list goes first. Stops starting files
     // when abortRequested says so or stop is set. Throws mf::Error, before the
     // first file, when the configuration is missing or the working folder
-    // cannot be made. The run's folder is removed at the end whatever happened;
+    // cannot be made. A page whose .tidyrc can't be read or used is skipped
+    // with the reason. The run's folder is removed at the end whatever happened;
     // the folders of earlier runs that were killed are removed at the start.
     // There are never more workers than the limit of open files leaves room
     // for (DescriptorLimit::workersAllowed).

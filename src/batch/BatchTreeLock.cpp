@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QPair>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <chrono>
@@ -69,44 +73,70 @@ Taken takeLock(const QByteArray &path, int operation, int &fd, int &error)
 } // namespace
 
 BatchTreeLock::BatchTreeLock(const QString &folder, const QString &lockFolder)
+    : BatchTreeLock(QStringList{folder}, lockFolder)
 {
-    auto fail = [&](const QString &why) {
+}
+
+BatchTreeLock::BatchTreeLock(const QStringList &folders, const QString &lockFolder)
+{
+    auto fail = [&](const QString &folder, const QString &why) {
         releaseAll();
         return Error(QCoreApplication::translate("mf::BatchTreeLock", "Cannot run the batch over \"%1\": %2").arg(folder, why));
     };
-    char *real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
-    if (!real)
-        throw fail(reason(errno));
-    const QByteArray tree(real);
-    std::free(real);
+    // Each tree by its real path; a tree inside another is covered by it.
+    QList<QPair<QByteArray, QString>> trees;
+    for (const QString &folder : folders) {
+        char *real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+        if (!real)
+            throw fail(folder, reason(errno));
+        trees.append({QByteArray(real), folder});
+        std::free(real);
+    }
+    std::sort(trees.begin(), trees.end());
+    QList<QPair<QByteArray, QString>> roots;
+    for (const auto &tree : std::as_const(trees)) {
+        if (!roots.isEmpty()) {
+            const QByteArray &last = roots.last().first;
+            if (tree.first == last || tree.first.startsWith(last == "/" ? last : last + '/'))
+                continue;
+        }
+        roots.append(tree);
+    }
     const QByteArray locks = QFile::encodeName(QDir(lockFolder).absolutePath()) + '/';
 
-    // "/", "/home", "/home/me", ..., the tree: the folders above shared, the tree exclusive.
-    QList<QByteArray> chain{QByteArrayLiteral("/")};
-    for (qsizetype i = 1; i < tree.size(); ++i)
-        if (tree[i] == '/')
-            chain << tree.left(i);
-    if (tree != "/")
-        chain << tree;
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        const bool own = i + 1 == chain.size();
-        struct stat st;
-        if (::stat(chain[i].constData(), &st) != 0)
-            throw fail(reason(errno));
-        const QByteArray path =
-            locks + QStringLiteral("tree-%1-%2.lock").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)).toLatin1();
-        int fd = -1;
-        int error = 0;
-        switch (takeLock(path, own ? LOCK_EX : LOCK_SH, fd, error)) {
-        case Taken::Yes:
-            m_held.push_back({path, fd});
-            break;
-        case Taken::Busy:
-            throw fail(QStringLiteral(
-                "another batch is running over this folder, over a folder inside it or over a folder that holds it"));
-        case Taken::Failed:
-            throw fail(QCoreApplication::translate("mf::BatchTreeLock", "its lock \"%1\" cannot be taken: %2")
-                           .arg(QFile::decodeName(path), reason(error)));
+    QSet<QByteArray> taken;
+    for (const auto &[tree, folder] : std::as_const(roots)) {
+        // "/", "/home", "/home/me", ..., the tree: the folders above shared, the tree exclusive.
+        QList<QByteArray> chain{QByteArrayLiteral("/")};
+        for (qsizetype i = 1; i < tree.size(); ++i)
+            if (tree[i] == '/')
+                chain << tree.left(i);
+        if (tree != "/")
+            chain << tree;
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            const bool own = i + 1 == chain.size();
+            struct stat st;
+            if (::stat(chain[i].constData(), &st) != 0)
+                throw fail(folder, reason(errno));
+            const QByteArray path =
+                locks + QStringLiteral("tree-%1-%2.lock").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)).toLatin1();
+            // A folder above two of the trees is locked once (shared).
+            if (taken.contains(path))
+                continue;
+            int fd = -1;
+            int error = 0;
+            switch (takeLock(path, own ? LOCK_EX : LOCK_SH, fd, error)) {
+            case Taken::Yes:
+                m_held.push_back({path, fd});
+                taken.insert(path);
+                break;
+            case Taken::Busy:
+                throw fail(folder, QStringLiteral("another batch is running over this folder, over a folder inside it "
+                                                  "or over a folder that holds it"));
+            case Taken::Failed:
+                throw fail(folder, QCoreApplication::translate("mf::BatchTreeLock", "its lock \"%1\" cannot be taken: %2")
+                                       .arg(QFile::decodeName(path), reason(error)));
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // naming the folder and the reason when another run holds a tree that
     // overlaps it or the lock cannot be taken.
     BatchTreeLock(const QString &folder, const QString &lockFolder);
+    // Locks several trees at once for one run: a folder inside another named
+    // is covered by that one's lock.
+    BatchTreeLock(const QStringList &folders, const QString &lockFolder);
     ~BatchTreeLock();
     BatchTreeLock(const BatchTreeLock &) = delete;
     BatchTreeLock &operator=(const BatchTreeLock &) = delete;

@@ -86,6 +86,8 @@ QPixmap draw(int kind, const QColor &background)
 
 QPixmap MessageIcons::pixmap(int kind, const QColor &background)
 {
+    if (kind == mkInfo)
+        kind = mkErrorSummary; // the same information bubble
     if (kind < 0 || kind > 3)
         return {};
     // Drawn once per kind and background.
@@ -99,6 +101,8 @@ QPixmap MessageIcons::pixmap(int kind, const QColor &background)
 
 QIcon MessageIcons::icon(int kind)
 {
+    if (kind == mkInfo)
+        kind = mkErrorSummary;
     if (kind < 0 || kind > 3)
         return {};
     return QIcon(pixmap(kind, QGuiApplication::palette().color(QPalette::Base)));

@@ -20,3 +20,27 @@ int messageLineNumber(const QString &text)
 }
 
 } // namespace mf
+
+namespace mf {
+
+MessageText splitMessageId(const QString &line)
+{
+    if (!line.endsWith(QLatin1Char(')')))
+        return {line, {}};
+    const qsizetype open = line.lastIndexOf(QLatin1String(" ("));
+    if (open < 0)
+        return {line, {}};
+    const qsizetype first = open + 2;
+    const qsizetype last = line.size() - 1; // the ')'
+    if (last <= first)
+        return {line, {}};
+    for (qsizetype i = first; i < last; ++i) {
+        const char16_t c = line.at(i).unicode();
+        const bool upper = c >= u'A' && c <= u'Z';
+        if (!(upper || (i > first && ((c >= u'0' && c <= u'9') || c == u'_'))))
+            return {line, {}};
+    }
+    return {line.first(open), line.sliced(first, last - first)};
+}
+
+} // namespace mf

@@ -8,4 +8,18 @@ namespace mf {
 // are the number. Throws mf::Error when no digit stands there.
 int messageLineNumber(const QString &text);
 
+// A report line of a tidy run with "mute-id: yes", which ends every message
+// with its id: "line 3 column 1 - Warning: <img> lacks "alt" attribute
+// (MISSING_ATTRIBUTE)".
+struct MessageText
+{
+    QString text; // the line without the id
+    QString id;   // "MISSING_ATTRIBUTE"; empty when the line ends with none
+};
+
+// Splits the id off a report line: a last " (ID)" whose ID is an upper-case
+// letter followed by upper-case letters, digits and underscores. Any other
+// line comes back whole, with no id.
+MessageText splitMessageId(const QString &line);
+
 } // namespace mf

@@ -16,8 +16,12 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
     const TidyMessage &e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return e.Text;
+    case Qt::ToolTipRole:
+        // The id, which the "mute" option takes, is there for whoever looks for it.
+        return e.id.isEmpty() ? e.Text : tr("%1\nMessage kind: %2").arg(e.Text, e.id);
+    case IdRole:
+        return e.id;
     case Qt::DecorationRole:
         return MessageIcons::icon(e.Kind);
     default:

@@ -12,6 +12,9 @@ class MessageListModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The entry's message id ("MISSING_ATTRIBUTE"; empty when it has none).
+    static constexpr int IdRole = Qt::UserRole + 1;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 

@@ -6,11 +6,14 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/MessageLine.h"
+#include "tidy/TidyConfigLocator.h"
 #include "tidy/PageEncoding.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 #include "tidy/TidyRunConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,6 +156,8 @@ void TidyRun::begin(TidySource source)
     m_messages.clear();
     m_status.clear();
     m_failure.clear();
+    m_configNote.clear();
+    m_messageIds = false;
     m_lock.reset();
     m_view.clearMessages();
     m_view.setBusy(true);
@@ -170,9 +175,12 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
                 throw Error(QCoreApplication::translate("mf::TidyRun", "The file \"%1\" does not exist any more.").arg(path));
         }
 
-        const QString config = m_folders.tidyConfig();
+        // A site's own .tidyrc wins over default.tidy; the list says when one is used.
+        const TidyConfigChoice config = TidyConfigLocator(m_folders).configFor(path);
+        if (config.source == TidyConfigSource::Site)
+            m_configNote = QCoreApplication::translate("mf::TidyRun", "Using %1").arg(config.path);
         const QString working = m_folders.ensureWorkingFolder();
-        m_files = TidyWorkFiles::forDocument(config, working, fileNameOf(path));
+        m_files = TidyWorkFiles::forDocument(config.path, working, fileNameOf(path));
         takeLock(m_files.output + QStringLiteral(".lock"), working, stop);
         if (!m_lock) {
             m_outcome = Outcome::Stopped;
@@ -198,10 +206,12 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             page = PageEncoding::ofFile(input);
         }
         const qint64 inputSize = QFileInfo(input).size();
-        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName());
+        const QString program = tidyProgram(m_folders.programFolder());
+        // Where tidy can name its messages, every entry carries its id.
+        m_messageIds = TidyRunConfig::supportsMessageIds(program, stop);
+        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName(), m_messageIds);
         const QString encodingWarning = page->mismatchWarning();
 
-        const QString program = tidyProgram(m_folders.programFolder());
         std::optional<PassReport> pass =
             runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
         if (!pass) {
@@ -212,7 +222,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         TidyMessageList errors;
         for (const QString &line : std::as_const(pass->lines))
             if (isErrorLine(line))
-                errors.append({line, mkError});
+                errors.append(reportMessage(line, mkError));
         int errorCount = int(errors.size());
         // A configuration that hides tidy's error lines (show-errors: 0) still
         // leaves its summary line and its exit status: the page has errors.
@@ -227,6 +237,7 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});
             m_messages = errors;
+            noteConfig();
             m_outcome = Outcome::Errors;
             return;
         }
@@ -251,10 +262,11 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             if (isWarning)
                 ++warnings;
             if (isWarning || isError)
-                collected.append({line, isError ? mkError : mkWarning});
+                collected.append(reportMessage(line, isError ? mkError : mkWarning));
         }
         m_messages = warnings == 0 ? TidyMessageList{{okText(), mkOk}} : collected;
         m_status = tr("%n warning(s)", nullptr, warnings);
+        noteConfig();
 
         // The tidied text keeps the document's line breaks.
         if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
@@ -271,6 +283,20 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         m_failure = QString::fromLocal8Bit(e.what());
         m_outcome = Outcome::Failed;
     }
+}
+
+void TidyRun::noteConfig()
+{
+    if (!m_configNote.isEmpty())
+        m_messages.prepend({m_configNote, mkInfo});
+}
+
+TidyMessage TidyRun::reportMessage(const QString &line, qint32 kind) const
+{
+    if (!m_messageIds)
+        return {line, kind, {}};
+    MessageText split = splitMessageId(line);
+    return {std::move(split.text), kind, std::move(split.id)};
 }
 
 void TidyRun::removeWorkingFiles() const
@@ -300,6 +326,9 @@ void TidyRun::finishOutcome()
     case Outcome::None:
         return;
     case Outcome::Failed:
+        // A failure after the passes follows their entries, which hold the note.
+        if (m_messages.isEmpty() && !m_configNote.isEmpty())
+            m_view.addMessages({{m_configNote, mkInfo}});
         m_view.addMessages({{m_failure, mkError}});
         return;
     case Outcome::Stopped:

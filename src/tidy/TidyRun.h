@@ -128,6 +128,10 @@ private:
     static void replaceWorkingFile(const QString &from, const QString &to);
     void takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop);
     void removeWorkingFiles() const;
+    // The entry of a report line: with message ids, the id goes from the text to its own field.
+    TidyMessage reportMessage(const QString &line, qint32 kind) const;
+    // Puts the note of a site's configuration first in the entries.
+    void noteConfig();
     static void removeIfExists(const QString &path);
     void textReplaced(TidyView::ReplaceEnd end, const QString &failure);
     void showOutcome();
@@ -142,7 +146,9 @@ private:
     TidyMessageList m_messages;  // the entries to list
     QString m_status;     // status panel 2's new text; empty: untouched
     QString m_failure;    // the failure's text
+    QString m_configNote; // "Using /site/.tidyrc": the list's first line when a site's configuration is used
     bool m_busy = false;
+    bool m_messageIds = false;    // this run's tidy ends every message with its id
     bool m_replacing = false;     // finish is putting the text in
     std::function<void()> m_done; // finish's caller, told when all is shown
 };

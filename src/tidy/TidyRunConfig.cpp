@@ -2,6 +2,7 @@
 
 #include "common/FileReplacer.h"
 #include "editor/TextFile.h"
+#include "tidy/TidyOptionNames.h"
 
 #include <QFileInfo>
 
@@ -12,6 +13,7 @@ const QStringList TidyRunConfig::OwnedOptions = {
     QStringLiteral("write-back"),    QStringLiteral("force-output"),   QStringLiteral("output-file"),
     QStringLiteral("error-file"),    QStringLiteral("gnu-emacs"),      QStringLiteral("gnu-emacs-file"),
     QStringLiteral("markup"),        QStringLiteral("quiet"),          QStringLiteral("keep-time"),
+    QStringLiteral("mute-id"),
 };
 
 namespace {
@@ -40,7 +42,7 @@ QByteArray optionOf(QByteArrayView line)
 
 } // namespace
 
-QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &encoding)
+QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &encoding, bool messageIds)
 {
     QByteArray out;
     out.reserve(userConfig.size() + 512);
@@ -77,15 +79,22 @@ QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &e
                "quiet: no\n"
                "gnu-emacs: no\n"
                "keep-time: no\n");
+    out.append(messageIds ? "mute-id: yes\n" : "");
     return out;
 }
 
-void TidyRunConfig::write(const QString &userConfig, const QString &runConfig, const QString &encoding)
+void TidyRunConfig::write(const QString &userConfig, const QString &runConfig, const QString &encoding,
+                          bool messageIds)
 {
-    const QByteArray composed = compose(TextFile::readAll(userConfig), encoding);
+    const QByteArray composed = compose(TextFile::readAll(userConfig), encoding, messageIds);
     FileReplacer replacer(runConfig, QFileInfo(runConfig).absolutePath(), FileReplacer::Links::Replace);
     replacer.write(composed.constData(), composed.size());
     replacer.commit();
+}
+
+bool TidyRunConfig::supportsMessageIds(const QString &program, const std::atomic<bool> *stop)
+{
+    return TidyOptionNames::knows(program, QStringLiteral("mute-id"), stop);
 }
 
 } // namespace mf

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace mf {
 
 // The configuration one tidy run uses: the user's, without the options that
@@ -19,13 +21,19 @@ public:
 
     // The user's configuration with every setting of an owned option left
     // out (with its continuation lines), then the program's values; `encoding`
-    // is tidy's name of the page's encoding ("utf8", "latin1").
-    static QByteArray compose(const QByteArray &userConfig, const QString &encoding);
+    // is tidy's name of the page's encoding ("utf8", "latin1"). With
+    // messageIds (for a tidy that knows "mute-id") every message ends with
+    // its id, which the message list shows and the "mute" option takes.
+    static QByteArray compose(const QByteArray &userConfig, const QString &encoding, bool messageIds = false);
 
-    // Writes compose(the file userConfig, encoding) to runConfig, a working
-    // file of the program's own. Throws mf::Error naming the file that could
-    // not be read or written and the reason.
-    static void write(const QString &userConfig, const QString &runConfig, const QString &encoding);
+    // Writes compose(the file userConfig, encoding, messageIds) to runConfig,
+    // a working file of the program's own. Throws mf::Error naming the file
+    // that could not be read or written and the reason.
+    static void write(const QString &userConfig, const QString &runConfig, const QString &encoding,
+                      bool messageIds = false);
+
+    // True when program knows the option that makes every message carry its id.
+    static bool supportsMessageIds(const QString &program, const std::atomic<bool> *stop = nullptr);
 };
 
 } // namespace mf

@@ -1,5 +1,6 @@
 // Runs `marrowfane --batch` the way a script or a CI job does: no display,
 // private HOME and XDG folders, and checks the files, the lines and the status.
+#include "BatchProgram.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -22,19 +23,14 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+using mft::BatchProgram;
+using mft::CleanDoc;
+using mft::ErrorDoc;
+using mft::Run;
+using mft::WarningDoc;
+
 namespace {
 
-const QByteArray CleanDoc =
-    "<!DOCTYPE html>\n<html><head><title>clean</title></head><body><p>clean text</p></body></html>\n";
-const QByteArray WarningDoc = "<html><head><title>warn</title></head><body><p>warn<center>x</center></body></html>";
-const QByteArray ErrorDoc = "<html><head><title>err</title></head><body><p>x<foo>y</foo></body></html>";
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
 
 // What bare tidy makes of a document with a configuration, and how many of
 // its report lines hold "Warning".
@@ -48,67 +44,6 @@ QPair<QByteArray, int> bareTidy(const QByteArray &input, const QString &config =
     tidy.waitForFinished(-1);
     return {mft::readFile(dir.filePath("out.htm")), int(mft::readFile(dir.filePath("report.txt")).count("Warning"))};
 }
-
-class BatchProgram
-{
-public:
-    QTemporaryDir home;
-    QTemporaryDir bin; // a folder for PATH, with a fake tidy when one is put there
-    QString path = QStringLiteral("/usr/bin:/bin");
-
-    std::function<void()> childSetup; // run in the child just before the program starts
-
-    QString cache() const { return home.filePath("cache/marrowfane"); }
-
-    void useFakeTidy(const QByteArray &script)
-    {
-        const QString tidy = bin.filePath("tidy");
-        mft::writeFile(tidy, mft::withTidySummary("#!/bin/sh\nPATH=/usr/bin:/bin\n" + script));
-        QFile::setPermissions(tidy, QFile::permissions(tidy) | QFile::ExeOwner);
-        path = bin.path();
-    }
-
-    void start(QProcess &process, const QStringList &arguments) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QLatin1String(name));
-        env.insert("PATH", path);
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(home.path());
-        if (childSetup)
-            process.setChildProcessModifier(childSetup);
-        process.start(QStringLiteral(MF_PROGRAM), arguments);
-    }
-
-    static Run finish(QProcess &process)
-    {
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(),
-                QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-                QString::fromLocal8Bit(process.readAllStandardError())};
-    }
-
-    Run run(const QStringList &arguments) const
-    {
-        QProcess process;
-        start(process, arguments);
-        return finish(process);
-    }
-
-    // True when the working folder holds nothing of the run (or was never made).
-    bool cacheIsClean() const
-    {
-        return QDir(cache()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
-    }
-
-    // The run folders in the working folder.
-    QStringList runFolders() const { return QDir(cache()).entryList({"batch-*"}, QDir::Dirs); }
-};
 
 // In a child process: the superuser without the rights that let it pass by
 // permission bits, so that a folder of mode 000 is closed to it as to anyone.
@@ -217,9 +152,10 @@ private slots:
         QTest::newRow("no such folder") << QStringList{"--batch", "SITE/nowhere"} << true << 2
                                         << "marrowfane: Cannot run the batch over \"SITE/nowhere\": No such file or directory\n"
                                         << false;
-        QTest::newRow("a file, not a folder") << QStringList{"--batch", "SITE/a.htm"} << true << 2
-                                              << "marrowfane: Cannot run the batch over \"SITE/a.htm\": it is not a folder\n"
-                                              << false;
+        QTest::newRow("a file") << QStringList{"--batch", "SITE/a.htm"} << true << 0 << QString() << true;
+        QTest::newRow("a folder and a missing file")
+            << QStringList{"--batch", "SITE/empty", "SITE/gone.htm"} << true << 2
+            << "marrowfane: Cannot run the batch over \"SITE/gone.htm\": No such file or directory\n" << false;
         QTest::newRow("no tidy") << QStringList{"--batch", "SITE"} << false << 2
                                  << QStringLiteral("marrowfane: No tidy program was found (looked in %1 and on PATH).\n")
                                         .arg(QFileInfo(QStringLiteral(MF_PROGRAM)).absolutePath())
@@ -468,6 +404,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("the same folder") << "SITE" << true;
         QTest::newRow("a folder inside it") << "SITE/sub" << true;
+        QTest::newRow("a file inside it, and another tree") << "SITE/sub/b.htm OTHER" << true;
         QTest::newRow("the folder that holds it") << "TOP" << true;
         QTest::newRow("the same folder through a link") << "TOP/alias" << true;
         QTest::newRow("another tree") << "OTHER" << false;
@@ -495,13 +432,16 @@ private slots:
         QProcess first, next;
         program.start(first, {"--batch", site, "--subfolders", "--backup", "--jobs", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 60000);
-        program.start(next, {"--batch", second, "--subfolders", "--backup", "--yes"});
+        program.start(next, QStringList{"--batch"} << second.split(' ') << QStringList{"--subfolders", "--backup", "--yes"});
         if (refused) {
             const Run run = BatchProgram::finish(next);
             QCOMPARE(run.exitCode, 2);
+            // A file's tree is its folder.
+            const QString tree = second.split(' ').first().endsWith(".htm") ? QFileInfo(second.split(' ').first()).path()
+                                                                            : second;
             QCOMPARE(run.err, QStringLiteral("marrowfane: Cannot run the batch over \"%1\": another batch is running "
                                              "over this folder, over a folder inside it or over a folder that holds it\n")
-                                  .arg(second));
+                                  .arg(tree));
             QCOMPARE(run.out, QStringList());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(lineCount(started), 2, 60000);

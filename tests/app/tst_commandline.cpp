@@ -52,14 +52,48 @@ private slots:
         QTest::newRow("unknown short option") << QStringList{p, "-x"} << Action::Fail << QStringList{}
                                               << QString("Unknown option 'x'.");
         QTest::newRow("--batch") << QStringList{p, "--batch", "site"} << Action::RunBatch << QStringList{} << QString();
-        QTest::newRow("--batch with a file to open")
-            << QStringList{p, "--batch", "site", "a.htm"} << Action::Fail << QStringList{"a.htm"}
-            << QString("--batch takes no file to open: 'a.htm'.");
+        QTest::newRow("--check and --batch") << QStringList{p, "--check", "--batch", "site"} << Action::Fail
+                                             << QStringList{} << QString("--check and --batch can't be used together.");
+        QTest::newRow("--check without a path") << QStringList{p, "--check", "--subfolders"} << Action::Fail
+                                                << QStringList{}
+                                                << QString("--check needs a folder or a file (or --files-from).");
+        QTest::newRow("--check with --backup") << QStringList{p, "--check", "site", "--backup"} << Action::Fail
+                                               << QStringList{"site"}
+                                               << QString("--check writes no file: '--backup' is used with --batch only.");
+        QTest::newRow("--warnings-as-errors with --batch")
+            << QStringList{p, "--batch", "site", "--warnings-as-errors"} << Action::Fail << QStringList{}
+            << QString("'--warnings-as-errors' is used with --check only.");
+        QTest::newRow("--report without --check") << QStringList{p, "--report", "json", "a.htm"} << Action::Fail
+                                                  << QStringList{"a.htm"}
+                                                  << QString("'--report' is used with --check or --batch only.");
+        QTest::newRow("an unknown report format") << QStringList{p, "--check", "site", "--report", "xml:out.xml"}
+                                                  << Action::Fail << QStringList{"site"}
+                                                  << QString("The format of --report must be json, junit or sarif: "
+                                                             "'xml:out.xml'.");
+        QTest::newRow("a report format with an empty file") << QStringList{p, "--check", "site", "--report", "json:"}
+                                                            << Action::Fail << QStringList{"site"}
+                                                            << QString("--report json: needs a file after the colon, "
+                                                                       "or - for the standard output.");
+        QTest::newRow("two reports to the standard output")
+            << QStringList{p, "--check", "site", "--report", "json", "--report", "sarif:-"} << Action::Fail
+            << QStringList{"site"} << QString("Only one --report can go to the standard output.");
+        QTest::newRow("a shard out of range") << QStringList{p, "--check", "site", "--shard", "4/3"} << Action::Fail
+                                              << QStringList{"site"}
+                                              << QString("The value of --shard must be K/N, whole numbers with 1 <= K "
+                                                         "<= N <= 100000: '4/3'.");
+        QTest::newRow("a shard zero") << QStringList{p, "--check", "site", "--shard", "0/3"} << Action::Fail
+                                      << QStringList{"site"}
+                                      << QString("The value of --shard must be K/N, whole numbers with 1 <= K <= N <= "
+                                                 "100000: '0/3'.");
+        QTest::newRow("a shard not a fraction") << QStringList{p, "--check", "site", "--shard", "1/3/2"}
+                                                << Action::Fail << QStringList{"site"}
+                                                << QString("The value of --shard must be K/N, whole numbers with 1 <= "
+                                                           "K <= N <= 100000: '1/3/2'.");
         QTest::newRow("--yes without --batch") << QStringList{p, "--yes"} << Action::Fail << QStringList{}
                                                << QString("'--yes' is used with --batch only.");
         QTest::newRow("--follow-links without --batch") << QStringList{p, "--follow-links"} << Action::Fail
                                                         << QStringList{}
-                                                        << QString("'--follow-links' is used with --batch only.");
+                                                        << QString("'--follow-links' is used with --check or --batch only.");
         QTest::newRow("--jobs not a number") << QStringList{p, "--batch", "site", "--jobs", "two"} << Action::Fail
                                              << QStringList{}
                                              << QString("The value of --jobs must be a whole number from 1 to 256: 'two'.");
@@ -101,13 +135,69 @@ private slots:
         const CommandLine commandLine = CommandLine::parse(arguments);
         QCOMPARE(commandLine.action(), Action::RunBatch);
         const mf::BatchCommandOptions &options = commandLine.batchOptions();
-        QCOMPARE(options.folder, QStringLiteral("/srv/site"));
+        QCOMPARE(options.paths, QStringList{QStringLiteral("/srv/site")});
+        QVERIFY(!options.check);
         QCOMPARE(options.subfolders, subfolders);
         QCOMPARE(options.backup, backup);
         QCOMPARE(options.jobs, jobs);
         QCOMPARE(options.config, config);
         QCOMPARE(options.yes, yes);
         QCOMPARE(options.followLinks, followLinks);
+    }
+
+    void checkOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("filesFrom");
+        QTest::addColumn<bool>("warningsAsErrors");
+        QTest::addColumn<QString>("shard"); // K/N, or empty for none
+        QTest::addColumn<QStringList>("reports"); // FORMAT:FILE, FILE empty for the standard output
+        const QString p = QStringLiteral("marrowfane");
+        QTest::newRow("a folder and files") << QStringList{p, "--check", "site", "a.htm", "--", "-b.htm"} << true
+                                            << QStringList{"site", "a.htm", "-b.htm"} << QString() << false << QString()
+                                            << QStringList{};
+        QTest::newRow("a list, no path") << QStringList{p, "--check", "--files-from", "-"} << true << QStringList{}
+                                         << "-" << false << QString() << QStringList{};
+        QTest::newRow("everything") << QStringList{p, "--check", "site", "--warnings-as-errors", "--shard", "2/5",
+                                                   "--report", "json:out.json", "--report", "junit", "--report",
+                                                   "sarif:x:y.sarif"}
+                                    << true << QStringList{"site"} << QString() << true << "2/5"
+                                    << QStringList{"0:out.json", "1:", "2:x:y.sarif"};
+        QTest::newRow("--batch takes files after its folder")
+            << QStringList{p, "--batch", "site", "a.htm", "b.htm"} << false << QStringList{"site", "a.htm", "b.htm"}
+            << QString() << false << QString() << QStringList{};
+        QTest::newRow("--batch with a list and a report") << QStringList{p, "--batch", "site", "--files-from",
+                                                                         "list", "--report", "json:-"}
+                                                          << false << QStringList{"site"} << "list" << false
+                                                          << QString() << QStringList{"0:"};
+    }
+
+    void checkOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, check);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, filesFrom);
+        QFETCH(bool, warningsAsErrors);
+        QFETCH(QString, shard);
+        QFETCH(QStringList, reports);
+        const CommandLine commandLine = CommandLine::parse(arguments);
+        QCOMPARE(commandLine.errorText(), QString());
+        QCOMPARE(commandLine.action(), Action::RunBatch);
+        const mf::BatchCommandOptions &options = commandLine.batchOptions();
+        QCOMPARE(options.check, check);
+        QCOMPARE(options.paths, paths);
+        QCOMPARE(options.filesFrom, filesFrom);
+        QCOMPARE(options.warningsAsErrors, warningsAsErrors);
+        QCOMPARE(options.shard ? QStringLiteral("%1/%2").arg(options.shard->index()).arg(options.shard->count())
+                               : QString(),
+                 shard);
+        QStringList got;
+        for (const mf::ReportTarget &target : options.reports)
+            got << QStringLiteral("%1:%2").arg(int(target.format)).arg(target.file);
+        QCOMPARE(got, reports);
     }
 
     void parse()
@@ -128,7 +218,8 @@ private slots:
     {
         const QString help = CommandLine::parse({"/opt/x/bin/marrowfane", "--help"}).helpText();
         QVERIFY2(help.startsWith("Usage: marrowfane [options] [file...]\n"), qPrintable(help));
-        for (const char *option : {"-h, --help", "-v, --version", "--batch <folder>", "--subfolders", "--backup",
+        for (const char *option : {"-h, --help", "-v, --version", "--batch <path>", "--check", "--warnings-as-errors",
+                                   "--report <format[:file]>", "--files-from <file>", "--shard <K/N>", "--subfolders", "--backup",
                                    "--jobs <n>", "--config <file>", "--yes", "--follow-links", "Exit status: 0", "file "})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }

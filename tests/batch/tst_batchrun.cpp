@@ -189,6 +189,8 @@ private slots:
     void oddNames();
     void onlyRegularFilesAreOpened_data();
     void onlyRegularFilesAreOpened();
+    void checkWritesNothing_data();
+    void checkWritesNothing();
     void abandonedRunFoldersAreRemoved();
     void reportOfEveryKind_data();
     void reportOfEveryKind();
@@ -591,6 +593,55 @@ void TestBatchRun::oddNames()
     // No stray file anywhere.
     QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              expected);
+    QCOMPARE(leftovers(app), QStringList());
+}
+
+void TestBatchRun::checkWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("changeWhileChecked"); // another program saves the page while tidy reads it
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("clean") << CleanDoc << false << false << int(mf::BatchOutcome::Checked) << "";
+    QTest::newRow("warnings") << WarningDoc << false << false << int(mf::BatchOutcome::Checked) << "";
+    QTest::newRow("errors") << ErrorDoc << false << false << int(mf::BatchOutcome::UnchangedErrors) << "ERROR";
+    QTest::newRow("read-only, checked all the same") << WarningDoc << true << false << int(mf::BatchOutcome::Checked) << "";
+    QTest::newRow("saved by another program meanwhile") << CleanDoc << false << true << int(mf::BatchOutcome::Skipped)
+                                                         << "changed during the run; check it again";
+}
+
+void TestBatchRun::checkWritesNothing()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, changeWhileChecked);
+    QFETCH(int, outcome);
+    QFETCH(QString, detail);
+    mft::TempAppDir app;
+    if (changeWhileChecked)
+        app.installFakeTidy("#!/bin/sh\ncat \"$7\" > \"$4\"\nprintf '<!-- theirs -->' >> \"$7\"\n");
+    QTemporaryDir site;
+    const QString file = site.filePath("page.htm");
+    mft::writeFile(file, page);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    const QStringList before = treeOf(site.path());
+    const mf::BatchReport report = BatchRun(app.folders()).ProcessFileList({file}, BatchOutputOption::Check);
+    QCOMPARE(int(report.files[0].outcome), outcome);
+    if (detail == "ERROR")
+        QVERIFY2(report.files[0].detail.contains("<foo> is not recognized!"), qPrintable(report.files[0].detail));
+    else
+        QCOMPARE(report.files[0].detail, detail);
+    // The messages are tidy's error and warning lines, each once.
+    QCOMPARE(report.files[0].messageCount(mf::mkError) > 0, page == ErrorDoc);
+    QCOMPARE(report.files[0].messageCount(mf::mkWarning) > 0, page != CleanDoc && !changeWhileChecked);
+    // The page is as it was (or as the other program saved it); no backup, no stray file.
+    if (changeWhileChecked)
+        QCOMPARE(mft::readFile(file), page + "<!-- theirs -->");
+    else
+        QCOMPARE(treeOf(site.path()), before);
+    QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.htm"});
     QCOMPARE(leftovers(app), QStringList());
 }
 

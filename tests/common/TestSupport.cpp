@@ -47,19 +47,34 @@ mf::Folders TempAppDir::folders() const
     return mf::Folders(path(), path(), settingsFolder(), workingFolder());
 }
 
+namespace {
+
+// The script with a line put in after its "#!" line.
+QByteArray withFirstLine(const QByteArray &script, const QByteArray &line)
+{
+    const qsizetype firstLine = script.startsWith("#!") ? script.indexOf('\n') + 1 : 0;
+    QByteArray out = script;
+    out.insert(firstLine, line);
+    return out;
+}
+
+// Asked for its options (tidy -help-config), a fake tidy lists none, so a run
+// sets none of the options a real tidy may lack.
+const QByteArray FakeOptionList = "[ \"$1\" = -help-config ] && exit 0\n";
+
+} // namespace
+
 QByteArray withTidySummary(const QByteArray &script)
 {
     // Like tidy, end the report with the summary line.
-    const qsizetype firstLine = script.startsWith("#!") ? script.indexOf('\n') + 1 : 0;
-    QByteArray out = script;
-    out.insert(firstLine, "trap 'printf \"\\nNo warnings or errors were found.\\n\" >> \"$6\"' EXIT\n");
-    return out;
+    return withFirstLine(withFirstLine(script, "trap 'printf \"\\nNo warnings or errors were found.\\n\" >> \"$6\"' EXIT\n"),
+                         FakeOptionList);
 }
 
 void TempAppDir::installFakeTidy(const QByteArray &script, FakeReport report)
 {
     const QString path = m_dir.filePath(QStringLiteral("tidy"));
-    writeFile(path, report == FakeReport::WithSummary ? withTidySummary(script) : script);
+    writeFile(path, report == FakeReport::WithSummary ? withTidySummary(script) : withFirstLine(script, FakeOptionList));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 

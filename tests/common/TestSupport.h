@@ -35,7 +35,8 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // Puts an executable shell script named tidy into the folder. Like tidy,
     // it ends its report (the path after -f) with tidy's summary line when it
-    // ends by itself, unless told to leave the report as written.
+    // ends by itself, unless told to leave the report as written. Asked for
+    // its options ("tidy -help-config"), it lists none.
     enum class FakeReport { WithSummary, AsWritten };
     void installFakeTidy(const QByteArray &script, FakeReport report = FakeReport::WithSummary);
     // The program's settings folder while this folder exists.

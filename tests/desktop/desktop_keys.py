@@ -23,6 +23,7 @@ PROGRAM = os.path.abspath(sys.argv[1])
 # A tidy that says it started, waits until told to go (or is killed), then
 # writes the page back with a mark and reports a clean page.
 FAKE_TIDY = r"""#!/bin/bash
+[ "$1" = -help-config ] && exit 0
 dir="$(dirname "$0")"
 report=""; prev=""
 for a in "$@"; do [ "$prev" = "-f" ] && report="$a"; prev="$a"; input="$a"; done

@@ -22,6 +22,28 @@ class TestMessageList : public QObject
     Q_OBJECT
 
 private slots:
+    void idIsShownQuietly_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("with an id") << "MISSING_ATTRIBUTE"
+                                    << "line 3 column 1 - Warning: <img> lacks \"alt\" attribute\nMessage kind: MISSING_ATTRIBUTE";
+        QTest::newRow("without") << "" << "line 3 column 1 - Warning: <img> lacks \"alt\" attribute";
+    }
+
+    // The list reads as tidy's message; its id is in the tooltip only.
+    void idIsShownQuietly()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, toolTip);
+        MessageListModel model;
+        model.append({{QStringLiteral("line 3 column 1 - Warning: <img> lacks \"alt\" attribute"), mkWarning, id}});
+        const QModelIndex row = model.index(0);
+        QCOMPARE(row.data(Qt::DisplayRole).toString(), QStringLiteral("line 3 column 1 - Warning: <img> lacks \"alt\" attribute"));
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), toolTip);
+        QCOMPARE(row.data(MessageListModel::IdRole).toString(), id);
+    }
+
     void selectedEntryIsReadable_data()
     {
         QTest::addColumn<bool>("focused");
