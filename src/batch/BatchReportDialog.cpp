@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QScreen>
 #include <QLabel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -81,7 +82,13 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
 {
     setObjectName(QStringLiteral("BatchReportDialog"));
     setWindowTitle(tr("Batch report"));
-    resize(640, 360);
+    // 640 by 360 at the usual font, more with a bigger one (within the screen).
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    QSize size = QSize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 20).expandedTo(QSize(640, 360));
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 
     auto *layout = new QVBoxLayout(this);
     lblSummary = new QLabel(report.summary(), this);
@@ -110,7 +117,7 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
     tvFiles->addTopLevelItems(items);
     tvFiles->header()->setSectionResizeMode(QHeaderView::Interactive);
     tvFiles->resizeColumnToContents(0);
-    tvFiles->setColumnWidth(1, 300);
+    tvFiles->setColumnWidth(1, qMax(300, metrics.averageCharWidth() * 42));
     layout->addWidget(tvFiles);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -2,6 +2,7 @@
 // focus has a name, and the editor offers the text interface.
 #include "about/AboutDialog.h"
 #include "common/AccessibleNames.h"
+#include "batch/BatchReportDialog.h"
 #include "batch/BatchWindow.h"
 #include "editor/CodeEditor.h"
 #include "tidy/MessageList.h"
@@ -140,7 +141,7 @@ private slots:
     void nothingIsCutAtABigFont_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"search", "replace", "confirm", "batch"})
+        for (const char *w : {"search", "replace", "confirm", "batch", "report"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
@@ -159,7 +160,13 @@ private slots:
             w = std::make_unique<FindDialog>();
         else if (window == QLatin1String("replace"))
             w = std::make_unique<ReplaceDialog>();
-        else if (window == QLatin1String("confirm")) {
+        else if (window == QLatin1String("report")) {
+            BatchReport report;
+            report.files = {{QStringLiteral("/home/me/site/index.htm"), BatchOutcome::Tidied, {}, 2},
+                            BatchFileReport::skipped(QStringLiteral("/home/me/site/locked.htm"),
+                                                     QStringLiteral("it is read-only"))};
+            w = std::make_unique<BatchReportDialog>(report);
+        } else if (window == QLatin1String("confirm")) {
             auto confirm = std::make_unique<ConfirmReplaceDialog>();
             confirm->PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20, QStringLiteral("<p class=\"old\">"));
             w = std::move(confirm);
