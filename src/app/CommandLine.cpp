@@ -201,11 +201,11 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
             fail(QCoreApplication::translate("CommandLine", "--files-from needs a file, or - for the standard input."));
     }
     if (parser.isSet(BatchOption) && parser.value(BatchOption).isEmpty())
-        fail(QStringLiteral("--batch needs a folder."));
+        fail(QCoreApplication::translate("CommandLine", "--batch needs a folder."));
     if (check && m_batch.paths.isEmpty() && m_batch.filesFrom.isEmpty())
         fail(QCoreApplication::translate("CommandLine", "--check needs a folder or a file (or --files-from)."));
     if (parser.isSet(ConfigOption) && m_batch.config.isEmpty())
-        fail(QStringLiteral("--config needs a file."));
+        fail(QCoreApplication::translate("CommandLine", "--config needs a file."));
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments)

@@ -177,13 +177,14 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
             return QStringList{QStringLiteral("%1: %2").arg(path, report.describe())};
         QStringList lines;
         if (report.outcome == BatchOutcome::Skipped)
-            lines << QCoreApplication::translate("mf::BatchCommand", "%1: error: %2").arg(path, report.detail);
+            lines << QStringLiteral("%1: error: %2").arg(path, report.detail); // the compilers' form, read by tools
         for (const TidyMessage &message : report.messages)
             lines << LocatedMessage::of(message).compilerStyle(path);
         return lines;
     };
     auto skipLine = [check](const BatchSearchSkip &skip) {
-        return (check ? QCoreApplication::translate("mf::BatchCommand", "%1: error: %2") : QCoreApplication::translate("mf::BatchCommand", "%1: skipped: %2"))
+        // The forms tools read ("FILE: error: ...", "FILE: skipped: ..."), never translated.
+        return (check ? QStringLiteral("%1: error: %2") : QStringLiteral("%1: skipped: %2"))
             .arg(printable(skip.path), skip.reason);
     };
     // Lines go out in the order found, each as soon as every file before it is done.

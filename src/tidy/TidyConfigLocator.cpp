@@ -1,5 +1,7 @@
 #include "tidy/TidyConfigLocator.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QDir>
@@ -29,11 +31,11 @@ QString TidyConfigLocator::checkedReadable(const QString &path)
     if (::stat(name.constData(), &st) != 0)
         why = QString::fromLocal8Bit(std::strerror(errno));
     else if (!S_ISREG(st.st_mode))
-        why = QStringLiteral("it is not a file");
+        why = QCoreApplication::translate("mf::TidyConfigLocator", "it is not a file");
     else if (::access(name.constData(), R_OK) != 0)
         why = QString::fromLocal8Bit(std::strerror(errno));
     if (!why.isEmpty())
-        throw Error(QStringLiteral("Cannot read the tidy configuration \"%1\": %2").arg(absolute, why));
+        throw Error(QCoreApplication::translate("mf::TidyConfigLocator", "Cannot read the tidy configuration \"%1\": %2").arg(absolute, why));
     return absolute;
 }
 
