@@ -12,26 +12,31 @@ here="$(pwd)"
 scale="${1:-1}"
 
 # clang 14 and its runtimes (libclang-rt-14-dev holds libFuzzer and the sanitizers).
-packages=(cmake make clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libqscintilla2-qt6-dev libgl-dev
-          tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev xvfb xdotool openbox python3
-          python3-jsonschema python3-lxml jq)
+packages=(cmake make clang libclang-rt-14-dev help2man libbenchmark-dev qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
+          libqscintilla2-qt6-dev libgl-dev tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev
+          xvfb xdotool openbox python3 python3-jsonschema python3-lxml jq)
 scripts/install-packages.sh "${packages[@]}"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_BENCH=OFF \
-  -DMF_SANITIZE=ON -DMF_BUILD_FUZZ=ON "${launcher[@]}" >/dev/null
+# The default linker: the fuzz runs below start from a fixed seed, and what they try
+# depends on how the coverage counters are laid out, which the linker decides; with
+# lld the same seed explores other inputs.
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_BENCH=ON \
+  -DMF_SANITIZE=ON -DMF_BUILD_FUZZ=ON -DMF_LLD=OFF "${launcher[@]}" >/dev/null
 
 # Each target with the inputs CI runs: the targets that write files run fewer.
 declare -A runs=([fuzz_messageline]=20000 [fuzz_tokenizers]=8000 [fuzz_search_plain]=10000
                  [fuzz_search_regex]=8000 [fuzz_textfile]=3000 [fuzz_profilefile]=3000 [fuzz_languagefile]=400
-                 [fuzz_tidyrunconfig]=20000 [fuzz_pageencoding]=20000 [fuzz_reports]=10000)
+                 [fuzz_tidyrunconfig]=20000 [fuzz_pageencoding]=20000 [fuzz_tidyconfigfile]=20000 [fuzz_reports]=10000)
 fuzzers=(fuzz_messageline fuzz_tokenizers fuzz_search_plain fuzz_search_regex fuzz_textfile fuzz_profilefile
-         fuzz_languagefile fuzz_tidyrunconfig fuzz_pageencoding fuzz_reports)
-# Only what is checked here: the program (the install and package tests use it), the test
-# programs and the fuzz targets. Tests that are not programs of their own run tools on these.
+         fuzz_languagefile fuzz_tidyrunconfig fuzz_pageencoding fuzz_tidyconfigfile fuzz_reports)
+# Only what is checked here: the program (the install and package tests use it, and its
+# manual page), the test programs and the fuzz targets; and the benchmarks, which are only
+# compiled here (scripts/test.sh leaves them out), so that they keep building. Tests that
+# are not programs of their own run tools on these.
 mapfile -t tests < <(ctest --test-dir build-asan -N | sed -n 's/^ *Test *#[0-9]*: \(tst_[A-Za-z0-9_]*\)$/\1/p')
-cmake --build build-asan -j"$(nproc)" --target marrowfane "${tests[@]}" "${fuzzers[@]}"
+cmake --build build-asan -j"$(nproc)" --target marrowfane marrowfane_docs benchmarks "${tests[@]}" "${fuzzers[@]}"
 
 # Any report fails the run; leaks inside the system libraries are listed in lsan.supp.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

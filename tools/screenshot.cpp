@@ -8,6 +8,10 @@
 // batch report, About, and the options dialog page by page), with the font
 // at a given point size (to check that nothing is cut):
 //   QT_SCALE_FACTOR=2 build/tools/marrowfane-screenshot /tmp/d.png --dialogs 16
+// With --tidy-settings the tidy settings dialog over a commented sample
+// configuration (the installed tidy's options), once as it opens and once
+// searched for "wrap" (OUT-search.png), optionally at a point size:
+//   build/tools/marrowfane-screenshot docs/tidy-settings.png --tidy-settings
 #include "common/Folders.h"
 #include "editor/CodeEditor.h"
 #include "editor/LanguageSet.h"
@@ -20,8 +24,12 @@
 #include "search/ReplaceDialog.h"
 #include "settings/EditorColourPage.h"
 #include "settings/EditorOptionsDialog.h"
+#include "tidy/TidyCommandLine.h"
+#include "tidy/TidyQuery.h"
+#include "tidy/TidySettingsDialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -104,6 +112,44 @@ static int renderDialogs(const QString &out, int pointSize)
     return ok ? 0 : 1;
 }
 
+static int renderTidySettings(const QString &out, int pointSize)
+{
+    if (pointSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("default.tidy"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write("// Settings for the site\nindent: auto\nindent-spaces: 2\n\n# custom elements stay\n"
+               "custom-tags: blocklevel\nwrap: 0\nmute: MISSING_ATTRIBUTE, TRIM_EMPTY_ELEMENT\n");
+    file.close();
+    const QString program = mf::tidyProgram(QCoreApplication::applicationDirPath());
+    try {
+        mf::TidyConfigEdit edit(mf::TidyOptionCatalog::parse(mf::TidyQuery(program, dir.path()).xmlConfig()), config);
+        mf::TidySettingsDialog dialog(std::move(edit), program, dir.path());
+        dialog.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        if (QWidget *indent = dialog.findChild<QWidget *>(QStringLiteral("option:indent")))
+            indent->setFocus();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        bool ok = dialog.grab().save(out);
+        dialog.findChild<QLineEdit *>(QStringLiteral("search"))->setText(QStringLiteral("wrap"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ok = dialog.grab().save(QString(out).replace(QStringLiteral(".png"), QStringLiteral("-search.png"))) && ok;
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) // QT_QPA_PLATFORM=xcb under Xvfb shows a real window system
@@ -114,10 +160,13 @@ int main(int argc, char **argv)
         return renderOptionsPages(args.at(1));
     if (args.size() >= 3 && args.at(2) == QStringLiteral("--dialogs"))
         return renderDialogs(args.at(1), args.size() > 3 ? args.at(3).toInt() : 0);
+    if (args.size() >= 3 && args.at(2) == QStringLiteral("--tidy-settings"))
+        return renderTidySettings(args.at(1), args.size() > 3 ? args.at(3).toInt() : 0);
     for (int i = 1; i < args.size() && i < 3; ++i) // the tidy run changes the current folder
         args[i] = QFileInfo(args[i]).absoluteFilePath();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy] | OUT.png --options | OUT.png --dialogs [POINTS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png FILE [--tidy] | OUT.png --options | OUT.png --dialogs [POINTS] | "
+                     "OUT.png --tidy-settings [POINTS]\n", argv[0]);
         return 2;
     }
     QTemporaryDir appDir;

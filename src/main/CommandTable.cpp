@@ -28,6 +28,7 @@ const QList<CommandSpec> &CommandTable::commands()
         {CommandId::FindPrev1, "FindPrev1", {}, {}, "Ctrl+F3", {}, false},
         {CommandId::ViewInBrowser1, "ViewInBrowser1", QT_TRANSLATE_NOOP("mf::CommandTable", "&View in browser"), QT_TRANSLATE_NOOP("mf::CommandTable", "View in browser"), "Ctrl+F12", {}, false},
         {CommandId::mnEdOptions, "mnEdOptions", QT_TRANSLATE_NOOP("mf::CommandTable", "&Editor options..."), {}, {}, {}, false},
+        {CommandId::TidySettings, "TidySettings", QT_TRANSLATE_NOOP("mf::CommandTable", "T&idy settings…"), {}, {}, {}, false},
         {CommandId::mnToolbar, "mnToolbar", QT_TRANSLATE_NOOP("mf::CommandTable", "&Toolbar"), {}, {}, {}, false, true},
         {CommandId::TBXItem1, "TBXItem1", QT_TRANSLATE_NOOP("mf::CommandTable", "&About"), {}, {}, {}, false},
         {CommandId::NextMessage1, "NextMessage1", {}, {}, "F8", {}, false},
@@ -71,6 +72,7 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     case CommandId::FindPrev1:
     case CommandId::ViewInBrowser1:
     case CommandId::mnEdOptions:
+    case CommandId::TidySettings: // edits a file of its own; the next run reads it
     case CommandId::mnToolbar:
     case CommandId::TBXItem1:
     case CommandId::NextMessage1:
@@ -94,7 +96,7 @@ const QList<CommandTable::MenuLayout> &CommandTable::menuBar()
         {"mnEdit", QT_TRANSLATE_NOOP("mf::CommandTable", "&Edit"),
          {EditUndo1, EditCut1, EditCopy1, EditPaste1, Separator, EditSelectAll1, Wordwrap1, Separator, Find1,
           Replace1}},
-        {"mnView", QT_TRANSLATE_NOOP("mf::CommandTable", "&View"), {ViewInBrowser1, mnEdOptions, Separator, mnToolbar}},
+        {"mnView", QT_TRANSLATE_NOOP("mf::CommandTable", "&View"), {ViewInBrowser1, mnEdOptions, TidySettings, Separator, mnToolbar}},
         {"TBXItem1", {}, {TBXItem1}},
     };
     return menus;

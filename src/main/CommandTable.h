@@ -27,6 +27,7 @@ enum class CommandId {
     FindPrev1,
     ViewInBrowser1,
     mnEdOptions,
+    TidySettings,
     mnToolbar,
     TBXItem1,
     NextMessage1,

@@ -10,6 +10,7 @@
 #include "editor/SchemeLexer.h"
 #include "common/BusyCursor.h"
 #include "main/CommandSet.h"
+#include "main/DiskChanges.h"
 #include "main/Document.h"
 #include "main/TidyController.h"
 #include "common/Error.h"
@@ -24,18 +25,27 @@
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLock.h"
 #include "settings/EditorOptionsDialog.h"
+#include "tidy/MessageFilterBar.h"
 #include "tidy/MessageLine.h"
+#include "tidy/MessageMuting.h"
 #include "tidy/MessageList.h"
 #include "tidy/MessageMarkers.h"
+#include "tidy/TidyCommandLine.h"
+#include "tidy/TidyConfigLocator.h"
+#include "tidy/TidyQuery.h"
 #include "tidy/TidyRun.h"
+#include "tidy/TidySettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,19 +173,30 @@ void MainWindow::buildLayout()
     auto *panelLayout = new QVBoxLayout(m_messagesPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    auto *caption = new QLabel(tr("Messages"), m_messagesPanel);
+    // The heading: the caption, and the choice of the messages shown with their counts.
+    auto *heading = new QWidget(m_messagesPanel);
+    heading->setObjectName(QStringLiteral("MessagesHeading"));
+    heading->setAutoFillBackground(true);
+    heading->setBackgroundRole(QPalette::Mid);
+    auto *headingLayout = new QHBoxLayout(heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(tr("Messages"), heading);
     caption->setObjectName(QStringLiteral("MessagesCaption"));
     caption->setContentsMargins(4, 2, 4, 2);
-    caption->setAutoFillBackground(true);
-    caption->setBackgroundRole(QPalette::Mid);
     m_messageList = new MessageList(m_messagesPanel);
     m_messageList->setAccessibleName(tr("Messages")); // the heading above it
-    panelLayout->addWidget(caption);
+    m_messageFilter = new MessageFilterBar(m_messageList, heading);
+    headingLayout->addWidget(caption, 1);
+    headingLayout->addWidget(m_messageFilter);
+    panelLayout->addWidget(heading);
     panelLayout->addWidget(m_messageList);
+    setTabOrder(m_messageFilter->choices(), m_messageList);
     connect(m_messageList, &MessageList::entryClicked, this, [this] {
         ErrorBox::guard(this, [&] { VTmsgClick(); });
         ApplicationEventsIdle();
     });
+    connect(m_messageList, &MessageList::hideKindRequested, this,
+            [this](const QString &id) { ErrorBox::guard(this, [&] { hideMessageKind(id); }); });
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setHandleWidth(2);
@@ -399,6 +420,7 @@ void MainWindow::dispatch(CommandId id)
     case CommandId::FindPrev1: m_search->FindPrev1Execute(); return;
     case CommandId::ViewInBrowser1: m_documents->ViewInBrowser1Execute(); return;
     case CommandId::mnEdOptions: mnEdOptionsClick(); return;
+    case CommandId::TidySettings: showTidySettings(); return;
     case CommandId::mnToolbar: mnToolbarClick(); return;
     case CommandId::TBXItem1: TBXItem1Click(); return;
     case CommandId::NextMessage1: goToMessage(true); return;
@@ -428,7 +450,9 @@ void MainWindow::RunTidy1Execute()
 
 void MainWindow::goToMessage(bool forward)
 {
-    const int row = m_markers->nextRow(m_messageList->focusedRow(), forward);
+    // Only the messages the filter shows are stepped through.
+    const int row = m_markers->nextRow(m_messageList->focusedRow(), forward,
+                                       [this](int r) { return !m_messageList->isRowHidden(r, QModelIndex()); });
     if (row < 0)
         return;
     const QModelIndex index = m_messageList->messages()->index(row);
@@ -496,6 +520,23 @@ void MainWindow::mnEdOptionsClick()
         ErrorBox::show(this, failures.join(QLatin1Char('\n')));
 }
 
+void MainWindow::showTidySettings()
+{
+    std::unique_ptr<TidySettingsDialog> dialog;
+    const bool ready = ErrorBox::guard(this, [&] {
+        const BusyCursor busy;
+        const QString work = m_folders.ensureWorkingFolder();
+        const QString program = tidyProgram(m_folders.programFolder());
+        // The configuration in force for the document: its site's .tidyrc, else the user's default.tidy.
+        const EditableTidyConfig target = TidyConfigLocator(m_folders).editableConfigFor(m_document->path());
+        TidyConfigEdit edit(TidyOptionCatalog::parse(TidyQuery(program, work).xmlConfig()), target.path,
+                            target.templatePath);
+        dialog = std::make_unique<TidySettingsDialog>(std::move(edit), program, work, this);
+    });
+    if (ready)
+        dialog->exec();
+}
+
 EditorProperties MainWindow::readEditorProperties() const
 {
     return EditorPropertyApplier::read(*m_editor);
@@ -540,6 +581,12 @@ void MainWindow::VTmsgClick()
     m_editor->moveCaretToLine(line);
     m_editor->setActiveLineColor(QToolTip::palette().color(QPalette::ToolTipBase));
     m_editor->setFocus();
+}
+
+void MainWindow::hideMessageKind(const QString &id)
+{
+    const QString changed = MessageMuting::hide(m_folders, m_document->path(), id);
+    m_documents->diskChanges()->showNote(tr("%1 is hidden from the next run (\"mute\" in %2)").arg(id, changed));
 }
 
 void MainWindow::Close1Update()

@@ -22,6 +22,7 @@ namespace mf {
 class CodeEditor;
 class CommandSet;
 class FormStorage;
+class MessageFilterBar;
 class MessageList;
 class MessageMarkers;
 class TidyController;
@@ -74,6 +75,7 @@ public:
     DocumentController *documents() const { return m_documents; }
     TidyController *tidy() const { return m_tidy; }
     MessageMarkers *markers() const { return m_markers; }
+    MessageFilterBar *messageFilter() const { return m_messageFilter; }
     const Folders &folders() const { return m_folders; }
     EditorOptionsDialog *optionsDialog() const { return SynEditOptionsDialog1; }
 
@@ -101,10 +103,17 @@ public:
     void TBXItem1Click();
     void acBatchExecute();
     void mnEdOptionsClick();
+    // "Tidy settings": the options of the installed tidy for the user's
+    // default.tidy in the settings folder (made from the shipped one when
+    // first changed).
+    void showTidySettings();
     // Takes an edited copy of language `index` (0 HTML, 1 CSS, 2 JavaScript)
     // over and writes its file; throws mf::Error when the file can't be written.
     void SynEditOptionsDialog1SetHighlighter(int index, const Language &copy);
     void VTmsgClick();
+    // "Hide this kind of message": the id goes into the "mute" option of the
+    // configuration in force for the document; the status bar says where.
+    void hideMessageKind(const QString &id);
     // F8 and Shift+F8: the next or previous message that marks a line, chosen
     // in the list and jumped to as a click does.
     void goToMessage(bool forward);
@@ -167,6 +176,7 @@ private:
     DocumentController *m_documents = nullptr;
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
+    MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused
     void createOptionsDialog();

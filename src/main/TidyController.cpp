@@ -59,6 +59,34 @@ public:
         if (m_replacement)
             m_replacement->abort();
     }
+    // The part of the text a fragment run was given, as byte positions.
+    void setFragmentRange(qint64 start, qint64 end)
+    {
+        m_fragmentStart = start;
+        m_fragmentEnd = end;
+    }
+    void replaceFragment(const QByteArray &text, ReplaceDone done) override
+    {
+        // The editor took no input during the run, so the part is where it was.
+        CodeEditor *editor = &m_editor;
+        if (m_fragmentEnd > editor->textLength()) {
+            done(ReplaceEnd::Failed, TidyController::tr("The selection is no longer there; the text is as it was."));
+            return;
+        }
+        const bool readOnly = editor->isReadOnly();
+        editor->setReadOnly(false);
+        editor->beginUndoAction();
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(m_fragmentStart),
+                              long(m_fragmentEnd));
+        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()),
+                              text.constData());
+        editor->endUndoAction();
+        editor->setReadOnly(readOnly);
+        // The tidied part stays selected.
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(m_fragmentStart),
+                              long(m_fragmentStart + text.size()));
+        done(ReplaceEnd::Replaced, QString());
+    }
     void setModified() override { m_editor.setDocumentModified(true); }
     void setBusy(bool busy) override
     {
@@ -74,6 +102,8 @@ private:
     MessageList &m_messages;
     QLabel &m_status;
     std::unique_ptr<TextReplacement> m_replacement; // the last run's, kept until the next
+    qint64 m_fragmentStart = 0;
+    qint64 m_fragmentEnd = 0;
 };
 
 } // namespace
@@ -119,10 +149,31 @@ void TidyController::start(bool checkOnly)
     // Unsaved changes, or a document that was never saved: the text on
     // screen is what gets checked, written as Save would write it.
     source.fromText = m_document.textDiffersFromFile();
-    if (source.fromText)
-        source.text = m_document.bytes().toByteArray();
     source.lineBreak = m_document.lineBreak();
     source.checkOnly = checkOnly;
+    // With a selection, Run tidy tidies that part only (a rectangular
+    // selection is no part of the text: the whole page is tidied).
+    using Sci = QsciScintillaBase;
+    const qint64 start = m_editor.SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const qint64 end = m_editor.SendScintilla(Sci::SCI_GETSELECTIONEND);
+    if (!checkOnly && end > start && !m_editor.SendScintilla(Sci::SCI_SELECTIONISRECTANGLE)) {
+        const qint64 line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+        const qint64 lineStart = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const QByteArrayView bytes = m_document.bytes();
+        TidyFragment fragment;
+        fragment.firstLine = int(line + 1);
+        fragment.firstColumn = int(m_editor.SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart),
+                                                          long(start)) + 1);
+        fragment.utf8 = m_document.isUtf8();
+        const char last = bytes.at(end - 1);
+        fragment.endsWithLineBreak = last == '\n' || last == '\r';
+        source.fromText = true;
+        source.text = bytes.sliced(start, end - start).toByteArray();
+        source.fragment = fragment;
+        static_cast<MainTidyView *>(m_view.get())->setFragmentRange(start, end);
+    } else if (source.fromText) {
+        source.text = m_document.bytes().toByteArray();
+    }
     m_statusBefore = m_tidyStatus.text();
     setRunning(true);
     m_run->start(std::move(source));

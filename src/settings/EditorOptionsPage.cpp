@@ -44,7 +44,7 @@ const BoxSpec Boxes[] = {
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Scroll hint &follows mouse"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "The scroll hint follows the mouse when scrolling vertically"), eoScrollHintFollows},
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "E&xpand tabs to spaces"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Converts a tab character to the number of spaces in Tab Width"), eoTabsToSpaces},
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Trim trailin&g spaces"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Spaces at the end of lines will be trimmed and not saved"), eoTrimTrailingSpaces},
-    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Group &undo"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When undoing/redoing actions, handle all continous changes of the same kind in one call instead undoing/redoing each command separately"), eoGroupUndo},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Group &undo"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When undoing/redoing actions, handle all continuous changes of the same kind in one call instead of undoing/redoing each command separately"), eoGroupUndo},
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disable &scroll arrows"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more"), eoDisableScrollArrows},
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "S&how special chars"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Shows linebreaks, spaces and tabs using special symbols"), eoShowSpecialChars},
     {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "No selection"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disables selecting text"), eoNoSelection, true},

@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 
+#include <QRegularExpression>
+
 namespace mf {
 
 int messageLineNumber(const QString &text)
@@ -41,6 +43,23 @@ MessageText splitMessageId(const QString &line)
             return {line, {}};
     }
     return {line.first(open), line.sliced(first, last - first)};
+}
+
+} // namespace mf
+
+namespace mf {
+
+QString placeMessageLine(const QString &line, int firstLine, int firstColumn)
+{
+    static const QRegularExpression place(QStringLiteral("^line (\\d{1,9}) column (\\d{1,9})"));
+    const QRegularExpressionMatch m = place.match(line);
+    if (!m.hasMatch())
+        return line;
+    const qint64 fragmentLine = m.captured(1).toLongLong();
+    const qint64 fragmentColumn = m.captured(2).toLongLong();
+    const qint64 documentLine = fragmentLine + firstLine - 1;
+    const qint64 documentColumn = fragmentLine == 1 ? fragmentColumn + firstColumn - 1 : fragmentColumn;
+    return QStringLiteral("line %1 column %2").arg(documentLine).arg(documentColumn) + line.mid(m.capturedLength());
 }
 
 } // namespace mf

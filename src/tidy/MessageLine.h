@@ -22,4 +22,10 @@ struct MessageText
 // line comes back whole, with no id.
 MessageText splitMessageId(const QString &line);
 
+// A report line about a fragment, placed in the document the fragment
+// stands in: "line L column C - ..." names line firstLine + L - 1 and, on the
+// fragment's first line, column firstColumn + C - 1. Any other line comes
+// back as it is.
+QString placeMessageLine(const QString &line, int firstLine, int firstColumn);
+
 } // namespace mf

@@ -1,6 +1,8 @@
 #include "tidy/MessageList.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +10,8 @@
 #include <QPainter>
 
 namespace mf {
+
+const char *const MessageList::HideKindText = QT_TR_NOOP("&Hide this kind of message");
 
 MessageList::MessageList(QWidget *parent) : QTreeView(parent), m_model(new MessageListModel(this))
 {
@@ -82,6 +86,41 @@ void MessageList::mouseReleaseEvent(QMouseEvent *event)
     const int row = focusedRow();
     if (row >= 0)
         emit entryClicked(row);
+}
+
+void MessageList::contextMenuEvent(QContextMenuEvent *event)
+{
+    // From the keyboard, the menu is for the focused entry; from the mouse,
+    // for the entry under the pointer, which becomes the focused one.
+    QModelIndex index = currentIndex();
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (index.isValid())
+            at = viewport()->mapToGlobal(visualRect(index).bottomLeft());
+    } else {
+        index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        if (index.isValid())
+            setCurrentIndex(index);
+    }
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("MessageMenu"));
+    QAction *copy = menu.addAction(tr("&Copy"));
+    QAction *hide = menu.addAction(tr(HideKindText));
+    // What the entry is now: a run may end, and refill the list, while the menu is open.
+    const QString id = m_model->entry(row).id;
+    const QString text = m_model->entry(row).Text;
+    hide->setEnabled(!id.isEmpty());
+    if (!id.isEmpty())
+        hide->setToolTip(tr("Adds %1 to the \"mute\" option of the tidy configuration in force").arg(id));
+    QAction *chosen = menu.exec(at);
+    if (chosen == copy)
+        QGuiApplication::clipboard()->setText(text);
+    else if (chosen == hide)
+        emit hideKindRequested(id);
+    event->accept();
 }
 
 } // namespace mf

@@ -109,7 +109,7 @@ int MessageMarkers::lineOf(int row) const
     return line < 0 ? 0 : int(line) + 1;
 }
 
-int MessageMarkers::nextRow(int row, bool forward) const
+int MessageMarkers::nextRow(int row, bool forward, const std::function<bool(int)> &shown) const
 {
     const int n = int(m_handles.size());
     if (n == 0)
@@ -118,7 +118,7 @@ int MessageMarkers::nextRow(int row, bool forward) const
     int at = row < 0 || row >= n ? (forward ? n - 1 : 0) : row;
     for (int step = 0; step < n; ++step) {
         at = (at + (forward ? 1 : n - 1)) % n;
-        if (m_handles.at(at) >= 0)
+        if (m_handles.at(at) >= 0 && (!shown || shown(at)))
             return at;
     }
     return -1;

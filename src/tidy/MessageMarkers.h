@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QObject>
 
@@ -33,8 +34,9 @@ public:
     // The line (from 1) the entry's marker is on now, 0 when it has none.
     int lineOf(int row) const;
     // The next entry after `row` (or the previous one before it) that has a
-    // marker, going round at the ends; -1 when no entry has one.
-    int nextRow(int row, bool forward) const;
+    // marker (and that `shown` accepts, when given: the list's filter),
+    // going round at the ends; -1 when no entry has one.
+    int nextRow(int row, bool forward, const std::function<bool(int)> &shown = {}) const;
     // The texts of the entries marked on a line (from 1), in list order.
     QStringList textsAt(int line) const;
     // The tooltip over the message margin at `pos` (see CodeEditor::setToolTipSource).

@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,7 +36,8 @@ QString TidyConfigLocator::checkedReadable(const QString &path)
     else if (::access(name.constData(), R_OK) != 0)
         why = QString::fromLocal8Bit(std::strerror(errno));
     if (!why.isEmpty())
-        throw Error(QCoreApplication::translate("mf::TidyConfigLocator", "Cannot read the tidy configuration \"%1\": %2").arg(absolute, why));
+        throw Error(QCoreApplication::translate("mf::TidyConfigLocator", "Cannot read the tidy configuration \"%1\": %2")
+                        .arg(absolute, why));
     return absolute;
 }
 
@@ -70,6 +72,15 @@ TidyConfigChoice TidyConfigLocator::configFor(const QString &page) const
             return {checkedReadable(site), TidyConfigSource::Site};
     }
     return {m_folders.tidyConfig(), TidyConfigSource::Default};
+}
+
+EditableTidyConfig TidyConfigLocator::editableConfigFor(const QString &page) const
+{
+    const TidyConfigChoice choice = configFor(page);
+    if (choice.source != TidyConfigSource::Default)
+        return {choice.path, QString(), choice.source};
+    const QString user = m_folders.settingsFile(Folders::TidyConfigName);
+    return {user, choice.path == user ? QString() : choice.path, TidyConfigSource::Default};
 }
 
 } // namespace mf

@@ -20,6 +20,14 @@ struct TidyConfigChoice
     bool operator==(const TidyConfigChoice &) const = default;
 };
 
+// The file an edit of the configuration in force changes.
+struct EditableTidyConfig
+{
+    QString path;         // a site's .tidyrc or the given file; else the user's default.tidy in the settings folder
+    QString templatePath; // what the user's default.tidy starts from while it does not exist: the shipped one
+    TidyConfigSource source = TidyConfigSource::Default;
+};
+
 // Tells which tidy configuration is in force for a page. Settings travel
 // with a site: a ".tidyrc" in the page's folder or in any folder above it is
 // used instead of default.tidy, the nearest one winning. The search stops
@@ -47,6 +55,11 @@ public:
     // without read permission, say, is reported rather than passed over) or
     // when there is none.
     TidyConfigChoice configFor(const QString &page) const;
+
+    // The file to edit for the configuration in force for the page: the one
+    // in force itself, except that default.tidy is always the user's own (the
+    // shipped one is read only). Throws as configFor does.
+    EditableTidyConfig editableConfigFor(const QString &page) const;
 
     // The nearest ".tidyrc" from folder up (folder included), or an empty
     // path. Anything of that name counts, readable or not; it is checked by

@@ -6,6 +6,7 @@
 #include "editor/TextFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
+#include "tidy/BodyFragment.h"
 #include "tidy/MessageLine.h"
 #include "tidy/TidyConfigLocator.h"
 #include "tidy/PageEncoding.h"
@@ -168,6 +169,15 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
 {
     try {
         const QString &path = m_source.path;
+        // A part tidy would take out of the body is never given to it: only the body comes back.
+        if (m_source.fragment) {
+            if (const QString lost = BodyFragment::lostPart(m_source.text); !lost.isEmpty())
+                throw Error(QCoreApplication::translate("mf::TidyRun",
+                                                        "The selection can't be tidied on its own: tidy would move %1 out "
+                                                        "of the page's body, and it would be lost. Select body content "
+                                                        "only, or nothing to tidy the whole page. The text is as it was.")
+                                .arg(lost));
+        }
         if (!m_source.fromText) {
             if (path.isEmpty())
                 throw Error(QCoreApplication::translate("mf::TidyRun", "There is no document file to check: save the document first."));
@@ -209,8 +219,13 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         const QString program = tidyProgram(m_folders.programFolder());
         // Where tidy can name its messages, every entry carries its id.
         m_messageIds = TidyRunConfig::supportsMessageIds(program, stop);
-        TidyRunConfig::write(m_files.config, m_files.runConfig, page->tidyName(), m_messageIds);
-        const QString encodingWarning = page->mismatchWarning();
+        // A fragment goes back into the document in the document's encoding,
+        // and declares none of its own.
+        const TidyFragment *fragment = m_source.fragment ? &*m_source.fragment : nullptr;
+        const QString encoding =
+            fragment ? QString::fromLatin1(fragment->utf8 ? "utf8" : "latin1") : page->tidyName();
+        TidyRunConfig::write(m_files.config, m_files.runConfig, encoding, m_messageIds, fragment != nullptr);
+        const QString encodingWarning = fragment ? QString() : page->mismatchWarning();
 
         std::optional<PassReport> pass =
             runPass(program, {m_files.runConfig, m_files.output, m_files.report1, input}, working, stop);
@@ -293,9 +308,10 @@ void TidyRun::noteConfig()
 
 TidyMessage TidyRun::reportMessage(const QString &line, qint32 kind) const
 {
-    if (!m_messageIds)
-        return {line, kind, {}};
-    MessageText split = splitMessageId(line);
+    MessageText split = m_messageIds ? splitMessageId(line) : MessageText{line, {}};
+    // A fragment's lines are counted from its start: the list names the document's.
+    if (m_source.fragment)
+        split.text = placeMessageLine(split.text, m_source.fragment->firstLine, m_source.fragment->firstColumn);
     return {std::move(split.text), kind, std::move(split.id)};
 }
 
@@ -371,8 +387,11 @@ void TidyRun::finish(std::function<void()> done)
     if (m_outcome == Outcome::Tidied && !m_source.checkOnly && QFileInfo::exists(m_files.output)) {
         m_replacing = true;
         try {
-            m_view.replaceText(m_files.output,
-                               [this](TidyView::ReplaceEnd end, const QString &failure) { textReplaced(end, failure); });
+            const auto replaced = [this](TidyView::ReplaceEnd end, const QString &failure) { textReplaced(end, failure); };
+            if (m_source.fragment)
+                m_view.replaceFragment(tidiedFragment(), replaced);
+            else
+                m_view.replaceText(m_files.output, replaced);
         } catch (const Error &e) {
             textReplaced(TidyView::ReplaceEnd::Failed, e.message());
         } catch (const std::exception &e) {
@@ -381,6 +400,19 @@ void TidyRun::finish(std::function<void()> done)
         return;
     }
     showOutcome();
+}
+
+QByteArray TidyRun::tidiedFragment() const
+{
+    QByteArray text = TextFile::readAll(m_files.output);
+    // tidy ends its text with a line break; a part that had none gets none.
+    if (!m_source.fragment->endsWithLineBreak) {
+        if (text.endsWith("\r\n"))
+            text.chop(2);
+        else if (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+    }
+    return text;
 }
 
 void TidyRun::stopFinishing()

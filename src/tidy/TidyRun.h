@@ -4,6 +4,7 @@
 #include "tidy/TidyMessage.h"
 #include "tidy/TidyCommandLine.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -38,8 +39,27 @@ public:
     virtual void replaceText(const QString &tidiedPath, ReplaceDone done) = 0;
     // Gives up a replacement going on; its `done` is called before this returns.
     virtual void stopReplacing() {}
+    // Puts the tidied fragment in place of the part of the editor's text the
+    // run was given (TidySource::fragment), as one undoable step; `done` as
+    // for replaceText. A view that can't do it says so through `done`.
+    virtual void replaceFragment(const QByteArray &text, ReplaceDone done)
+    {
+        Q_UNUSED(text);
+        done(ReplaceEnd::Failed, QCoreApplication::translate("mf::TidyView", "This view cannot replace a part of the text."));
+    }
     virtual void setModified() = 0;
     virtual void setBusy(bool busy) = 0;
+};
+
+// A part of the document to tidy on its own (the selection), as a fragment
+// of body content: tidy gives back that part only, which replaces it.
+struct TidyFragment
+{
+    int firstLine = 1;   // the document's line (from 1) the part starts on
+    int firstColumn = 1; // and its column there (from 1)
+    bool utf8 = true;    // the document's encoding, which the tidied part goes back into
+    // The part ends with a line break; when it does not, neither does its tidied text.
+    bool endsWithLineBreak = true;
 };
 
 // What a run checks: the document's file, or the text held in the editor.
@@ -54,8 +74,11 @@ struct TidySource
     // Only check: the messages are listed as a run lists them, but the text
     // is never replaced and the document is not marked modified.
     bool checkOnly = false;
+    // Only a part of the document: `text` holds that part, and the messages'
+    // lines are the document's.
+    std::optional<TidyFragment> fragment;
 
-    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt, false}; }
+    static TidySource file(const QString &path) { return {path, false, {}, std::nullopt, false, std::nullopt}; }
 };
 
 // Checks and tidies a document with two tidy passes over working files in the
@@ -134,6 +157,8 @@ private:
     void noteConfig();
     static void removeIfExists(const QString &path);
     void textReplaced(TidyView::ReplaceEnd end, const QString &failure);
+    // The tidied text of a fragment run, as it goes in.
+    QByteArray tidiedFragment() const;
     void showOutcome();
     void finishOutcome();
 

@@ -42,7 +42,8 @@ QByteArray optionOf(QByteArrayView line)
 
 } // namespace
 
-QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &encoding, bool messageIds)
+QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &encoding, bool messageIds,
+                                  bool bodyOnly)
 {
     QByteArray out;
     out.reserve(userConfig.size() + 512);
@@ -80,13 +81,15 @@ QByteArray TidyRunConfig::compose(const QByteArray &userConfig, const QString &e
                "gnu-emacs: no\n"
                "keep-time: no\n");
     out.append(messageIds ? "mute-id: yes\n" : "");
+    // The last setting of an option counts: this one wins over the user's.
+    out.append(bodyOnly ? "show-body-only: yes\n" : "");
     return out;
 }
 
 void TidyRunConfig::write(const QString &userConfig, const QString &runConfig, const QString &encoding,
-                          bool messageIds)
+                          bool messageIds, bool bodyOnly)
 {
-    const QByteArray composed = compose(TextFile::readAll(userConfig), encoding, messageIds);
+    const QByteArray composed = compose(TextFile::readAll(userConfig), encoding, messageIds, bodyOnly);
     FileReplacer replacer(runConfig, QFileInfo(runConfig).absolutePath(), FileReplacer::Links::Replace);
     replacer.write(composed.constData(), composed.size());
     replacer.commit();

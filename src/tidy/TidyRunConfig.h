@@ -24,13 +24,16 @@ public:
     // is tidy's name of the page's encoding ("utf8", "latin1"). With
     // messageIds (for a tidy that knows "mute-id") every message ends with
     // its id, which the message list shows and the "mute" option takes.
-    static QByteArray compose(const QByteArray &userConfig, const QString &encoding, bool messageIds = false);
+    // With bodyOnly (a fragment of body content) tidy takes the text as
+    // part of a body and gives back that part only ("show-body-only: yes").
+    static QByteArray compose(const QByteArray &userConfig, const QString &encoding, bool messageIds = false,
+                              bool bodyOnly = false);
 
     // Writes compose(the file userConfig, encoding, messageIds) to runConfig,
     // a working file of the program's own. Throws mf::Error naming the file
     // that could not be read or written and the reason.
     static void write(const QString &userConfig, const QString &runConfig, const QString &encoding,
-                      bool messageIds = false);
+                      bool messageIds = false, bool bodyOnly = false);
 
     // True when program knows the option that makes every message carry its id.
     static bool supportsMessageIds(const QString &program, const std::atomic<bool> *stop = nullptr);

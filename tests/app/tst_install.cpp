@@ -9,8 +9,11 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -32,6 +35,27 @@ QStringList snapshot(const QString &root)
     }
     entries.sort();
     return entries;
+}
+
+// The text of every element called name in an XML file.
+QStringList elementTexts(const QByteArray &xml, const QString &name)
+{
+    QStringList texts;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
+            texts << reader.readElementText();
+    }
+    return texts;
+}
+
+// What a gzip-compressed file holds.
+QByteArray gunzip(const QString &path)
+{
+    QProcess gzip;
+    gzip.start("gzip", {"-dc", path});
+    gzip.waitForFinished(60000);
+    return gzip.exitCode() == 0 ? gzip.readAllStandardOutput() : QByteArray("<not gzip>");
 }
 
 QStringList installedFiles(const QString &root)
@@ -105,7 +129,10 @@ private slots:
                              "share/marrowfane/translations/marrowfane_en.qm",
                              "share/applications/" + Id + ".desktop",
                              "share/metainfo/" + Id + ".metainfo.xml",
-                             "share/icons/hicolor/scalable/apps/" + Id + ".svg"};
+                             "share/icons/hicolor/scalable/apps/" + Id + ".svg",
+                             "share/man/man1/marrowfane.1.gz",
+                             "share/doc/marrowfane/copyright",
+                             "share/doc/marrowfane/changelog.gz"};
         for (int size : {16, 24, 32, 48, 64, 128, 256})
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
         expected.sort();
@@ -124,6 +151,54 @@ private slots:
         const QByteArray meta = mft::readFile(m_prefix.filePath("share/metainfo/" + Id + ".metainfo.xml"));
         QVERIFY(meta.contains("<launchable type=\"desktop-id\">" + Id.toUtf8() + ".desktop</launchable>"));
         QVERIFY(meta.contains("<release version=\"" + QByteArray(mf::ProgramVersion) + "\""));
+    }
+
+    void desktopEntryAndMetadataOfferTheSameTypes()
+    {
+        const QByteArray entry = mft::readFile(m_prefix.filePath("share/applications/" + Id + ".desktop"));
+        const QRegularExpressionMatch line =
+            QRegularExpression(QStringLiteral("^MimeType=(.*)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(entry));
+        QVERIFY(line.hasMatch());
+        QStringList offered = line.captured(1).split(';', Qt::SkipEmptyParts);
+        QStringList provided =
+            elementTexts(mft::readFile(m_prefix.filePath("share/metainfo/" + Id + ".metainfo.xml")), "mediatype");
+        offered.sort();
+        provided.sort();
+        QVERIFY(offered.contains("text/html"));
+        QCOMPARE(provided, offered);
+    }
+
+    // The licence software centres show is the one the copyright file gives the program.
+    void metadataNamesTheProgramsLicence()
+    {
+        const QStringList licences =
+            elementTexts(mft::readFile(m_prefix.filePath("share/metainfo/" + Id + ".metainfo.xml")), "project_license");
+        const QString copyright = QString::fromUtf8(mft::readFile(m_prefix.filePath("share/doc/marrowfane/copyright")));
+        const QRegularExpressionMatch whole =
+            QRegularExpression(QStringLiteral("^Files: \\*\nCopyright: .*\nLicense: (.*)$"),
+                               QRegularExpression::MultilineOption)
+                .match(copyright);
+        QVERIFY2(whole.hasMatch(), qPrintable(copyright.left(400)));
+        QCOMPARE(licences, QStringList{whole.captured(1)});
+    }
+
+    // The manual page describes every option --help lists.
+    void manualPageListsEveryOption()
+    {
+        QProcess help;
+        startInstalled(help, {"--help"});
+        QVERIFY(help.waitForFinished(60000));
+        const QString options = QString::fromLocal8Bit(help.readAllStandardOutput());
+        const QString page = QString::fromUtf8(gunzip(m_prefix.filePath("share/man/man1/marrowfane.1.gz")));
+        QVERIFY2(page.startsWith(".\\\"") && page.contains(".SH NAME\nmarrowfane \\- "), qPrintable(page.left(400)));
+        QSet<QString> seen;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("--([a-z][a-z-]*)")).globalMatch(options);
+        while (it.hasNext())
+            seen.insert(it.next().captured(1));
+        QVERIFY(seen.contains("batch"));
+        for (const QString &option : seen)
+            QVERIFY2(page.contains("\\-\\-" + QString(option).replace('-', "\\-")), qPrintable(option));
     }
 
     void runsFromAReadOnlyTreeAndWritesNothingThere()

@@ -111,7 +111,7 @@ private slots:
                  QStringList({"&Undo", "&Cut", "C&opy", "&Paste", "-", "Select &All", "&Wordwrap", "-", "&Find...",
                               "&Replace..."}));
         QCOMPARE(menuEntries(w.commands()->menu("mnView")),
-                 QStringList({"&View in browser", "&Editor options...", "-", "&Toolbar"}));
+                 QStringList({"&View in browser", "&Editor options...", "T&idy settings\u2026", "-", "&Toolbar"}));
     }
 
     void toolbarLayout()

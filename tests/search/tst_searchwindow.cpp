@@ -381,7 +381,7 @@ private slots:
         QTest::keyClick(window().editor(), Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(editorBytes(window()), QByteArray("x a bc bc bc"));
         QCOMPARE(questions->size(), 3);
-        QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurence of \"a\"?"));
+        QCOMPARE(questions->first(), QStringLiteral("Confirm replace|Replace this occurrence of \"a\"?"));
         QCOMPARE(beeps.count(), 0);
         QVERIFY(!search()->confirmDialog()); // freed after the search
         QCOMPARE(search()->options().ReplaceHistory, QStringLiteral("bc"));

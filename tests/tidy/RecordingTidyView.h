@@ -11,7 +11,7 @@ class RecordingTidyView : public mf::TidyView
 public:
     mf::TidyMessageList messages;
     QString status = QStringLiteral("<untouched>");
-    QString replacedWith; // the bytes of the tidied file, one character per byte, when the text was replaced
+    QString replacedWith; // the bytes of the tidied file (or fragment), one character per byte, when the text was replaced
     bool replaced = false;
     bool modified = false;
     int busyDepth = 0;
@@ -28,6 +28,12 @@ public:
     {
         replaced = true;
         replacedWith = QString::fromLatin1(readFile(path));
+        done(ReplaceEnd::Replaced, QString());
+    }
+    void replaceFragment(const QByteArray &text, ReplaceDone done) override
+    {
+        replaced = true;
+        replacedWith = QString::fromLatin1(text);
         done(ReplaceEnd::Replaced, QString());
     }
     void setModified() override { modified = true; }

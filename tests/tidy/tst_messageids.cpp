@@ -130,6 +130,27 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, "the stop was not seen");
     }
 
+    // Each tidy is asked once; a tidy replaced by another (an upgrade) is asked again.
+    void answerKeptPerProgramFile()
+    {
+        QTemporaryDir bin;
+        const QString tidy = bin.filePath("tidy");
+        const QString asked = bin.filePath("asked");
+        const auto install = [&](const QByteArray &listing) {
+            mft::writeFile(tidy, "#!/bin/sh\necho x >> '" + asked.toUtf8() + "'\nprintf 'Name Type\\n==== ====\\n" + listing
+                                     + "\\n'\n");
+            QFile::setPermissions(tidy, QFile::permissions(tidy) | QFile::ExeOwner);
+        };
+        install("wrap Integer");
+        QVERIFY(!TidyRunConfig::supportsMessageIds(tidy));
+        QVERIFY(!TidyRunConfig::supportsMessageIds(tidy));
+        QCOMPARE(mft::readFile(asked), QByteArray("x\n"));
+        install("mute-id Boolean no, yes\\nwrap Integer");
+        QVERIFY(TidyRunConfig::supportsMessageIds(tidy));
+        QCOMPARE(TidyOptionNames::of(tidy), (QStringList{"mute-id", "wrap"}));
+        QCOMPARE(mft::readFile(asked), QByteArray("x\nx\n"));
+    }
+
     void composedConfiguration_data()
     {
         QTest::addColumn<bool>("ids");

@@ -2,6 +2,7 @@
 // configuration in force, for Run tidy, Check and the batch.
 #include "batch/BatchRun.h"
 #include "common/Error.h"
+#include "tidy/MessageMuting.h"
 #include "tidy/TidyConfigLocator.h"
 #include "tidy/TidyRun.h"
 #include "RecordingTidyView.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace mf;
 
@@ -69,6 +72,9 @@ private slots:
         QTest::newRow("a dangling link is reported, not passed over")
             << QStringList{"home/site/.tidyrc", "home/site/sub/.tidyrc->gone"} << "home/site/sub/page.htm"
             << "!Cannot read the tidy configuration \"%1/home/site/sub/.tidyrc\": No such file or directory";
+        QTest::newRow("a FIFO of that name is reported, never read")
+            << QStringList{"home/site/sub/.tidyrc|fifo"} << "home/site/sub/page.htm"
+            << "!Cannot read the tidy configuration \"%1/home/site/sub/.tidyrc\": it is not a file";
         QTest::newRow("a never-saved page: default.tidy") << QStringList{"home/.tidyrc"} << "" << "";
     }
 
@@ -83,6 +89,10 @@ private slots:
         for (const QString &config : std::as_const(configs)) {
             if (config.endsWith('/')) {
                 QVERIFY(QDir().mkpath(root.filePath(config)));
+            } else if (config.endsWith("|fifo")) {
+                const QString fifo = root.filePath(config.chopped(5));
+                QVERIFY(QDir().mkpath(QFileInfo(fifo).path()));
+                QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
             } else if (const qsizetype arrow = config.indexOf("->"); arrow > 0) {
                 QVERIFY(QDir().mkpath(QFileInfo(root.filePath(config.left(arrow))).path()));
                 QVERIFY(QFile::link(config.mid(arrow + 2), root.filePath(config.left(arrow))));
@@ -115,6 +125,60 @@ private slots:
         locator.setGiven(root.filePath("given.tidy"));
         QCOMPARE(locator.configFor(root.filePath("site/page.htm")),
                  (TidyConfigChoice{root.filePath("given.tidy"), TidyConfigSource::Given}));
+    }
+
+    void hideKind_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the site's .tidyrc; "" for none (default.tidy in force)
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("after"); // the file in force afterwards; "!" + text for an error
+        QTest::newRow("a new mute setting at the end") << QByteArray("# mine\nindent: no") << "MISSING_ATTRIBUTE"
+                                                       << QByteArray("# mine\nindent: no\nmute: MISSING_ATTRIBUTE\n");
+        QTest::newRow("one more item of the list, CR LF kept")
+            << QByteArray("mute: A_B\r\n// end\r\n") << "MISSING_ATTRIBUTE"
+            << QByteArray("mute: A_B, MISSING_ATTRIBUTE\r\n// end\r\n");
+        QTest::newRow("an id hidden already changes nothing")
+            << QByteArray("mute: MISSING_ATTRIBUTE\n") << "MISSING_ATTRIBUTE" << QByteArray("mute: MISSING_ATTRIBUTE\n");
+        QTest::newRow("default.tidy: the user's, from the shipped one") << QByteArray() << "TRIM_EMPTY_ELEMENT"
+                                                                       << QByteArray("<shipped>mute: TRIM_EMPTY_ELEMENT\n");
+        QTest::newRow("no id") << QByteArray("indent: no\n") << ""
+                               << QByteArray("!This message has no id that tidy could hide.");
+    }
+
+    // "Hide this kind of message" adds the id to "mute" of the configuration in force.
+    void hideKind()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, after);
+        QTemporaryDir site(at("home/hide-XXXXXX"));
+        const QString page = site.filePath("page.htm");
+        const QString tidyrc = site.filePath(".tidyrc");
+        if (!before.isEmpty())
+            mft::writeFile(tidyrc, before);
+        mft::TempAppDir app;
+        const QByteArray shipped = mft::readFile(app.filePath("default.tidy"));
+        const QString inForce = before.isEmpty() ? app.settingsPath("default.tidy") : tidyrc;
+        if (after.startsWith('!')) {
+            QCOMPARE(errorOf([&] { MessageMuting::hide(app.folders(), page, id); }), QString::fromUtf8(after.mid(1)));
+            QCOMPARE(mft::readFile(tidyrc), before);
+            return;
+        }
+        QCOMPARE(MessageMuting::hide(app.folders(), page, id), inForce);
+        const QByteArray expected = QByteArray(after).replace("<shipped>", shipped.endsWith('\n') ? shipped : shipped + '\n');
+        QCOMPARE(mft::readFile(inForce), expected);
+        QCOMPARE(mft::readFile(app.filePath("default.tidy")), shipped);
+    }
+
+    // A .tidyrc that can't be read takes nothing, and nothing else does instead.
+    void hideKindIntoAnUnreadableConfiguration()
+    {
+        QTemporaryDir site(at("home/hide-XXXXXX"));
+        QVERIFY(QDir().mkdir(site.filePath(".tidyrc")));
+        mft::TempAppDir app;
+        QCOMPARE(errorOf([&] { MessageMuting::hide(app.folders(), site.filePath("page.htm"), "MISSING_ATTRIBUTE"); }),
+                 "Cannot read the tidy configuration \"" + site.filePath(".tidyrc") + "\": it is not a file");
+        QVERIFY(!QFile::exists(app.settingsPath("default.tidy")));
     }
 
     // --- with the real tidy ---

@@ -1,6 +1,7 @@
 // The two-pass tidy run, with the real tidy and with fake ones for the reports
 // real tidy does not write.
 #include "common/Error.h"
+#include "tidy/BodyFragment.h"
 #include "tidy/MessageLine.h"
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
@@ -157,7 +158,131 @@ private slots:
         }
     }
 
+    void placedLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<QString>("placed");
+        QTest::newRow("a later line keeps its column") << "line 3 column 7 - Warning: x" << 10 << 5
+                                                       << "line 12 column 7 - Warning: x";
+        QTest::newRow("the first line's column moves too") << "line 1 column 2 - Error: y" << 4 << 9
+                                                           << "line 4 column 10 - Error: y";
+        QTest::newRow("from the document's start") << "line 1 column 1 - Warning: z" << 1 << 1
+                                                   << "line 1 column 1 - Warning: z";
+        QTest::newRow("no place named") << "Info: Document content looks like HTML5" << 10 << 5
+                                        << "Info: Document content looks like HTML5";
+        QTest::newRow("only a line") << "line 3 - Warning: x" << 10 << 5 << "line 3 - Warning: x";
+    }
+
+    // A fragment's messages name the document's lines.
+    void placedLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, firstLine);
+        QFETCH(int, firstColumn);
+        QFETCH(QString, placed);
+        QCOMPARE(placeMessageLine(line, firstLine, firstColumn), placed);
+    }
+
+    // What tidy would take out of a body is found before it runs; what is
+    // let through really comes back from tidy (its marker text survives).
+    void bodyFragment_data()
+    {
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QByteArray>("marker"); // for body content: what tidy gives back (any of |-separated texts)
+        QTest::newRow("paragraphs") << QByteArray("<p>one<p>two\n") << "" << QByteArray("two");
+        QTest::newRow("a comment between") << QByteArray("<p>a</p>\n<!-- keep -->\n<p>b</p>\n") << "" << QByteArray("keep");
+        QTest::newRow("a script after content") << QByteArray("<p>a</p>\n<script>var kept=1;</script>\n") << ""
+                                                << QByteArray("kept");
+        QTest::newRow("a title after content stays") << QByteArray("<p>a</p><title>kept</title>\n") << "" << QByteArray("kept");
+        QTest::newRow("a style in a comment is text") << QByteArray("<p>a</p><!-- <style> -->\n") << "" << QByteArray("&lt;style&gt;|<style>");
+        // (tidy finds an error in this one and gives nothing back: no marker to look for)
+        QTest::newRow("a longer tag name is no style") << QByteArray("<p>a</p><styles-x>b</styles-x>\n") << "" << QByteArray();
+        QTest::newRow("a style anywhere") << QByteArray("<p>a</p>\n<STYLE>p{}</STYLE>\n") << "<style>" << QByteArray();
+        QTest::newRow("a leading comment") << QByteArray("  <!-- c -->\n<p>d</p>\n") << "the comment it starts with" << QByteArray();
+        QTest::newRow("a leading script") << QByteArray("<script>x()</script><p>a</p>") << "<script>" << QByteArray();
+        QTest::newRow("a leading noscript") << QByteArray("\n<noscript>n</noscript>") << "<noscript>" << QByteArray();
+        QTest::newRow("a leading meta") << QByteArray("<meta charset=\"utf-8\">\n<p>a</p>") << "<meta>" << QByteArray();
+        QTest::newRow("a leading link") << QByteArray("<link rel=\"x\" href=\"y\"><p>a</p>") << "<link>" << QByteArray();
+        QTest::newRow("a leading title") << QByteArray("<title>x</title><p>a</p>") << "<title>" << QByteArray();
+        QTest::newRow("a base") << QByteArray("<p>a</p><base href=\"/\">") << "<base>" << QByteArray();
+        QTest::newRow("the page's body tag") << QByteArray("<p>a</p>\n</body>\n") << "<body>" << QByteArray();
+        QTest::newRow("a doctype") << QByteArray("<!doctype html><p>a</p>") << "<!DOCTYPE>" << QByteArray();
+    }
+
+    void bodyFragment()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(QString, lost);
+        QFETCH(QByteArray, marker);
+        QCOMPARE(BodyFragment::lostPart(part), lost);
+        if (!lost.isEmpty() || marker.isEmpty() || !mft::haveTidy())
+            return;
+        QTemporaryDir dir;
+        mft::writeFile(dir.filePath("part.htm"), part);
+        mft::writeFile(dir.filePath("body.tidy"), mft::readFile(QStringLiteral(MF_DEFAULT_TIDY)) + "show-body-only: yes\n");
+        QProcess tidy;
+        tidy.start("tidy", {"-config", dir.filePath("body.tidy"), "-q", "-f", "/dev/null", dir.filePath("part.htm")});
+        QVERIFY(tidy.waitForFinished(10000));
+        const QByteArray out = tidy.readAllStandardOutput();
+        bool found = false;
+        for (const QByteArray &m : marker.split('|'))
+            found = found || out.contains(m);
+        QVERIFY2(found, out.constData());
+    }
+
     // --- with the real tidy ---
+
+    void realFragment_data()
+    {
+        QTest::addColumn<QByteArray>("fragment");
+        QTest::addColumn<bool>("endsWithBreak");
+        QTest::addColumn<QString>("tidied"); // "" when tidy finds errors
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("body content, lines from the selection's")
+            << QByteArray("<p>one<p>two\n<ul><li>x\n<img src=\"a.png\">\n") << true
+            << "<p>\n  one\n</p>\n<p>\n  two\n</p>\n<ul>\n  <li>x <img src=\"a.png\">\n  </li>\n</ul>\n"
+            << QStringList{"line 15 column 9 - Warning: <img> lacks \"alt\" attribute"};
+        QTest::newRow("no line break at the end: none added")
+            << QByteArray("<b>bold</b>") << false << "<b>bold</b>" << QStringList{TidyRun::okText()};
+        QTest::newRow("a style tidy would drop: the text stays")
+            << QByteArray("<p>a</p>\n<style>p{}</style>\n") << true << ""
+            << QStringList{"The selection can't be tidied on its own: tidy would move <style> out of the page's body, and "
+                           "it would be lost. Select body content only, or nothing to tidy the whole page. The text is as "
+                           "it was."};
+        QTest::newRow("errors: lines of the text as it is")
+            << QByteArray("<p>a</p>\n<foo>x</foo>\n") << true << ""
+            << QStringList{TidyRun::summaryText(), "line 9 column 1 - Error: <foo> is not recognized!"};
+    }
+
+    // A part of a page, tidied as body content (whatever the user's
+    // show-body-only says): only that part comes back, and each message
+    // names the page's line, counted from the part's first line (8 here).
+    void realFragment()
+    {
+        if (!mft::haveTidy())
+            QSKIP("tidy is not installed");
+        QFETCH(QByteArray, fragment);
+        QFETCH(bool, endsWithBreak);
+        QFETCH(QString, tidied);
+        QFETCH(QStringList, messages);
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("default.tidy"), mft::readFile(app.filePath("default.tidy")) + "show-body-only: no\n");
+        RecordingView view;
+        TidySource source;
+        source.path = document("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n</body></html>\n");
+        source.fromText = true;
+        source.text = fragment;
+        source.lineBreak = LineBreak::LF;
+        source.fragment = TidyFragment{8, 3, true, endsWithBreak};
+        TidyRun(app.folders(), view).TidyDocument(source);
+        QCOMPARE(texts(view.messages), messages);
+        QCOMPARE(view.replaced, !tidied.isEmpty());
+        if (!tidied.isEmpty())
+            QCOMPARE(view.replacedWith, tidied);
+    }
 
     void realDocumentWithErrors()
     {
