@@ -90,7 +90,7 @@ void ConfirmReplaceDialog::FormCreate()
 void ConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
                                             const QString &searchText)
 {
-    lblConfirmation->setText(tr("Replace this occurence of \"%1\"?").arg(searchText));
+    lblConfirmation->setText(tr("Replace this occurrence of \"%1\"?").arg(searchText));
     // A long search text takes more lines: as many as it needs at the narrowest.
     lblConfirmation->setMinimumHeight(lblConfirmation->heightForWidth(lblConfirmation->minimumWidth()));
     fixSizeToContents(this, Designed);
