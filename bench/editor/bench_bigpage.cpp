@@ -87,6 +87,7 @@ struct Program
         if (wrap) // as the stored settings put it before the start-up file is opened
             window->editor()->setWrapMode(QsciScintilla::WrapWord);
         window->LoadDocument(path);
+        window->documents()->finishLoading(); // the rest of the page at once
         settle(window->editor());
     }
     ~Program() { window->editor()->setDocumentModified(false); }

@@ -110,6 +110,7 @@ struct ShownWindow
 
     explicit ShownWindow(const QString &doc) : window(mfb::foldersIn(withDefaultTidy(appDir)), {doc})
     {
+        window.documents()->finishLoading();
         window.show();
         QCoreApplication::processEvents();
     }
@@ -151,6 +152,7 @@ void BM_RunTidyInWindow(benchmark::State &state)
             break;
         window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
+        window.documents()->finishLoading();
         state.ResumeTiming();
     }
     state.counters["messages"] = window.messageList()->messages()->rowCount();
@@ -244,6 +246,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
         repaints = double(watch.delays.size());
         window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
+        window.documents()->finishLoading();
         state.ResumeTiming();
     }
     state.counters["repaints"] = repaints;
@@ -291,6 +294,7 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
         restored = QByteArray(window.editor()->characterPointer(), window.editor()->textLength()) == before;
         window.editor()->setDocumentModified(false);
         window.LoadDocument(doc);
+        window.documents()->finishLoading();
         state.ResumeTiming();
     }
     if (!restored)

@@ -6,17 +6,13 @@
 
 namespace mf {
 
-namespace {
-
-// A change of the access bits alone (a chmod) is no change of the text.
-FileStamp stampOf(const QString &path)
+FileStamp FileWatch::stampOf(const QString &path)
 {
+    // A change of the access bits alone (a chmod) is no change of the text.
     FileStamp stamp = FileStamp::ofTarget(path);
     stamp.mode &= S_IFMT;
     return stamp;
 }
-
-} // namespace
 
 FileWatch::FileWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
 {
@@ -32,11 +28,19 @@ FileWatch::~FileWatch() = default;
 
 void FileWatch::watch(const QString &path)
 {
+    watch(path, stampOf(path));
+}
+
+void FileWatch::watch(const QString &path, const FileStamp &noted)
+{
     stop();
     m_path = path;
-    m_noted = stampOf(path);
+    m_noted = noted;
     m_reported = m_noted;
     arm();
+    // A change between the noting and now had no watch to see it.
+    if (stampOf(path) != noted)
+        m_settle.start(m_settleTime);
 }
 
 void FileWatch::stop()

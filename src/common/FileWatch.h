@@ -32,6 +32,11 @@ public:
     // Starts (or restarts) watching path, noting the file as it is now. A file
     // that does not exist yet is watched for its creation.
     void watch(const QString &path);
+    // The same with the file as it was when `noted` was taken (stampOf): a
+    // change since then is reported.
+    void watch(const QString &path, const FileStamp &noted);
+    // The file as watch() notes it.
+    static FileStamp stampOf(const QString &path);
     // Stops watching; nothing more is reported.
     void stop();
     const QString &path() const { return m_path; }

@@ -9,6 +9,7 @@
 #include "editor/EditorSwitches.h"
 #include "editor/GutterNumbering.h"
 #include "editor/ScintillaExtensions.h"
+#include "editor/TextLoad.h"
 #include "editor/TextReplacement.h"
 
 #include <Qsci/qscidocument.h>
@@ -20,6 +21,8 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <optional>
 
 namespace mf {
 
@@ -72,12 +75,15 @@ struct DocumentSettings
 // Bytes to reserve for a document of `size` bytes. Scintilla keeps the text
 // and its styles in two gap buffers; one loaded to the exact size has no gap
 // left, so the first edit after the load reallocated both (a copy of the
-// whole document twice, into fresh memory). A gap as large as the one
-// Scintilla would grow to (a sixth of the text) is left from the start.
+// whole document twice, into fresh memory). A gap only has to hold what is
+// typed before it moves, so a few MiB are left whatever the size: a sixth of
+// the text, what Scintilla grows by, raised the peak memory of a load by a
+// third of the file.
+constexpr qint64 RoomForEdits = 4 << 20;
+
 qint64 allocationFor(qint64 size)
 {
-    const qint64 text = qMax<qint64>(size, 0);
-    return text + qMax<qint64>(text / 6, 1 << 16);
+    return qMax<qint64>(size, 0) + RoomForEdits;
 }
 
 } // namespace
@@ -274,43 +280,41 @@ TextFileInfo CodeEditor::loadFile(const QString &path)
 
 TextFileInfo CodeEditor::loadFile(const QString &path, QsciLexer *lex)
 {
+    std::optional<TextLoad> load;
     try {
-        TextFile::checkReadable(path);
+        load.emplace(*this, path, lex);
     } catch (...) {
         setLexer(lex);
         throw;
     }
-    const qint64 size = QFileInfo(path).size();
-    // Load into a fresh document, so a failure can put the previous one back whole.
+    load->finishNow();
+    if (load->end() == TextLoad::End::Failed) {
+        if (lex)
+            setLexer(lex);
+        throw Error(load->failure());
+    }
+    setDocumentModified(false);
+    return load->info();
+}
+
+QsciDocument CodeEditor::showNewDocument(QsciLexer *lex)
+{
     QsciDocument previous = document();
     // Tab width and indentation belong to Scintilla's document: the new one takes the editor's.
     const DocumentSettings settings = DocumentSettings::of(*this);
     setDocument(QsciDocument());
     settings.applyTo(*this);
+    setUtf8(true);
     // Attach the lexer while the new document is still empty: attaching it
     // to a loaded document resets the style of every byte.
     if (lex)
         setLexer(lex);
-    beginBulkLoad();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    reserveRoomFor(size);
-    TextFileInfo info;
-    try {
-        info = TextFile::read(path, [this](const char *data, qsizetype n) { appendBytes(data, n); });
-    } catch (...) {
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-        endBulkLoad();
-        setDocument(previous);
-        if (lex)
-            setLexer(lex);
-        throw;
-    }
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    endBulkLoad();
-    applyLoadInfo(info);
-    setDocumentModified(false);
-    return info;
+    return previous;
+}
+
+void CodeEditor::touchRoom()
+{
+    SendScintilla(sci::TouchGap, 0ul, static_cast<long>(RoomForEdits));
 }
 
 TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)

@@ -2,6 +2,7 @@
 #include "editor/LineBreak.h"
 #include "editor/TextFile.h"
 
+#include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
@@ -157,6 +158,7 @@ protected:
 
 private:
     friend class TextReplacement;
+    friend class TextLoad;
     void beginBulkLoad();
     void endBulkLoad();
     void applyLoadInfo(const TextFileInfo &info);
@@ -164,6 +166,11 @@ private:
     // Room for a text of `size` bytes and the first edits after it. Untouched:
     // its memory is written as the text comes (then TouchGap; see ScintillaExtensions.h).
     void reserveRoomFor(qint64 size, bool untouched = false);
+    // A new, empty document in place of the present one, which is returned;
+    // it takes the editor's tab and indentation settings, UTF-8 and `lexer`.
+    QsciDocument showNewDocument(QsciLexer *lexer);
+    // Writes the room left for edits after a load (see reserveRoomFor).
+    void touchRoom();
     void onSavePointChange();
     void followPalette();
     // A change is about to be made: textChanged() (and linesChanged() when

@@ -21,4 +21,8 @@ constexpr unsigned UndoTentativeChange = 9003;
 constexpr unsigned AllocateUntouched = 9004;
 constexpr unsigned TouchGap = 9005;
 
+// Room for wParam lines in all in the line starts (answers 1): a text whose
+// line count is guessed before it is added then grows them without copies.
+constexpr unsigned AllocateLines = 9006;
+
 } // namespace mf::sci

@@ -14,6 +14,9 @@ public:
 
     // Call once after the last chunk.
     bool isUtf8() const { return m_utf8 && m_pending == 0; }
+    // False once the bytes fed so far cannot be UTF-8 whatever follows (a
+    // character may still be incomplete at the end of the last chunk).
+    bool isUtf8SoFar() const { return m_utf8; }
     // CR when every break is a lone CR, LF when every break is a lone LF, otherwise CR LF.
     LineBreak lineBreak() const;
 

@@ -23,17 +23,24 @@ TextFileInfo TextFile::read(const QString &path, const Sink &sink)
     return reader.info();
 }
 
-TextFileReader::TextFileReader(const QString &path)
-    : m_file(path), m_size(m_file.size()), m_chunk(TextFile::ChunkSize, Qt::Uninitialized)
+TextFileReader::TextFileReader(const QString &path) : m_file(path), m_size(m_file.size())
 {
 }
 
 QByteArrayView TextFileReader::next()
 {
-    const qint64 n = m_file.read(m_chunk.data(), m_chunk.size());
-    m_analyzer.feed(m_chunk.constData(), n);
-    m_read += n;
+    if (m_chunk.isEmpty())
+        m_chunk = QByteArray(TextFile::ChunkSize, Qt::Uninitialized);
+    const qint64 n = readInto(m_chunk.data(), m_chunk.size());
     return QByteArrayView(m_chunk.constData(), n);
+}
+
+qint64 TextFileReader::readInto(char *buffer, qint64 capacity)
+{
+    const qint64 n = m_file.read(buffer, capacity);
+    m_analyzer.feed(buffer, n);
+    m_read += n;
+    return n;
 }
 
 TextFileInfo TextFileReader::info() const

@@ -76,8 +76,13 @@ public:
     // The next chunk (up to TextFile::ChunkSize bytes; valid until the next
     // call); empty at the end of the file.
     QByteArrayView next();
+    // The same into `buffer` (room for `capacity` bytes); returns the bytes
+    // read, 0 at the end of the file.
+    qint64 readInto(char *buffer, qint64 capacity);
     // What the chunks read so far were found to be.
     TextFileInfo info() const;
+    // False once the bytes read so far cannot be UTF-8 whatever follows.
+    bool utf8SoFar() const { return m_analyzer.isUtf8SoFar(); }
 
 private:
     ReadableFile m_file;

@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "editor/CodeEditor.h"
 #include "editor/ScintillaExtensions.h"
+#include "editor/ViewPosition.h"
+#include "editor/WritableWhile.h"
 
 #include <QElapsedTimer>
 
@@ -10,33 +12,6 @@
 #include <utility>
 
 namespace mf {
-
-namespace {
-
-// Lets the replacement change a read-only document for the length of one slice.
-class WritableWhile
-{
-public:
-    explicit WritableWhile(CodeEditor &editor) : m_editor(editor)
-    {
-        m_readOnly = m_editor.SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
-        if (m_readOnly)
-            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0);
-    }
-    ~WritableWhile()
-    {
-        if (m_readOnly)
-            m_editor.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
-    }
-    WritableWhile(const WritableWhile &) = delete;
-    WritableWhile &operator=(const WritableWhile &) = delete;
-
-private:
-    CodeEditor &m_editor;
-    bool m_readOnly = false;
-};
-
-} // namespace
 
 TextReplacement::TextReplacement(CodeEditor &editor, const QString &path, int sliceTime)
     : m_editor(editor), m_sliceTime(sliceTime)
@@ -83,10 +58,7 @@ void TextReplacement::begin()
     if (m_begun)
         return;
     m_begun = true;
-    m_caret = m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    m_anchor = m_editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    m_firstLine = m_editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    m_xOffset = m_editor.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    m_view = ViewPosition::of(m_editor);
     for (long line = m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0ul, -1l); line >= 0;
          line = m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1l))
         m_markers.append({line, m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(line))});
@@ -184,10 +156,7 @@ void TextReplacement::takeBack()
         m_editor.SendScintilla(QsciScintillaBase::SCI_UNDO);
     m_editor.endBulkLoad();
     if (m_changed) {
-        m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(m_anchor),
-                               static_cast<long>(m_caret));
-        m_editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(m_firstLine));
-        m_editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(m_xOffset));
+        m_view.restore(m_editor);
         m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, -1l);
         for (const LineMarkers &m : std::as_const(m_markers))
             m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERADDSET, static_cast<unsigned long>(m.line),

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/TextFile.h"
+#include "editor/ViewPosition.h"
 
 #include <QList>
 #include <QObject>
@@ -72,7 +73,7 @@ private:
     qint64 m_roomTouched = 0; // bytes of the room left for edits written so far
     bool m_changed = false;   // the document has been changed
     bool m_tentative = false; // the library takes the change back itself
-    qint64 m_caret = 0, m_anchor = 0, m_firstLine = 0, m_xOffset = 0;
+    ViewPosition m_view;
     struct LineMarkers
     {
         qint64 line;

@@ -82,6 +82,41 @@ bool CommandTable::leavesDocumentAlone(CommandId id)
     return false;
 }
 
+bool CommandTable::runsDuringLoad(CommandId id)
+{
+    switch (id) {
+    case CommandId::RunTidy1:
+    case CommandId::CheckTidy1:
+    case CommandId::FileSave:
+    case CommandId::FileSaveAs:
+    case CommandId::EditUndo1:
+    case CommandId::EditCut1:
+    case CommandId::EditPaste1:
+    case CommandId::EditSelectAll1:
+    case CommandId::Find1:
+    case CommandId::Replace1:
+    case CommandId::FindNext1:
+    case CommandId::FindPrev1:
+    case CommandId::ViewInBrowser1:
+    case CommandId::NextMessage1: // the messages are about the text before
+    case CommandId::PrevMessage1:
+        return false;
+    case CommandId::FileOpen: // ends the load first
+    case CommandId::Close1:
+    case CommandId::FileExit:
+    case CommandId::acBatch:
+    case CommandId::EditCopy1: // the selection lies in what is loaded
+    case CommandId::Wordwrap1:
+    case CommandId::mnEdOptions:
+    case CommandId::TidySettings: // edits a file of its own
+    case CommandId::mnToolbar:
+    case CommandId::TBXItem1:
+    case CommandId::StopTidy1:
+        return true;
+    }
+    return false;
+}
+
 namespace {
 using enum CommandId;
 constexpr LayoutEntry Separator{LayoutEntry::Kind::Separator};

@@ -73,6 +73,10 @@ public:
     // True for the commands that may run while tidy runs in the background:
     // those that neither change nor replace the document's text.
     static bool leavesDocumentAlone(CommandId id);
+    // True for the commands that may run while a page is still being
+    // loaded: those that need neither the whole text nor a writable one.
+    // Open and Close end the load first.
+    static bool runsDuringLoad(CommandId id);
 
     struct MenuLayout
     {

@@ -46,9 +46,14 @@ DiskChanges::DiskChanges(const WindowParts &parts, std::function<bool()> busy)
 
 void DiskChanges::watch(const QString &path)
 {
+    watch(path, FileWatch::stampOf(path));
+}
+
+void DiskChanges::watch(const QString &path, const FileStamp &noted)
+{
     // What the note told is over: the text is the file's again.
     showNote({});
-    m_watch.watch(path);
+    m_watch.watch(path, noted);
 }
 
 void DiskChanges::stop()

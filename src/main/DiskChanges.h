@@ -29,6 +29,9 @@ public:
     // The editor's text now comes from or went to path (a load or a save);
     // the note goes.
     void watch(const QString &path);
+    // The same for a text read from the file as it was at `noted`
+    // (FileWatch::stampOf before the reading began).
+    void watch(const QString &path, const FileStamp &noted);
     // No document is open.
     void stop();
     // Before a save to path: true when it may be written, false when another

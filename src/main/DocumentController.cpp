@@ -7,6 +7,7 @@
 #include "editor/CodeEditor.h"
 #include "editor/SchemeLexer.h"
 #include "editor/TextFile.h"
+#include "editor/TextLoad.h"
 #include "main/CommandSet.h"
 #include "main/DiskChanges.h"
 #include "main/Document.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDesktopServices>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace mf {
@@ -36,12 +39,23 @@ DocumentController::DocumentController(const WindowParts &parts, Setup setup)
       m_recentList(setup.recentList), m_sharedRecent(std::move(setup.sharedRecent)),
       m_openDialog(setup.openDialog), m_saveAsDialog(setup.saveAsDialog), m_cssLexer(setup.cssLexer),
       m_javaScriptLexer(setup.javaScriptLexer), m_pageLexer(setup.pageLexer),
-      m_workFolder(std::move(setup.workFolder)), m_diskChanges(new DiskChanges(parts, std::move(setup.tidyRunning)))
+      m_workFolder(std::move(setup.workFolder)),
+      m_diskChanges(new DiskChanges(parts, [this, tidyRunning = std::move(setup.tidyRunning)] {
+          return isLoading() || (tidyRunning && tidyRunning());
+      })),
+      m_loadPanel(new QLabel(&parts.window))
 {
     connect(m_diskChanges, &DiskChanges::stateChanged, this, &DocumentController::stateChanged);
+    m_loadPanel->setObjectName(QStringLiteral("LoadPanel"));
+    m_window.statusBar()->addPermanentWidget(m_loadPanel);
+    m_loadPanel->hide();
 }
 
-DocumentController::~DocumentController() = default;
+DocumentController::~DocumentController()
+{
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+}
 
 void DocumentController::dropPrivatePreview()
 {
@@ -83,23 +97,96 @@ void DocumentController::deletePreview()
 
 void DocumentController::LoadDocument(const QString &path)
 {
-    CodeEditor *editor = &m_editor;
-    m_messages.messages()->clear();
-    m_tidyStatus.clear();
-    editor->setActiveLineColor(QColor());
+    cancelLoading();
+    // Noted before reading: a change while reading is seen as a new one.
+    const FileStamp noted = FileWatch::stampOf(path);
+    auto load = std::make_unique<TextLoad>(m_editor, path, lexerFor(path));
+    if (m_load)
+        m_load->deleteLater(); // it may be the one whose end is being told
+    m_load = load.release();
+    m_load->setParent(this);
+    connect(m_load, &TextLoad::progressed, this, &DocumentController::showLoadProgress);
+    connect(m_load, &TextLoad::finished, this, [this, noted] { loadEnded(noted); });
     {
         BusyCursor busy;
-        editor->loadFile(path, lexerFor(path));
+        m_starting = true;
+        m_load->start();
+        m_starting = false;
     }
-    deletePreview();
-    m_openDialog.setDirectory(folderOf(path));
-    m_recentList.add(path);
-    refreshRecentMenu();
-    setCurrentFileName(path);
-    m_diskChanges->watch(path);
-    m_saveAsDialog.setDirectory(folderOf(path));
-    editor->setDocumentModified(false);
-    setCaptionFor(path);
+    if (m_load->end() == TextLoad::End::Failed)
+        throw Error(m_load->failure());
+    if (isLoading()) {
+        // The window answers meanwhile: the pointer says work goes on.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_busy = true;
+        showLoadProgress();
+        emit stateChanged();
+    }
+}
+
+bool DocumentController::isLoading() const
+{
+    return m_load && m_load->isRunning();
+}
+
+void DocumentController::finishLoading()
+{
+    if (isLoading()) {
+        BusyCursor busy;
+        m_load->finishNow();
+    }
+}
+
+void DocumentController::cancelLoading()
+{
+    if (isLoading())
+        m_load->abort();
+}
+
+void DocumentController::showLoadProgress()
+{
+    if (!isLoading())
+        return;
+    const int percent = m_load->size() > 0 ? int(m_load->loaded() * 100 / m_load->size()) : 0;
+    m_loadPanel->setText(tr("Loading %1: %2 %").arg(fileNameOf(m_load->path())).arg(percent));
+    m_loadPanel->show();
+}
+
+void DocumentController::loadEnded(const FileStamp &noted)
+{
+    m_loadPanel->hide();
+    m_loadPanel->clear();
+    if (m_busy) {
+        QApplication::restoreOverrideCursor();
+        m_busy = false;
+    }
+    const QString path = m_load->path();
+    switch (m_load->end()) {
+    case TextLoad::End::Running:
+    case TextLoad::End::Aborted:
+        break;
+    case TextLoad::End::Failed:
+        // Told here only when the load went on in the background; else LoadDocument throws.
+        if (!m_starting)
+            ErrorBox::show(&m_window, m_load->failure());
+        break;
+    case TextLoad::End::Loaded:
+        // The messages and the last run's result were about the text before.
+        m_messages.messages()->clear();
+        m_tidyStatus.clear();
+        m_editor.setActiveLineColor(QColor());
+        deletePreview();
+        m_openDialog.setDirectory(folderOf(path));
+        m_recentList.add(path);
+        refreshRecentMenu();
+        setCurrentFileName(path);
+        m_diskChanges->watch(path, noted);
+        m_saveAsDialog.setDirectory(folderOf(path));
+        m_editor.setDocumentModified(false);
+        setCaptionFor(path);
+        break;
+    }
+    emit stateChanged();
 }
 
 SchemeLexer *DocumentController::lexerFor(const QString &path) const
@@ -170,6 +257,7 @@ bool DocumentController::saveDocument(const QString &path)
 
 bool DocumentController::closeQuery()
 {
+    cancelLoading();
     if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return false;
     deletePreview();
@@ -187,6 +275,7 @@ void DocumentController::FileOpenAccept(const QString &path)
 {
     // What can't be read is refused before the save question.
     TextFile::checkReadable(path);
+    cancelLoading();
     if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
     LoadDocument(path);
@@ -205,6 +294,7 @@ void DocumentController::EditorDropFiles(const QStringList &files)
     if (files.isEmpty())
         return;
     TextFile::checkReadable(files.first());
+    cancelLoading();
     // Unlike the file manager's view of it, a drop must not throw away unsaved work.
     if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;
@@ -221,6 +311,7 @@ void DocumentController::MRUListClick(const QString &fileName)
     // refused with the reason and stays in the list.
     if (QFileInfo::exists(fileName)) {
         TextFile::checkReadable(fileName);
+        cancelLoading();
         if (m_editor.isDocumentModified() && !AskSaveChanges(m_document.path()))
             return;
         LoadDocument(fileName);
@@ -304,6 +395,8 @@ bool DocumentController::FileSaveAsAccept(const QString &path)
 void DocumentController::Close1Execute()
 {
     CodeEditor *editor = &m_editor;
+    // A load going is taken back: what is closed is the document from before.
+    cancelLoading();
     // Asked first, so that Cancel leaves everything as it was.
     if (editor->isDocumentModified() && !AskSaveChanges(m_document.path()))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/FileReplacer.h"
+#include "common/FileStamp.h"
 #include "common/OwnedFile.h"
 #include "main/WindowParts.h"
 #include "settings/SharedRecentFiles.h"
@@ -18,11 +19,18 @@ namespace mf {
 class DiskChanges;
 class SchemeLexer;
 class RecentFileList;
+class TextLoad;
 
 // The main window's document commands: loading, the save question, Save,
 // Save As, Close, the recent-files menu, View in browser and the preview copy.
 // It works on the window's editor, message list and dialogs, and keeps the
 // document's file name and the recent list up to date.
+//
+// A page is loaded in slices between events: its top is on screen at once,
+// read-only, while the status bar tells how far the load has got. Until the
+// load is complete the document's file, the recent list, the messages and
+// the watch stay those of the document before, which comes back whole when
+// the load fails or is cancelled (Open, Close and Exit cancel it).
 class DocumentController : public QObject
 {
     Q_OBJECT
@@ -38,7 +46,7 @@ public:
         SchemeLexer &cssLexer;
         SchemeLexer &javaScriptLexer;
         SchemeLexer &pageLexer;
-        std::function<bool()> tidyRunning; // a change on disk waits while tidy owns the text
+        std::function<bool()> tidyRunning; // a change on disk waits while tidy owns the text, or a load goes on
         // The program's per-user working folder, where the preview of a
         // document without a name goes.
         QString workFolder = defaultWorkFolder();
@@ -47,7 +55,16 @@ public:
     DocumentController(const WindowParts &parts, Setup setup);
     ~DocumentController() override;
 
+    // Starts loading the file; what can't be opened throws and changes
+    // nothing. A page of up to TextLoad::FirstSlice bytes is loaded before
+    // this returns.
     void LoadDocument(const QString &path);
+    // A load is going on.
+    bool isLoading() const;
+    // Loads the rest at once.
+    void finishLoading();
+    // Puts the document from before the load back, as if it had never begun.
+    void cancelLoading();
     // A file named on the command line that does not exist: an empty new
     // document with that name, written at the first Save, as the status bar says.
     void newDocumentNamed(const QString &path);
@@ -83,6 +100,8 @@ signals:
     void stateChanged();
 
 private:
+    void loadEnded(const FileStamp &noted);
+    void showLoadProgress();
     void setCaptionFor(const QString &path);
     // The highlighter a file gets by its extension.
     SchemeLexer *lexerFor(const QString &path) const;
@@ -114,6 +133,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     DiskChanges *m_diskChanges;
     OwnedFile m_preview; // the preview "~temp.htm" beside the document, as written
+    TextLoad *m_load = nullptr; // the last load, kept until the next
+    QLabel *m_loadPanel;
+    bool m_busy = false;     // the busy pointer is up for a load
+    bool m_starting = false; // in LoadDocument: a failure is thrown, not shown
 };
 
 } // namespace mf

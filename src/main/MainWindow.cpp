@@ -93,6 +93,7 @@ MainWindow::MainWindow(const Folders &folders, const QStringList &arguments, QWi
 MainWindow::~MainWindow()
 {
     m_tidy->stopAndWait();
+    m_documents->cancelLoading();
     finishSettings();
 }
 
@@ -386,8 +387,11 @@ void MainWindow::runCommand(CommandId id)
 
 void MainWindow::dispatch(CommandId id)
 {
-    // While tidy runs, nothing may change or replace the document.
+    // While tidy runs, nothing may change or replace the document; while a
+    // page is loaded, nothing that needs all of its text.
     if (m_tidy->isRunning() && !CommandTable::leavesDocumentAlone(id))
+        return;
+    if (m_documents->isLoading() && !CommandTable::runsDuringLoad(id))
         return;
     // No default: a command without a handler does not compile.
     switch (id) {
@@ -562,6 +566,9 @@ void MainWindow::SynEditOptionsDialog1SetHighlighter(int index, const Language &
 
 void MainWindow::VTmsgClick()
 {
+    // The messages are about the text before the page being loaded.
+    if (m_documents->isLoading())
+        return;
     const int row = m_messageList->focusedRow();
     if (row < 0)
         return;
@@ -591,11 +598,16 @@ void MainWindow::hideMessageKind(const QString &id)
 
 void MainWindow::Close1Update()
 {
-    m_commands->command(CommandId::Close1)->setEnabled(!m_document->path().isEmpty());
+    // Close also ends a load going on.
+    m_commands->command(CommandId::Close1)->setEnabled(!m_document->path().isEmpty()
+                                                       || (m_documents && m_documents->isLoading()));
 }
 
 void MainWindow::ApplicationEventsIdle()
 {
+    const bool loading = m_documents && m_documents->isLoading();
+    if (!loading)
+        m_loadHold.release(*m_commands);
     const bool modified = m_editor->isDocumentModified();
     const bool hasText = !m_editor->isTextEmpty();
     m_commands->setItemEnabled(CommandId::FileSave, modified);
@@ -610,6 +622,8 @@ void MainWindow::ApplicationEventsIdle()
     // the tidy rules keep Undo grey.
     if (!m_tidy || !m_tidy->isRunning())
         m_commands->setItemEnabled(CommandId::EditUndo1, m_editor->isUndoAvailable());
+    if (loading)
+        m_loadHold.hold(*m_commands, &CommandTable::runsDuringLoad);
 
     // status bar
     if (!hasText) {

@@ -3,6 +3,7 @@
 #include "main/CommandTable.h"
 #include "main/Document.h"
 #include "main/DocumentController.h"
+#include "main/ItemHold.h"
 #include "settings/EditorProperties.h"
 #include "settings/RecentFileList.h"
 #include "settings/SharedRecentFiles.h"
@@ -176,6 +177,7 @@ private:
     DocumentController *m_documents = nullptr;
     MessageMarkers *m_markers = nullptr;
     TidyController *m_tidy = nullptr;
+    ItemHold m_loadHold; // the items a load greys out
     MessageFilterBar *m_messageFilter = nullptr;
     class LanguageSet *m_languages = nullptr; // the languages all four highlighters share
     EditorOptionsDialog *SynEditOptionsDialog1 = nullptr; // made with the window, reused

@@ -226,20 +226,10 @@ void TidyController::applyRules(CommandSet &commands)
     if (QMenu *recent = commands.recentMenu())
         recent->setEnabled(!running && !recent->isEmpty()); // the menu lists the recent files
     if (!running) {
-        // Items without a rule of their own get their state from before the run back.
-        for (auto it = m_itemsBefore.cbegin(); it != m_itemsBefore.cend(); ++it)
-            commands.item(it.key())->setEnabled(it.value());
-        m_itemsBefore.clear();
+        m_hold.release(commands);
         return;
     }
-    for (const CommandSpec &spec : CommandTable::commands()) {
-        if (CommandTable::leavesDocumentAlone(spec.id))
-            continue;
-        QAction *item = commands.item(spec.id);
-        if (!spec.ownRule && !m_itemsBefore.contains(spec.name))
-            m_itemsBefore.insert(spec.name, item->isEnabled());
-        item->setEnabled(false);
-    }
+    m_hold.hold(commands, &CommandTable::leavesDocumentAlone);
     commands.setItemEnabled(CommandId::RunTidy1, true); // it stops the run
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "main/CommandTable.h"
+#include "main/ItemHold.h"
 #include "main/WindowParts.h"
 
 #include <QHash>
@@ -68,7 +69,7 @@ private:
     BackgroundTidyRun *m_run = nullptr;
     QString m_statusBefore;
     QIcon m_runIcon;
-    QHash<QString, bool> m_itemsBefore; // items the run greyed out: their state before it
+    ItemHold m_hold; // the items the run greys out
 };
 
 } // namespace mf

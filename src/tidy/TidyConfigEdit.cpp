@@ -22,10 +22,10 @@ TidyConfigFile readIfThere(const QString &path)
 
 } // namespace
 
-TidyConfigEdit::TidyConfigEdit(TidyOptionCatalog catalog, QString path, QString templatePath)
-    : m_catalog(std::move(catalog)), m_path(std::move(path)), m_templatePath(std::move(templatePath))
+TidyConfigEdit::TidyConfigEdit(TidyOptionCatalog catalog, QString path, const QString &templatePath)
+    : m_catalog(std::move(catalog)), m_path(std::move(path)),
+      m_original(QFileInfo::exists(m_path) ? TidyConfigFile::read(m_path) : readIfThere(templatePath))
 {
-    m_original = QFileInfo::exists(m_path) ? TidyConfigFile::read(m_path) : readIfThere(m_templatePath);
 }
 
 bool TidyConfigEdit::createsFile() const

@@ -25,7 +25,7 @@ public:
     // the edit starts from `templatePath` (the shipped default.tidy) and
     // the first save makes the file. Throws mf::Error naming a file that
     // exists but can't be read.
-    TidyConfigEdit(TidyOptionCatalog catalog, QString path, QString templatePath = {});
+    TidyConfigEdit(TidyOptionCatalog catalog, QString path, const QString &templatePath = {});
 
     const TidyOptionCatalog &catalog() const { return m_catalog; }
     const QString &path() const { return m_path; }
@@ -86,7 +86,6 @@ private:
 
     TidyOptionCatalog m_catalog;
     QString m_path;
-    QString m_templatePath;
     TidyConfigFile m_original;
     std::vector<std::pair<QString, Change>> m_changes; // lower-case names, in the order first changed
 };

@@ -125,7 +125,7 @@ std::vector<TidyConfigFile::Entry> TidyConfigFile::entries() const
             entry.kind = Kind::Comment;
         } else if (colon >= 0 && colon < line.textEnd) {
             entry.kind = Kind::Setting;
-            entry.name = QString::fromUtf8(m_bytes.constData() + p, colon - p).toLower();
+            entry.name = m_bytes.mid(p, colon - p).toLower(); // bytes: a byte order mark stays part of it, as in tidy
             qsizetype v = colon + 1;
             while (v < line.textEnd && isBlank(m_bytes[v]))
                 ++v;
@@ -140,7 +140,7 @@ std::vector<TidyConfigFile::Entry> TidyConfigFile::entries() const
 
 std::vector<TidyConfigFile::Entry> TidyConfigFile::settingsOf(const QString &name) const
 {
-    const QString key = name.toLower();
+    const QByteArray key = name.toUtf8().toLower();
     std::vector<Entry> all = entries();
     std::vector<Entry> out;
     for (Entry &e : all)

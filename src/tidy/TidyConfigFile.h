@@ -73,7 +73,7 @@ private:
     struct Entry
     {
         Kind kind = Kind::Blank;
-        QString name;                // a setting's option name, in lower case
+        QByteArray name;             // a setting's option name as its bytes, ASCII letters in lower case
         qsizetype valueStart = 0;    // a setting's value on its first line
         std::vector<Line> lines;     // the first line, then its continuation lines (blank ones too)
         qsizetype start() const { return lines.front().start; }

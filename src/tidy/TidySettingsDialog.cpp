@@ -55,6 +55,11 @@ QString defaultText(const TidyOption &option)
     return option.defaultValue.isEmpty() ? TidySettingsDialog::tr("(empty)") : option.defaultValue;
 }
 
+QString setByProgramNote()
+{
+    return TidySettingsDialog::tr("Marrowfane sets this option for every run; a value here changes nothing.");
+}
+
 } // namespace
 
 TidySettingsDialog::TidySettingsDialog(TidyConfigEdit edit, QString tidyProgram, QString workFolder, QWidget *parent)
@@ -199,8 +204,9 @@ QWidget *TidySettingsDialog::buildPage()
     hiddenLayout->addWidget(m_hidden, 1, 0);
     hiddenLayout->addWidget(m_showAgain, 1, 1, Qt::AlignTop);
     connect(m_showAgain, &QPushButton::clicked, this, &TidySettingsDialog::showHiddenAgain);
-    connect(m_hidden, &QListWidget::itemSelectionChanged, this,
-            [this] { m_showAgain->setEnabled(!m_hidden->selectedItems().isEmpty()); });
+    connect(m_hidden, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *current) {
+        m_showAgain->setEnabled(current && (current->flags() & Qt::ItemIsSelectable));
+    });
     m_sections.push_back({hiddenBox, hiddenBox->title()});
     alignColumns();
     layout->addWidget(hiddenBox);
@@ -221,11 +227,11 @@ void TidySettingsDialog::alignColumns()
         defaults = std::max(defaults, std::min(row.defaultLabel->maximumWidth(),
                                                fontMetrics().horizontalAdvance(row.defaultLabel->text())));
     }
-    for (const Section &section : m_sections)
-        if (auto *grid = qobject_cast<QGridLayout *>(section.box->layout()); grid && section.box->objectName() != QLatin1String("group:hidden")) {
-            grid->setColumnMinimumWidth(0, names);
-            grid->setColumnMinimumWidth(2, defaults);
-        }
+    for (std::size_t i = 0; i + 1 < m_sections.size(); ++i) { // the hidden messages have no rows
+        auto *grid = static_cast<QGridLayout *>(m_sections[i].box->layout());
+        grid->setColumnMinimumWidth(0, names);
+        grid->setColumnMinimumWidth(2, defaults);
+    }
 }
 
 void TidySettingsDialog::addRow(QWidget *box, int group, const TidyOption &option)
@@ -301,7 +307,7 @@ void TidySettingsDialog::refreshRow(Row &row)
     if (differs)
         description << tr("Differs from the default.");
     if (byProgram)
-        description << tr("Marrowfane sets this option for every run; a value here changes nothing.");
+        description << setByProgramNote();
     description << tr("Default: %1.").arg(defaultText(option)) << option.description;
     row.control->widget()->setAccessibleDescription(description.join(QLatin1Char(' ')));
     if (option.name.compare(TidyConfigEdit::MuteOption, Qt::CaseInsensitive) == 0 && m_hidden)
@@ -353,7 +359,7 @@ void TidySettingsDialog::enterSection(int index)
             return;
         }
     if (index == int(m_sections.size()) - 1)
-        m_hidden->setFocus(Qt::TabFocusReason);
+        m_hidden->setFocus(Qt::TabFocusReason); // its first row becomes the current one
 }
 
 void TidySettingsDialog::enterSearchResult()
@@ -393,7 +399,7 @@ void TidySettingsDialog::showDetails(const TidyOption &option)
         state += tr("; this file: %1").arg(m_edit.value(option.name));
     lines << state;
     if (TidyConfigEdit::setByProgram(option.name))
-        lines << tr("Marrowfane sets this option for every run; a value here changes nothing.");
+        lines << setByProgramNote();
     lines << QString() << option.description;
     m_details->setPlainText(lines.join(QLatin1Char('\n')).trimmed());
 }
@@ -440,11 +446,12 @@ void TidySettingsDialog::fillHiddenMessages()
 
 void TidySettingsDialog::showHiddenAgain()
 {
-    const QList<QListWidgetItem *> chosen = m_hidden->selectedItems();
-    if (chosen.isEmpty())
+    // The current row: the one the keyboard is on, or the one clicked.
+    const QListWidgetItem *chosen = m_hidden->currentItem();
+    if (!chosen || !(chosen->flags() & Qt::ItemIsSelectable))
         return;
-    const int at = m_hidden->row(chosen.front());
-    m_edit.showAgain(chosen.front()->text());
+    const int at = m_hidden->row(chosen);
+    m_edit.showAgain(chosen->text());
     if (Row *mute = rowOf(TidyConfigEdit::MuteOption)) {
         mute->control->setValue(m_edit.value(TidyConfigEdit::MuteOption));
         refreshRow(*mute);
@@ -464,10 +471,11 @@ void TidySettingsDialog::accept()
         return;
     }
     TidyConfigFile file;
+    if (!ErrorBox::guard(this, [&] { file = m_edit.toWrite(); })) // the file can't be read now
+        return;
     QStringList rejected;
     try {
         const BusyCursor busy;
-        file = m_edit.toWrite();
         // Checked as a run gives it to tidy, so no setting in it makes tidy write anywhere.
         const QStringList complaints = TidyQuery(m_tidyProgram, m_workFolder)
                                            .configComplaints(TidyRunConfig::compose(file.bytes(), QStringLiteral("utf8")));

@@ -1,5 +1,6 @@
 // Documents are bytes: loading and saving must keep every byte of a file that
 // uses one line-break style, and a failed save must leave the old file whole.
+#include "editor/PrefetchingReader.h"
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
 #include "common/Error.h"
@@ -310,6 +311,70 @@ private slots:
         }
         QCOMPARE(mft::readFile(path), QByteArray("old page\n"));
         QVERIFY(QDir(work.path()).isEmpty());
+    }
+
+    // (Last: a child process of refusesWhatIsNotARegularFile is given a
+    // memory cap, which the readers' threads brought the sanitizer build over.)
+    // Read a chunk ahead on a thread of its own, a file gives the same bytes
+    // and the same findings as TextFile::read, however its chunks fall.
+    void prefetchingReaderReadsWhatReadReads_data()
+    {
+        roundTrip_data();
+        const qsizetype chunk = TextFile::ChunkSize;
+        QByteArray lines;
+        for (int i = 0; lines.size() < 3 * chunk; ++i)
+            lines += "<p>line " + QByteArray::number(i) + " caf\xc3\xa9</p>\r\n";
+        QTest::newRow("three chunks and a bit, CR LF") << lines << lines << LineBreak::CRLF << true;
+        QTest::newRow("exactly one chunk") << QByteArray(chunk, 'x') << QByteArray(chunk, 'x') << LineBreak::CRLF << true;
+        const QByteArray late = QByteArray(2 * chunk, 'y') + "\n\xe9\n";
+        QTest::newRow("Latin-1 in the third chunk") << late << late << LineBreak::LF << false;
+    }
+
+    void prefetchingReaderReadsWhatReadReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(LineBreak, style);
+        QFETCH(bool, utf8);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.htm");
+        mft::writeFile(path, bytes);
+        PrefetchingReader reader(path);
+        QCOMPARE(reader.size(), qint64(bytes.size()));
+        QByteArray got;
+        for (QByteArrayView chunk = reader.next(); !chunk.isEmpty(); chunk = reader.next()) {
+            QVERIFY(chunk.size() <= TextFile::ChunkSize);
+            got.append(chunk.constData(), chunk.size());
+        }
+        QCOMPARE(got, bytes);
+        QCOMPARE(reader.next().size(), 0); // the end stays the end
+        const TextFileInfo info = reader.info();
+        QCOMPARE(info.lineBreak, style);
+        QCOMPARE(info.utf8, utf8);
+        QCOMPARE(reader.utf8SoFar(), utf8 || bytes.endsWith("\xe2\x82"));
+        QCOMPARE(info.size, qint64(bytes.size()));
+    }
+
+    // A reader given up part way stops its thread, whether or not it is
+    // waiting for a free buffer.
+    void prefetchingReaderGivenUpPartWay_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::newRow("nothing taken") << 0;
+        QTest::newRow("one chunk taken") << 1;
+        QTest::newRow("all but the last") << 4;
+    }
+
+    void prefetchingReaderGivenUpPartWay()
+    {
+        QFETCH(int, taken);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.htm");
+        mft::writeFile(path, QByteArray(5 * TextFile::ChunkSize, 'z'));
+        auto reader = std::make_unique<PrefetchingReader>(path);
+        for (int i = 0; i < taken; ++i)
+            QCOMPARE(reader->next().size(), TextFile::ChunkSize);
+        QTest::qWait(20); // the thread fills what it may and waits
+        reader.reset();
     }
 };
 

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(w.document().path(), path);
         QCOMPARE(w.windowTitle(), QStringLiteral("Marrowfane [keep.htm]"));
         QCOMPARE(w.recentList().count(), 1);
-        QCOMPARE(w.messageList()->messages()->rowCount(), 0); // emptied before the load
+        QCOMPARE(w.messageList()->messages()->rowCount(), 1); // still about the text kept
         w.editor()->undo();
         QCOMPARE(editorBytes(w), QByteArray("<p>keep</p>"));
     }

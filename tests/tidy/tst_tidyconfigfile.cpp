@@ -135,6 +135,7 @@ void TestTidyConfigFile::readsAsTidyDoes_data()
     QTest::newRow("last wins") << QByteArray("wrap: 50\nwrap: 60\n") << "wrap";
     QTest::newRow("CR line breaks") << QByteArray("indent: auto\rwrap: 61\r") << "wrap";
     QTest::newRow("first line indented") << QByteArray("  wrap: 62\n") << "wrap";
+    QTest::newRow("byte order mark is part of the name") << QByteArray("\xef\xbb\xbfwrap: 63\n") << "wrap";
 }
 
 void TestTidyConfigFile::readsAsTidyDoes()

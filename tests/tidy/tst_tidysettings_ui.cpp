@@ -60,6 +60,9 @@ private slots:
     void cancelWritesNothing();
     void rejectedValueWritesNothing();
     void resetToDefault();
+    void failuresKeepTheDialogOpen_data();
+    void failuresKeepTheDialogOpen();
+    void untouchedValuesStayAsTheyAre();
     void hiddenMessageShownAgain();
     void marksWhatDiffersFromTheDefault();
     void everyControlHasANameAndDescription();
@@ -181,7 +184,9 @@ void TestTidySettingsUi::cancelWritesNothing()
     mft::onNextModal([&](QWidget *dialog) {
         auto *box = qobject_cast<QCheckBox *>(control(dialog, QStringLiteral("tidy-mark")));
         QVERIFY(box);
-        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(static_cast<TidySettingsDialog *>(dialog)->edit().hasChanges());
         press(dialog, QDialogButtonBox::Cancel);
     });
     w.showTidySettings();
@@ -214,6 +219,51 @@ void TestTidySettingsUi::rejectedValueWritesNothing()
     QCOMPARE(mft::readFile(path), Commented + "doctype: html5\n");
 }
 
+// The file turned into something that can't be read, or tidy gone, between
+// opening and OK: the reason is shown, nothing is written, the dialog stays.
+void TestTidySettingsUi::failuresKeepTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("tidyGone");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("file unreadable") << false << "failures.tidy";
+    QTest::newRow("tidy crashes") << true << "could not be checked with tidy";
+}
+
+void TestTidySettingsUi::failuresKeepTheDialogOpen()
+{
+    QFETCH(bool, tidyGone);
+    QFETCH(QString, says);
+    mft::TempAppDir app;
+    app.installFakeTidy("#!/bin/sh\nkill -SEGV $$\n", mft::TempAppDir::FakeReport::AsWritten);
+    const QString path = m_dir.filePath(QStringLiteral("failures.tidy"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    mft::writeFile(path, Commented);
+    TidySettingsDialog dialog(TidyConfigEdit(m_catalog, path),
+                              tidyGone ? tidyProgram(app.path()) : QStringLiteral("tidy"), m_dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = qobject_cast<QCheckBox *>(control(&dialog, QStringLiteral("tidy-mark")));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(dialog.edit().hasChanges());
+    if (!tidyGone) {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    }
+    mft::ModalAnswer answer(QMessageBox::Ok);
+    press(&dialog, QDialogButtonBox::Ok);
+    QVERIFY(answer.seen().seen);
+    QVERIFY2(answer.seen().text.contains(says), qPrintable(answer.seen().text));
+    QVERIFY(dialog.isVisible());
+    if (tidyGone)
+        QCOMPARE(mft::readFile(path), Commented);
+    else
+        QVERIFY(QFileInfo(path).isDir());
+    QDir(path).removeRecursively();
+}
+
 void TestTidySettingsUi::resetToDefault()
 {
     const QString path = m_dir.filePath(QStringLiteral("reset.tidy"));
@@ -230,6 +280,31 @@ void TestTidySettingsUi::resetToDefault()
     QByteArray expected = Commented;
     expected.replace("wrap: 0\n", "");
     QCOMPARE(mft::readFile(path), expected);
+}
+
+// Values the controls can't hold as written (a choice tidy does not have, a
+// number past the field's range, "y" for yes) are shown, and stay in the file
+// byte for byte while their options are not touched.
+void TestTidySettingsUi::untouchedValuesStayAsTheyAre()
+{
+    const QString path = m_dir.filePath(QStringLiteral("untouched.tidy"));
+    const QByteArray config = "indent: maybe\nwrap: 4294967295\ntidy-mark: y\nalt-text: \"q v\"\n";
+    mft::writeFile(path, config);
+    const auto dialog = dialogFor(path);
+    QCOMPARE(qobject_cast<QComboBox *>(control(dialog.get(), QStringLiteral("indent")))->currentText(),
+             QStringLiteral("maybe"));
+    QVERIFY(qobject_cast<QCheckBox *>(control(dialog.get(), QStringLiteral("tidy-mark")))->isChecked());
+    // OK without a change writes nothing.
+    press(dialog.get(), QDialogButtonBox::Ok);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(mft::readFile(path), config);
+    // Another option changed: tidy's complaint about "indent" is not held
+    // against it, and only that line changes.
+    const auto again = dialogFor(path);
+    typeInto(qobject_cast<QLineEdit *>(control(again.get(), QStringLiteral("css-prefix"))), QStringLiteral("x"));
+    press(again.get(), QDialogButtonBox::Ok);
+    QCOMPARE(again->result(), int(QDialog::Accepted));
+    QCOMPARE(mft::readFile(path), config + "css-prefix: x\n");
 }
 
 void TestTidySettingsUi::hiddenMessageShownAgain()
@@ -253,11 +328,16 @@ void TestTidySettingsUi::hiddenMessageShownAgain()
     expected.replace("mute: MISSING_ATTRIBUTE, TRIM_EMPTY_ELEMENT", "mute: TRIM_EMPTY_ELEMENT");
     QCOMPARE(mft::readFile(path), expected);
 
-    // The last one by the keyboard: Delete on it; the setting goes.
+    // The last one by the keyboard: Enter on its group, Delete on it; the
+    // setting goes.
     const auto again2 = dialogFor(path);
     list = again2->findChild<QListWidget *>(QStringLiteral("hiddenMessages"));
-    list->setFocus();
-    list->setCurrentRow(0);
+    auto *groups = again2->findChild<QListWidget *>(QStringLiteral("groups"));
+    groups->setFocus();
+    groups->setCurrentRow(groups->count() - 1);
+    QTest::keyClick(groups, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentRow(), 0);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(list->count(), 1);
     QVERIFY(!(list->item(0)->flags() & Qt::ItemIsSelectable)); // "(none)"
