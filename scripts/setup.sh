@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make ninja-build lld help2man qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev tidy
+packages=(cmake g++ make ninja-build lld help2man qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libqscintilla2-qt6-dev libgl-dev tidy
           libbenchmark-dev libdtl-dev xvfb xdotool openbox python3 qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream
           dpkg-dev lintian reuse python3-jsonschema python3-lxml jq)
 scripts/install-packages.sh "${packages[@]}"

@@ -12,7 +12,7 @@ here="$(pwd)"
 scale="${1:-1}"
 
 # clang 14 and its runtimes (libclang-rt-14-dev holds libFuzzer and the sanitizers).
-packages=(cmake make clang libclang-rt-14-dev help2man libbenchmark-dev libdtl-dev qt6-base-dev qt6-base-dev-tools
+packages=(cmake make clang libclang-rt-14-dev help2man libbenchmark-dev libdtl-dev qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
           libqscintilla2-qt6-dev libgl-dev tidy qt6-qpa-plugins fonts-dejavu-core desktop-file-utils appstream dpkg-dev
           xvfb xdotool openbox python3 python3-jsonschema python3-lxml jq)
 scripts/install-packages.sh "${packages[@]}"

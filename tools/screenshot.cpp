@@ -4,8 +4,9 @@
 // With --options it renders the pages of the editor options dialog instead,
 // one picture per page: OUT.png gives OUT-display.png, OUT-options.png, ...
 //   build/tools/marrowfane-screenshot docs/options.png --options
-// With --dialogs the search, replace, confirmation and batch windows, with
-// the font at a given point size (to check that nothing is cut):
+// With --dialogs every dialog (search, replace, confirmation, batch, the
+// batch report, About, and the options dialog page by page), with the font
+// at a given point size (to check that nothing is cut):
 //   QT_SCALE_FACTOR=2 build/tools/marrowfane-screenshot /tmp/d.png --dialogs 16
 // With --tidy-settings the tidy settings dialog over a commented sample
 // configuration (the installed tidy's options), once as it opens and once
@@ -16,6 +17,8 @@
 #include "editor/LanguageSet.h"
 #include "main/MainWindow.h"
 #include "main/TidyController.h"
+#include "about/AboutDialog.h"
+#include "batch/BatchReportDialog.h"
 #include "batch/BatchWindow.h"
 #include "search/ConfirmReplaceDialog.h"
 #include "search/ReplaceDialog.h"
@@ -40,7 +43,7 @@
 #include <QTimer>
 #include <cstdio>
 
-static int renderOptionsPages(const QString &out)
+static int renderOptionsPages(const QString &out, bool atHint = false)
 {
     mf::LanguageSet languages;
     mf::EditorOptionsDialog dialog;
@@ -52,7 +55,9 @@ static int renderOptionsPages(const QString &out)
         mf::EditorColourPage *colour = dialog.colourPage();
         colour->cbLanguage->setCurrentIndex(colour->cbLanguage->findText(QStringLiteral("HTML")));
         colour->lbElements->setCurrentRow(3);
-        dialog.resize(dialog.sizeHint().expandedTo(QSize(560, 520)));
+        // The documentation's pictures at a common size; the font check at the
+        // size the dialog asks for.
+        dialog.resize(atHint ? dialog.sizeHint() : dialog.sizeHint().expandedTo(QSize(560, 520)));
         for (int page = 0; page < 4; ++page) {
             dialog.pages()->setCurrentIndex(page);
             for (int i = 0; i < 5; ++i)
@@ -83,8 +88,17 @@ static int renderDialogs(const QString &out, int pointSize)
     confirm.PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20,
                             QStringLiteral("<p class=\"old\">"));
     mf::BatchWindow batch(folders);
+    mf::BatchReport report;
+    report.files = {{QStringLiteral("/home/me/site/index.htm"), mf::BatchOutcome::Tidied, {}, 2},
+                    mf::BatchFileReport::skipped(QStringLiteral("/home/me/site/locked.htm"),
+                                                 QStringLiteral("it is read-only")),
+                    {QStringLiteral("/home/me/site/sub/broken.html"), mf::BatchOutcome::UnchangedErrors,
+                     QStringLiteral("line 1 column 46 - Error: <foo> is not recognized!"), 3}};
+    mf::BatchReportDialog reportDialog(report);
+    mf::AboutDialog about(dir.path(), QStringLiteral("1.0"));
     const std::pair<const char *, QWidget *> windows[] = {
-        {"search", &search}, {"replace", &replace}, {"confirm", &confirm}, {"batch", &batch}};
+        {"search", &search}, {"replace", &replace}, {"confirm", &confirm}, {"batch", &batch},
+        {"report", &reportDialog}, {"about", &about}};
     bool ok = true;
     for (const auto &[name, window] : windows) {
         window->show();
@@ -94,6 +108,7 @@ static int renderDialogs(const QString &out, int pointSize)
         ok = window->grab().save(path) && ok;
         window->hide();
     }
+    ok = renderOptionsPages(QString(out).replace(QStringLiteral(".png"), QStringLiteral("-editoroptions.png")), true) == 0 && ok;
     return ok ? 0 : 1;
 }
 
@@ -137,7 +152,8 @@ static int renderTidySettings(const QString &out, int pointSize)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) // QT_QPA_PLATFORM=xcb under Xvfb shows a real window system
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() == 3 && args.at(2) == QStringLiteral("--options"))

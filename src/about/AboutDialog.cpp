@@ -13,18 +13,18 @@ namespace mf {
 AboutDialog::AboutDialog(const QString &appDir, const QString &versionText, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Marrowfane"));
+    setWindowTitle(tr("About Marrowfane"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *name = new QLabel(QStringLiteral("<b style='font-size:16pt'>Marrowfane</b>"), this);
     name->setObjectName(QStringLiteral("lblName"));
-    auto *blurb = new QLabel(QStringLiteral("An HTML editor built around HTML Tidy."), this);
-    auto *version = new QLabel(QStringLiteral("Version %1").arg(versionText), this);
+    auto *blurb = new QLabel(tr("An HTML editor built around HTML Tidy."), this);
+    auto *version = new QLabel(tr("Version %1").arg(versionText), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString tidy = tidyVersion(appDir);
     QApplication::restoreOverrideCursor();
-    auto *tidyLabel = new QLabel(tidy.isEmpty() ? QStringLiteral("No tidy program was found.") : tidy, this);
+    auto *tidyLabel = new QLabel(tidy.isEmpty() ? tr("No tidy program was found.") : tidy, this);
     tidyLabel->setObjectName(QStringLiteral("lblTidyVersion"));
     tidyLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (QLabel *l : {name, blurb, version, tidyLabel})

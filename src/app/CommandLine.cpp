@@ -66,9 +66,9 @@ void CommandLine::addOptions(QCommandLineParser &parser)
         "Without --check or --batch it opens a window for each file named: a file that does not\n"
         "exist is a new document, written at the first Save. Exit status 1 for a bad option,\n"
         "else 0. Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt."));
-    parser.addOption({{QStringLiteral("h"), HelpOption}, QStringLiteral("Show this help and end.")});
+    parser.addOption({{QStringLiteral("h"), HelpOption}, QCoreApplication::translate("mf::CommandLine", "Show this help and end.")});
     parser.addOption({{QStringLiteral("v"), VersionOption},
-                      QStringLiteral("Show the program's version and the tidy it runs, and end.")});
+                      QCoreApplication::translate("mf::CommandLine", "Show the program's version and the tidy it runs, and end.")});
     parser.addOption({CheckOption, QCoreApplication::translate(
                                        "CommandLine", "Check the HTML files of the folders and the files named, "
                                                       "without a window; nothing is changed.")});
@@ -95,16 +95,16 @@ void CommandLine::addOptions(QCommandLineParser &parser)
                                                   "With --check or --batch: only the K-th of N stable shares of the "
                                                   "files."),
                       QStringLiteral("K/N")});
-    parser.addOption({SubfoldersOption, QStringLiteral("With --batch or --check: include the subfolders.")});
-    parser.addOption({BackupOption, QStringLiteral("With --batch: keep each original as ~NAME beside it.")});
+    parser.addOption({SubfoldersOption, QCoreApplication::translate("mf::CommandLine", "With --batch or --check: include the subfolders.")});
+    parser.addOption({BackupOption, QCoreApplication::translate("mf::CommandLine", "With --batch: keep each original as ~NAME beside it.")});
     parser.addOption({JobsOption,
                       QStringLiteral("With --batch or --check: run up to <n> tidy processes at once (default: the number of "
                                      "cores)."),
                       QStringLiteral("n")});
     parser.addOption({ConfigOption,
-                      QStringLiteral("With --batch or --check: run tidy with this configuration file instead of default.tidy."),
+                      QCoreApplication::translate("mf::CommandLine", "With --batch or --check: run tidy with this configuration file instead of default.tidy."),
                       QStringLiteral("file")});
-    parser.addOption({YesOption, QStringLiteral("With --batch: tidy files whose path holds a ~ as well.")});
+    parser.addOption({YesOption, QCoreApplication::translate("mf::CommandLine", "With --batch: tidy files whose path holds a ~ as well.")});
     parser.addOption({FollowLinksOption,
                       QStringLiteral("With --batch or --check: follow symbolic links that lead out of the folder (by "
                                      "default they are skipped).")});
@@ -142,7 +142,7 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
     if (!m_batchRequested) {
         for (const QString &option : {BackupOption, YesOption})
             if (parser.isSet(option))
-                fail(QStringLiteral("'--%1' is used with --batch only.").arg(option));
+                fail(QCoreApplication::translate("mf::CommandLine", "'--%1' is used with --batch only.").arg(option));
         for (const QString &option : {SubfoldersOption, JobsOption, ConfigOption, FollowLinksOption,
                                       WarningsAsErrorsOption, ReportOption, FilesFromOption, ShardOption})
             if (parser.isSet(option))
@@ -173,7 +173,7 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
         const QString text = parser.value(JobsOption);
         const int jobs = text.toInt(&ok);
         if (!ok || jobs < 1 || jobs > MostJobs)
-            fail(QStringLiteral("The value of --jobs must be a whole number from 1 to %1: '%2'.").arg(MostJobs).arg(text));
+            fail(QCoreApplication::translate("mf::CommandLine", "The value of --jobs must be a whole number from 1 to %1: '%2'.").arg(MostJobs).arg(text));
         else
             m_batch.jobs = jobs;
     }
@@ -201,11 +201,11 @@ void CommandLine::readBatchOptions(const QCommandLineParser &parser)
             fail(QCoreApplication::translate("CommandLine", "--files-from needs a file, or - for the standard input."));
     }
     if (parser.isSet(BatchOption) && parser.value(BatchOption).isEmpty())
-        fail(QStringLiteral("--batch needs a folder."));
+        fail(QCoreApplication::translate("CommandLine", "--batch needs a folder."));
     if (check && m_batch.paths.isEmpty() && m_batch.filesFrom.isEmpty())
         fail(QCoreApplication::translate("CommandLine", "--check needs a folder or a file (or --files-from)."));
     if (parser.isSet(ConfigOption) && m_batch.config.isEmpty())
-        fail(QStringLiteral("--config needs a file."));
+        fail(QCoreApplication::translate("CommandLine", "--config needs a file."));
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -249,7 +249,7 @@ QString versionReport(const QString &tidyVersionLine, const QString &programFold
 {
     QString report = QStringLiteral("Marrowfane %1\n").arg(QLatin1String(ProgramVersion));
     if (tidyVersionLine.isEmpty())
-        report += QStringLiteral("No tidy program was found (looked in %1 and on PATH).\n")
+        report += QCoreApplication::translate("mf::CommandLine", "No tidy program was found (looked in %1 and on PATH).\n")
                       .arg(QDir::toNativeSeparators(programFolder));
     else
         report += tidyVersionLine + QLatin1Char('\n');

@@ -3,6 +3,7 @@
 #include "batch/BatchCommand.h"
 #include "batch/ProgressLine.h"
 #include "common/Folders.h"
+#include "common/Translations.h"
 #include "main/MarrowfaneApplication.h"
 #include "main/DocumentWindows.h"
 #include "main/StartupRecovery.h"
@@ -136,6 +137,10 @@ int main(int argc, char **argv)
     mf::MarrowfaneApplication app(argc, argv);
     mf::applyApplicationIdentity(app);
     const mf::Folders folders = mf::Folders::forApplication();
+    // The window speaks the desktop's language where a translation exists.
+    // The batch's lines stay English (the built-in translation), since
+    // scripts read them.
+    mf::Translations::install(folders.dataFolder(), QLocale::system());
     // Before any document is opened: a file whose save was interrupted may
     // be put back first.
     mf::StartupRecovery::run(folders.workingFolder());

@@ -60,7 +60,7 @@ bool BatchCommand::allPaths(const BatchCommandStreams &streams, QStringList &pat
         if (!streams.readStandardInput || !streams.readStandardInput(list, why)) {
             streams.err(QCoreApplication::translate("BatchCommand", "Cannot read the list of files from the standard "
                                                                     "input: %1")
-                            .arg(why.isEmpty() ? QStringLiteral("it is not available") : why));
+                            .arg(why.isEmpty() ? QCoreApplication::translate("mf::BatchCommand", "it is not available") : why));
             return false;
         }
     } else {
@@ -69,7 +69,7 @@ bool BatchCommand::allPaths(const BatchCommandStreams &streams, QStringList &pat
         if (QFileInfo(m_options.filesFrom).isDir() || !file.open(QIODevice::ReadOnly)) {
             streams.err(QCoreApplication::translate("BatchCommand", "Cannot read the list of files \"%1\": %2")
                             .arg(m_options.filesFrom, QFileInfo(m_options.filesFrom).isDir()
-                                                          ? QStringLiteral("it is a folder")
+                                                          ? QCoreApplication::translate("mf::BatchCommand", "it is a folder")
                                                           : file.errorString()));
             return false;
         }
@@ -96,7 +96,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     };
     auto cannotUse = [&](const QString &path, const QString &why) {
         err((check ? QCoreApplication::translate("BatchCommand", "Cannot check \"%1\": %2")
-                   : QStringLiteral("Cannot run the batch over \"%1\": %2"))
+                   : QCoreApplication::translate("mf::BatchCommand", "Cannot run the batch over \"%1\": %2"))
                 .arg(printable(path), why));
         return CannotStart;
     };
@@ -109,11 +109,11 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     for (const QString &path : std::as_const(paths)) {
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
-            return cannotUse(path, QStringLiteral("No such file or directory"));
+            return cannotUse(path, QCoreApplication::translate("mf::BatchCommand", "No such file or directory"));
     }
     const QString program = tidyProgram(m_folders.programFolder());
     if (!QFileInfo(program).isAbsolute()) {
-        err(QStringLiteral("No tidy program was found (looked in %1 and on PATH).").arg(m_folders.programFolder()));
+        err(QCoreApplication::translate("mf::BatchCommand", "No tidy program was found (looked in %1 and on PATH).").arg(m_folders.programFolder()));
         return CannotStart;
     }
     BatchRun run(m_folders);
@@ -151,7 +151,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     inputs.stopRequested = [stop] { return stop && stop->load(); };
     const bool gathered = inputs.gather(paths);
     if (inputs.stopped() || (stop && stop->load())) {
-        err(QStringLiteral("Stopped during the search; no file was changed."));
+        err(QCoreApplication::translate("mf::BatchCommand", "Stopped during the search; no file was changed."));
         return Interrupted;
     }
     if (!gathered)
@@ -159,7 +159,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     const QStringList files = inputs.files();
     QList<BatchSearchSkip> skips = inputs.skips();
     for (const QString &name : std::as_const(undecodable))
-        skips.append({int(files.size()), name, FileSearch::UndecodableReason});
+        skips.append({int(files.size()), name, FileSearch::undecodableReason()});
     // Where the window asks, the command line goes on only when told to. A
     // check changes nothing, so it has nothing to ask.
     const QString tilde = check ? QString() : BatchRun::firstPathWithTilde(files);
@@ -177,12 +177,13 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
             return QStringList{QStringLiteral("%1: %2").arg(path, report.describe())};
         QStringList lines;
         if (report.outcome == BatchOutcome::Skipped)
-            lines << QStringLiteral("%1: error: %2").arg(path, report.detail);
+            lines << QStringLiteral("%1: error: %2").arg(path, report.detail); // the compilers' form, read by tools
         for (const TidyMessage &message : report.messages)
             lines << LocatedMessage::of(message).compilerStyle(path);
         return lines;
     };
     auto skipLine = [check](const BatchSearchSkip &skip) {
+        // The forms tools read ("FILE: error: ...", "FILE: skipped: ..."), never translated.
         return (check ? QStringLiteral("%1: error: %2") : QStringLiteral("%1: skipped: %2"))
             .arg(printable(skip.path), skip.reason);
     };
@@ -222,8 +223,8 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     const int allowed = DescriptorLimit::workersAllowed();
     const int workers = qMin(asked, allowed);
     if (qMin(asked, int(files.size())) > allowed)
-        err(QStringLiteral("Running %1 at once instead of %2: the limit of %3 open files allows no more.")
-                .arg(allowed == 1 ? QStringLiteral("1 tidy process") : QStringLiteral("%1 tidy processes").arg(allowed))
+        err(QCoreApplication::translate("mf::BatchCommand", "Running %1 at once instead of %2: the limit of %3 open files allows no more.")
+                .arg(QCoreApplication::translate("mf::BatchCommand", "%n tidy process(es)", nullptr, allowed))
                 .arg(asked)
                 .arg(DescriptorLimit::softLimit()));
     const BatchOutputOption option = check               ? BatchOutputOption::Check
@@ -256,7 +257,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
         status = NotAllTidied;
     if (stopped)
         err(check ? QCoreApplication::translate("BatchCommand", "Stopped; the files not reached were not checked.")
-                  : QStringLiteral("Stopped; the files not tidied were left as they were."));
+                  : QCoreApplication::translate("mf::BatchCommand", "Stopped; the files not tidied were left as they were."));
     return status;
 }
 

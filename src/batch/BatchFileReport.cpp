@@ -4,14 +4,10 @@
 
 namespace mf {
 
-namespace {
-
-QString warningsText(int n)
+QString BatchFileReport::warningsText(int n)
 {
-    return n == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(n);
+    return tr("%n warning(s)", nullptr, n);
 }
-
-} // namespace
 
 int BatchFileReport::attentionRank() const
 {
@@ -40,8 +36,7 @@ QString BatchFileReport::describe() const
     switch (outcome) {
     case BatchOutcome::Tidied:
     case BatchOutcome::TidiedWithBackup: {
-        QString text = (outcome == BatchOutcome::Tidied ? QStringLiteral("tidied, %1")
-                                                        : QStringLiteral("tidied with a backup, %1"))
+        QString text = (outcome == BatchOutcome::Tidied ? tr("tidied, %1") : tr("tidied with a backup, %1"))
                            .arg(warningsText(warnings));
         if (!detail.isEmpty())
             text += QStringLiteral(": ") + detail;
@@ -49,15 +44,15 @@ QString BatchFileReport::describe() const
     }
     case BatchOutcome::UnchangedErrors:
         if (warnings > 0)
-            return QStringLiteral("left unchanged, tidy found errors and %1: %2").arg(warningsText(warnings), detail);
-        return QStringLiteral("left unchanged, tidy found errors: %1").arg(detail);
+            return tr("left unchanged, tidy found errors and %1: %2").arg(warningsText(warnings), detail);
+        return tr("left unchanged, tidy found errors: %1").arg(detail);
     case BatchOutcome::Skipped:
-        return QStringLiteral("skipped: %1").arg(detail);
+        return tr("skipped: %1").arg(detail);
     case BatchOutcome::Stopped:
-        return QStringLiteral("stopped: %1").arg(detail);
+        return tr("stopped: %1").arg(detail);
     case BatchOutcome::Checked:
-        return detail.isEmpty() ? QStringLiteral("checked, %1").arg(warningsText(warnings))
-                                : QStringLiteral("checked, %1: %2").arg(warningsText(warnings), detail);
+        return detail.isEmpty() ? tr("checked, %1").arg(warningsText(warnings))
+                                : tr("checked, %1: %2").arg(warningsText(warnings), detail);
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "tidy/TidyMessage.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace mf {
@@ -18,6 +19,8 @@ enum class BatchOutcome {
 // The report of one file.
 struct BatchFileReport
 {
+    Q_DECLARE_TR_FUNCTIONS(mf::BatchFileReport)
+public:
     BatchFileReport() = default;
     BatchFileReport(QString file, BatchOutcome outcome, QString detail, int warnings)
         : file(std::move(file)), outcome(outcome), detail(std::move(detail)), warnings(warnings)
@@ -54,6 +57,8 @@ struct BatchFileReport
     int attentionRank() const;
     // "tidied, 2 warnings", "left unchanged, tidy found errors: line 3 ...", "skipped: it is read-only".
     QString describe() const;
+    // "1 warning", "2 warnings".
+    static QString warningsText(int n);
 };
 
 } // namespace mf

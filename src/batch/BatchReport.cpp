@@ -44,20 +44,17 @@ QString BatchReport::summary() const
 {
     const int total = int(files.size());
     QStringList parts;
-    parts << QStringLiteral("%1 tidied").arg(count(BatchOutcome::Tidied) + count(BatchOutcome::TidiedWithBackup));
+    parts << tr("%1 tidied").arg(count(BatchOutcome::Tidied) + count(BatchOutcome::TidiedWithBackup));
     if (const int n = count(BatchOutcome::UnchangedErrors))
-        parts << QStringLiteral("%1 left unchanged because of errors").arg(n);
+        parts << tr("%1 left unchanged because of errors").arg(n);
     if (const int n = skipped())
-        parts << QStringLiteral("%1 skipped").arg(n);
+        parts << tr("%1 skipped").arg(n);
     if (const int n = count(BatchOutcome::Stopped))
-        parts << QStringLiteral("%1 not done (stopped)").arg(n);
+        parts << tr("%1 not done (stopped)").arg(n);
     const int w = warnings();
-    return QStringLiteral("%1 %2: %3; %4 %5")
-        .arg(total)
-        .arg(total == 1 ? QStringLiteral("file") : QStringLiteral("files"))
-        .arg(parts.join(QStringLiteral(", ")))
-        .arg(w)
-        .arg(w == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+    // "12 files: 9 tidied, 1 left unchanged because of errors, 2 skipped; 17 warnings"
+    return tr("%1: %2; %3").arg(tr("%n file(s)", nullptr, total), parts.join(tr(", ")),
+                                BatchFileReport::warningsText(w));
 }
 
 bool BatchReport::checkPassed(bool warningsAsErrors) const

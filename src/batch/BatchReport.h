@@ -1,6 +1,7 @@
 #pragma once
 #include "batch/BatchFileReport.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,7 @@ struct BatchSearchSkip
 // found, whatever the order in which they were finished.
 class BatchReport
 {
+    Q_DECLARE_TR_FUNCTIONS(mf::BatchReport)
 public:
     QList<BatchFileReport> files;
 

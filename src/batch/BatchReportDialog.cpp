@@ -1,8 +1,10 @@
 #include "batch/BatchReportDialog.h"
 
 #include <QCoreApplication>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QScreen>
 #include <QLabel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -17,29 +19,28 @@ QString outcomeText(const BatchFileReport &file)
 {
     switch (file.outcome) {
     case BatchOutcome::Tidied:
-        return QStringLiteral("Tidied");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Tidied");
     case BatchOutcome::TidiedWithBackup:
-        return QStringLiteral("Tidied, backup kept");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Tidied, backup kept");
     case BatchOutcome::UnchangedErrors:
-        return QStringLiteral("Errors, unchanged");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Errors, unchanged");
     case BatchOutcome::Skipped:
-        return QStringLiteral("Skipped");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Skipped");
     case BatchOutcome::Stopped:
-        return QStringLiteral("Stopped");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Stopped");
     case BatchOutcome::Checked:
-        return QCoreApplication::translate("BatchReportDialog", "Checked");
+        return QCoreApplication::translate("mf::BatchReportDialog", "Checked");
     }
     return QString();
 }
 
 QString detailText(const BatchFileReport &file)
 {
-    const QString warnings =
-        file.warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(file.warnings);
+    const QString warnings = BatchFileReport::warningsText(file.warnings);
     if (file.tidied())
         return warnings;
     if (file.outcome == BatchOutcome::UnchangedErrors && file.warnings > 0)
-        return QStringLiteral("%1 (and %2)").arg(file.detail, warnings);
+        return QCoreApplication::translate("mf::BatchReportDialog", "%1 (and %2)").arg(file.detail, warnings);
     return file.detail;
 }
 
@@ -80,8 +81,14 @@ private:
 BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BatchReportDialog"));
-    setWindowTitle(QStringLiteral("Batch report"));
-    resize(640, 360);
+    setWindowTitle(tr("Batch report"));
+    // 640 by 360 at the usual font, more with a bigger one (within the screen).
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    QSize size = QSize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 20).expandedTo(QSize(640, 360));
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 
     auto *layout = new QVBoxLayout(this);
     lblSummary = new QLabel(report.summary(), this);
@@ -98,7 +105,7 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
     tvFiles->setTextElideMode(Qt::ElideNone);
     tvFiles->setItemDelegate(new WrappingDelegate(tvFiles));
     connect(tvFiles->header(), &QHeaderView::sectionResized, tvFiles, [this] { tvFiles->doItemsLayout(); });
-    tvFiles->setHeaderLabels({QStringLiteral("Result"), QStringLiteral("File"), QStringLiteral("Details")});
+    tvFiles->setHeaderLabels({tr("Result"), tr("File"), tr("Details")});
     QList<QTreeWidgetItem *> items;
     for (const BatchFileReport &file : report.attentionFirst()) {
         auto *item = new QTreeWidgetItem({outcomeText(file), file.file, detailText(file)});
@@ -110,7 +117,7 @@ BatchReportDialog::BatchReportDialog(const BatchReport &report, QWidget *parent)
     tvFiles->addTopLevelItems(items);
     tvFiles->header()->setSectionResizeMode(QHeaderView::Interactive);
     tvFiles->resizeColumnToContents(0);
-    tvFiles->setColumnWidth(1, 300);
+    tvFiles->setColumnWidth(1, qMax(300, metrics.averageCharWidth() * 42));
     layout->addWidget(tvFiles);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -83,15 +83,15 @@ QString openRegularFile(const QString &path, OpenPage &page)
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(st.st_mode));
+        return QCoreApplication::translate("mf::BatchRun", "it is %1, not a regular file").arg(ReadableFile::kindOf(st.st_mode));
     page.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (page.fd < 0)
-        return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
+        return QCoreApplication::translate("mf::BatchRun", "it cannot be read: %1").arg(reasonOf(errno));
     if (::fstat(page.fd, &page.st) != 0)
-        return QStringLiteral("it cannot be read: %1").arg(reasonOf(errno));
+        return QCoreApplication::translate("mf::BatchRun", "it cannot be read: %1").arg(reasonOf(errno));
     // Swapped between the look and the open.
     if (!S_ISREG(page.st.st_mode))
-        return QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(page.st.st_mode));
+        return QCoreApplication::translate("mf::BatchRun", "it is %1, not a regular file").arg(ReadableFile::kindOf(page.st.st_mode));
     return QString();
 }
 
@@ -107,9 +107,9 @@ QString unwritableReason(const QString &path)
 {
     const QString target = FileReplacer::resolveTarget(path);
     if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
-        return QStringLiteral("it is read-only");
+        return QCoreApplication::translate("mf::BatchRun", "it is read-only");
     if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
-        return QStringLiteral("it may not be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QCoreApplication::translate("mf::BatchRun", "it may not be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return QString();
 }
 
@@ -157,11 +157,11 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     auto skipped = [&file](const QString &why) { return BatchFileReport::skipped(file, why); };
     // A page another program saves meanwhile: the batch keeps that save, a check has read neither version whole.
     const QString changed = check ? QCoreApplication::translate("BatchRun", "changed during the run; check it again")
-                                  : QStringLiteral("changed during the run; it was left as it was");
+                                  : QCoreApplication::translate("mf::BatchRun", "changed during the run; it was left as it was");
 
     // The backup is never written through a link, dangling or not.
     if (option == BatchOutputOption::Backup && isSymLink(backup))
-        return skipped(QStringLiteral("its backup \"%1\" is a symbolic link").arg(backup));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "its backup \"%1\" is a symbolic link").arg(backup));
     // A file that can't be read or written is left alone before anything is
     // written for it (its backup included).
     OpenPage opened;
@@ -176,7 +176,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         page = PageEncoding::ofFile(opened.path(input));
     } catch (const Error &e) {
         const QString why = QString(e.message()).replace(opened.path(input), input);
-        return skipped(QStringLiteral("it cannot be read: %1").arg(why));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "it cannot be read: %1").arg(why));
     }
     const qint64 inputSize = qint64(opened.st.st_size);
     // A check writes nothing: a read-only page is checked like any other.
@@ -189,7 +189,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         names << copyName;
     for (const QString &n : std::as_const(names))
         if (!temp.claim(n))
-            return skipped(QStringLiteral("the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
+            return skipped(QCoreApplication::translate("mf::BatchRun", "the working file \"%1\" is not the batch's own").arg(temp.filePath(n)));
 
     // The file's working files go as soon as it is done.
     struct Discard
@@ -216,7 +216,7 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // written for this file, not even its backup.
     if (result.end == ProcessEnd::Stopped || (!normal && stop && stop->load()))
         return {file, BatchOutcome::Stopped,
-                QStringLiteral("the run was stopped while tidy worked on it; it was left as it was"), 0};
+                QCoreApplication::translate("mf::BatchRun", "the run was stopped while tidy worked on it; it was left as it was"), 0};
 
     if (before.changedOnDisk(input))
         return skipped(changed);
@@ -227,18 +227,18 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
         QString why;
         if (!SafeCopy::copyFile(input, copy, CopyKind::Backup, work, &why)
             || !SafeCopy::copyFile(copy, backup, CopyKind::Backup, work, &why))
-            return skipped(QStringLiteral("its backup \"%1\" could not be written: %2").arg(backup, why));
+            return skipped(QCoreApplication::translate("mf::BatchRun", "its backup \"%1\" could not be written: %2").arg(backup, why));
     }
     // A tidied text cut short (a full disk) is never taken for the whole one.
     if (!result.outputError.isEmpty())
-        return skipped(QStringLiteral("its tidied text could not be written to \"%1\": %2; it was left as it was")
+        return skipped(QCoreApplication::translate("mf::BatchRun", "its tidied text could not be written to \"%1\": %2; it was left as it was")
                            .arg(output, writeFailureReason(temp.path(), result.outputError)));
     if (!result.started)
-        return skipped(QStringLiteral("the program tidy (%1) could not be started: %2").arg(program, result.errorText));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "the program tidy (%1) could not be started: %2").arg(program, result.errorText));
     // A crashed or killed tidy may have written part of its output: none of it is used.
     if (!normal)
         return skipped(
-            QStringLiteral("the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
+            QCoreApplication::translate("mf::BatchRun", "the program tidy ended abnormally (%1); its output is not used").arg(result.describe()));
 
     BatchFileReport report{file, check ? BatchOutcome::Checked : BatchOutcome::Tidied, QString(), 0};
     QString firstError;
@@ -246,13 +246,13 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     try {
         lines = TidyRun::readReportLines(reportFile);
     } catch (const Error &e) {
-        return skipped(QStringLiteral("tidy's report could not be read: %1; it was left as it was").arg(e.message()));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "tidy's report could not be read: %1; it was left as it was").arg(e.message()));
     }
     // A report cut short may lack the errors that forbid the output.
     if (!tidyReportComplete(lines))
-        return skipped(QStringLiteral("tidy's report \"%1\" is incomplete (%2); it was left as it was")
+        return skipped(QCoreApplication::translate("mf::BatchRun", "tidy's report \"%1\" is incomplete (%2); it was left as it was")
                            .arg(reportFile, writeFailureReason(temp.path(),
-                                                               QStringLiteral("it ends before tidy's summary line"))));
+                                                               QCoreApplication::translate("mf::BatchRun", "it ends before tidy's summary line"))));
     for (const QString &line : std::as_const(lines)) {
         const bool isWarning = TidyRun::isWarningLine(line);
         const bool isError = TidyRun::isErrorLine(line);
@@ -277,19 +277,19 @@ BatchFileReport BatchRun::processFile(const QString &program, const BatchRunConf
     // tidy writes no output for a document with errors: the file stays as it was.
     if ((result.outputSize == 0 || check) && (!firstError.isEmpty() || result.exitCode == 2)) {
         report.outcome = BatchOutcome::UnchangedErrors;
-        report.detail = firstError.isEmpty() ? QStringLiteral("tidy wrote no output") : firstError;
+        report.detail = firstError.isEmpty() ? QCoreApplication::translate("mf::BatchRun", "tidy wrote no output") : firstError;
         return report;
     }
     // tidy always puts out something for a page with text in it.
     if (result.outputSize == 0 && inputSize > 0)
-        return skipped(QStringLiteral("tidy put out no text for it; it was left as it was"));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "tidy put out no text for it; it was left as it was"));
     if (check)
         return report;
     // A page saved by another program meanwhile keeps that save.
     if (before.changedOnDisk(input))
         return skipped(changed);
     if (QString why; !SafeCopy::copyFile(output, input, CopyKind::Replace, m_folders.workingFolder(), &why))
-        return skipped(QStringLiteral("the tidied text could not be written to it: %1").arg(why));
+        return skipped(QCoreApplication::translate("mf::BatchRun", "the tidied text could not be written to it: %1").arg(why));
     if (option == BatchOutputOption::Backup)
         report.outcome = BatchOutcome::TidiedWithBackup;
     return report;
@@ -301,10 +301,10 @@ QString BatchRun::tidyConfig() const
         return m_folders.tidyConfig();
     const QFileInfo info(m_config);
     if (!info.isFile() || !info.isReadable())
-        throw Error(QStringLiteral("Cannot read the tidy configuration \"%1\": %2")
-                        .arg(m_config, !info.exists()  ? QStringLiteral("No such file or directory")
-                                       : info.isFile() ? QStringLiteral("Permission denied")
-                                                       : QStringLiteral("it is not a file")));
+        throw Error(QCoreApplication::translate("mf::BatchRun", "Cannot read the tidy configuration \"%1\": %2")
+                        .arg(m_config, !info.exists()  ? QCoreApplication::translate("mf::BatchRun", "No such file or directory")
+                                       : info.isFile() ? QCoreApplication::translate("mf::BatchRun", "Permission denied")
+                                                       : QCoreApplication::translate("mf::BatchRun", "it is not a file")));
     // tidy is given absolute paths only.
     return info.absoluteFilePath();
 }
@@ -349,7 +349,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
                                       std::pair{&configs->latin1, QStringLiteral("latin1")}}) {
             const QString name = prefix + encoding + QStringLiteral(".tidy");
             if (!runFolder.claim(name))
-                throw Error(QStringLiteral("Cannot write \"%1\".").arg(runFolder.filePath(name)));
+                throw Error(QCoreApplication::translate("mf::BatchRun", "Cannot write \"%1\".").arg(runFolder.filePath(name)));
             *file = runFolder.filePath(name);
             TidyRunConfig::write(source, *file, encoding, messageIds);
         }
@@ -391,7 +391,7 @@ BatchReport BatchRun::ProcessFileList(const QStringList &foundFiles, BatchOutput
 
     BatchReport report;
     for (const QString &file : foundFiles)
-        report.files.append({file, BatchOutcome::Stopped, QStringLiteral("the run was stopped before this file"), 0});
+        report.files.append({file, BatchOutcome::Stopped, QCoreApplication::translate("mf::BatchRun", "the run was stopped before this file"), 0});
     if (callbacks.started)
         callbacks.started(count);
 

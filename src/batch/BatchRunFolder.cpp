@@ -1,5 +1,7 @@
 #include "batch/BatchRunFolder.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QDir>
@@ -40,13 +42,13 @@ BatchRunFolder::BatchRunFolder(const QString &parent, Ownership ownership)
     const QString absolute = QDir(parent).absolutePath();
     QByteArray templ = QFile::encodeName(QDir(absolute).filePath(QStringLiteral("batch-XXXXXX")));
     if (!::mkdtemp(templ.data()))
-        throw Error(QStringLiteral("Cannot make a temporary folder in \"%1\": %2").arg(absolute, reason(errno)));
+        throw Error(QCoreApplication::translate("mf::BatchRunFolder", "Cannot make a temporary folder in \"%1\": %2").arg(absolute, reason(errno)));
     m_path = QFile::decodeName(templ);
     m_fd = ::open(templ.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
         ::rmdir(templ.constData());
-        throw Error(QStringLiteral("Cannot open the temporary folder \"%1\": %2").arg(m_path, reason(error)));
+        throw Error(QCoreApplication::translate("mf::BatchRunFolder", "Cannot open the temporary folder \"%1\": %2").arg(m_path, reason(error)));
     }
     if (ownership == Ownership::Marked)
         markOwned();
@@ -62,7 +64,7 @@ void BatchRunFolder::markOwned()
             ::close(fd);
         ::unlinkat(m_fd, NewOwnerLockName, 0);
         remove();
-        throw Error(QStringLiteral("Cannot make a lock file in the temporary folder \"%1\": %2")
+        throw Error(QCoreApplication::translate("mf::BatchRunFolder", "Cannot make a lock file in the temporary folder \"%1\": %2")
                         .arg(m_path, reason(error)));
     }
     m_ownerFd = fd;

@@ -1,5 +1,7 @@
 #include "batch/BatchTreeLock.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QDir>
@@ -79,7 +81,7 @@ BatchTreeLock::BatchTreeLock(const QStringList &folders, const QString &lockFold
 {
     auto fail = [&](const QString &folder, const QString &why) {
         releaseAll();
-        return Error(QStringLiteral("Cannot run the batch over \"%1\": %2").arg(folder, why));
+        return Error(QCoreApplication::translate("mf::BatchTreeLock", "Cannot run the batch over \"%1\": %2").arg(folder, why));
     };
     // Each tree by its real path; a tree inside another is covered by it.
     QList<QPair<QByteArray, QString>> trees;
@@ -132,7 +134,7 @@ BatchTreeLock::BatchTreeLock(const QStringList &folders, const QString &lockFold
                 throw fail(folder, QStringLiteral("another batch is running over this folder, over a folder inside it "
                                                   "or over a folder that holds it"));
             case Taken::Failed:
-                throw fail(folder, QStringLiteral("its lock \"%1\" cannot be taken: %2")
+                throw fail(folder, QCoreApplication::translate("mf::BatchTreeLock", "its lock \"%1\" cannot be taken: %2")
                                        .arg(QFile::decodeName(path), reason(error)));
             }
         }

@@ -35,8 +35,10 @@
 
 namespace mf {
 
-const QString BatchWindow::TildeQuestion = QStringLiteral(
-    "There are files with prefix (~) in the folder,\nare you sure you want to continue?");
+QString BatchWindow::tildeQuestion()
+{
+    return tr("There are files with prefix (~) in the folder,\nare you sure you want to continue?");
+}
 
 namespace {
 
@@ -63,7 +65,7 @@ BatchWindow::BatchWindow(const Folders &folders, QWidget *parent)
       m_workers(qMax(1, QThread::idealThreadCount()))
 {
     setObjectName(QStringLiteral("frmBatch"));
-    setWindowTitle(QStringLiteral("Marrowfane batch process"));
+    setWindowTitle(tr("Marrowfane batch process"));
     // A small tool window whose only caption button closes it, above other windows.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
@@ -100,17 +102,17 @@ void BatchWindow::buildControls()
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(48, 48));
 
-    TBXLabel1 = named(new QLabel(QStringLiteral("Select folder:")), "TBXLabel1");
+    TBXLabel1 = named(new QLabel(tr("Select folder:")), "TBXLabel1");
     TBXLabel1->setFont(boldFont(font()));
     edRootFolder = named(new FolderEdit, "edRootFolder");
-    edRootFolder->setDialogTitle(QStringLiteral("Select root folder"));
+    edRootFolder->setDialogTitle(tr("Select root folder"));
     TBXLabel1->setBuddy(edRootFolder);
 
-    rgOutputOptions = named(new QGroupBox(QStringLiteral("Output options")), "rgOutputOptions");
+    rgOutputOptions = named(new QGroupBox(tr("Output options")), "rgOutputOptions");
     rgOutputOptions->setFont(boldFont(font()));
     auto *items = new QVBoxLayout(rgOutputOptions);
-    rbOverwrite = new QRadioButton(QStringLiteral("Overwrite original files"), rgOutputOptions);
-    rbBackup = new QRadioButton(QStringLiteral("Make backup copies of original ( prefix with ~)"), rgOutputOptions);
+    rbOverwrite = new QRadioButton(tr("Overwrite original files"), rgOutputOptions);
+    rbBackup = new QRadioButton(tr("Make backup copies of original ( prefix with ~)"), rgOutputOptions);
     m_outputGroup = new QButtonGroup(this);
     int id = 0;
     QFont itemFont = font();
@@ -122,7 +124,7 @@ void BatchWindow::buildControls()
     }
     rbOverwrite->setChecked(true);
 
-    cbIterate = named(new QCheckBox(QStringLiteral("Include subfolders")), "cbIterate");
+    cbIterate = named(new QCheckBox(tr("Include subfolders")), "cbIterate");
     cbIterate->setFont(boldFont(font()));
 
     auto *panel = new QGridLayout(Bevel1);
@@ -136,8 +138,8 @@ void BatchWindow::buildControls()
     panel->addWidget(rgOutputOptions, 2, 0, 1, 2);
     panel->addWidget(cbIterate, 3, 0, 1, 2);
 
-    btRun = named(new QPushButton(QStringLiteral("&Run batch")), "btRun");
-    btAbort = named(new QPushButton(QStringLiteral("Abort batch")), "btAbort");
+    btRun = named(new QPushButton(tr("&Run batch")), "btRun");
+    btAbort = named(new QPushButton(tr("Abort batch")), "btAbort");
     for (QPushButton *button : {btRun, btAbort}) {
         button->setFont(boldFont(font()));
         button->setMinimumWidth(97);
@@ -154,7 +156,7 @@ void BatchWindow::buildControls()
     buttons->addStretch(1);
 
     ProgressBar = named(new QProgressBar, "ProgressBar");
-    ProgressBar->setAccessibleName(QStringLiteral("Files processed"));
+    ProgressBar->setAccessibleName(tr("Files processed"));
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
@@ -165,7 +167,7 @@ void BatchWindow::buildControls()
     progress->addStretch(1);
 
     Label1 = named(new QLabel, "Label1");
-    btShowReport = named(new QPushButton(QStringLiteral("Show re&port")), "btShowReport");
+    btShowReport = named(new QPushButton(tr("Show re&port")), "btShowReport");
     btShowReport->setAutoDefault(false);
     btShowReport->setEnabled(false);
     connect(btShowReport, &QPushButton::clicked, this, &BatchWindow::showReport);
@@ -247,7 +249,7 @@ void BatchWindow::setRunning(bool running)
 
 bool BatchWindow::askAboutTilde()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Files with prefix exists"), TildeQuestion,
+    QMessageBox box(QMessageBox::Warning, tr("Files with prefix exists"), tildeQuestion(),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -275,7 +277,7 @@ void BatchWindow::btRunClick()
         if (!edRootFolder->text().isEmpty()) {
             lock = std::make_unique<BatchTreeLock>(edRootFolder->text(), m_folders.ensureWorkingFolder());
             if (!SearchFiles.search() && !SearchFiles.rootError().isEmpty())
-                throw Error(QStringLiteral("Cannot run the batch over \"%1\": %2")
+                throw Error(tr("Cannot run the batch over \"%1\": %2")
                                 .arg(edRootFolder->text(), SearchFiles.rootError()));
             const bool tilde = std::any_of(FoundFiles.cbegin(), FoundFiles.cend(), [](const QString &path) {
                 return path.contains(QLatin1Char('~'));
@@ -314,8 +316,8 @@ bool BatchWindow::SearchFilesProgress()
 void BatchWindow::ProcessFileList(const QStringList &files)
 {
     if (edRootFolder->text().isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("No folder specified"),
-                        QStringLiteral("Please select folder to run batch process."), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("No folder specified"),
+                        tr("Please select folder to run batch process."), QMessageBox::Ok, this);
         box.exec();
         return;
     }
@@ -345,11 +347,11 @@ void BatchWindow::ProcessFileList(const QStringList &files)
 
 void BatchWindow::showResult()
 {
-    QString text = QStringLiteral("%1 Files processed").arg(m_report.processed());
+    QString text = tr("%n File(s) processed", nullptr, m_report.processed());
     if (const int skipped = m_report.skipped())
-        text += QStringLiteral(" (%1 skipped)").arg(skipped);
+        text = tr("%1 (%2 skipped)").arg(text).arg(skipped);
     if (AbortRequested)
-        text = QStringLiteral("Aborted: ") + text;
+        text = tr("Aborted: %1").arg(text);
     Label1->setText(text);
     btShowReport->setEnabled(true);
 }
@@ -380,8 +382,8 @@ void BatchWindow::escapePressed()
         close();
         return;
     }
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Abort batch"),
-                    QStringLiteral("A batch run is going on. Abort it?"), QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Question, tr("Abort batch"),
+                    tr("A batch run is going on. Abort it?"), QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     // The run may have ended while the question was open: then there is nothing to abort.
     if (box.exec() == QMessageBox::Yes && m_running)

@@ -34,7 +34,7 @@ class BatchWindow : public QDialog
 {
     Q_OBJECT
 public:
-    static const QString TildeQuestion;
+    static QString tildeQuestion();
 
     explicit BatchWindow(const Folders &folders, QWidget *parent = nullptr);
     ~BatchWindow() override;

@@ -1,5 +1,7 @@
 #include "batch/BatchWorkerPool.h"
 
+#include <QCoreApplication>
+
 #include <QThread>
 
 #include <chrono>
@@ -67,10 +69,10 @@ void BatchWorkerPool::work(int worker)
             report = m_job(worker, index);
         } catch (const std::exception &e) {
             report.outcome = BatchOutcome::Skipped;
-            report.detail = QStringLiteral("an unexpected failure: %1").arg(QString::fromLocal8Bit(e.what()));
+            report.detail = QCoreApplication::translate("mf::BatchWorkerPool", "an unexpected failure: %1").arg(QString::fromLocal8Bit(e.what()));
         } catch (...) {
             report.outcome = BatchOutcome::Skipped;
-            report.detail = QStringLiteral("an unexpected failure");
+            report.detail = QCoreApplication::translate("mf::BatchWorkerPool", "an unexpected failure");
         }
         {
             std::lock_guard lock(m_mutex);

@@ -1,5 +1,7 @@
 #include "batch/FileSearch.h"
 
+#include <QCoreApplication>
+
 #include "common/ReadableFile.h"
 
 #include <QDir>
@@ -130,7 +132,10 @@ bool FileSearch::matchesMask(const QString &name, const QString &mask)
     return m == maskLen;
 }
 
-const QString FileSearch::UndecodableReason = QStringLiteral("its name is not valid UTF-8");
+QString FileSearch::undecodableReason()
+{
+    return QCoreApplication::translate("mf::FileSearch", "its name is not valid UTF-8");
+}
 
 void FileSearch::skip(const QString &path, const QString &reason)
 {
@@ -192,7 +197,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             m_rootError = reasonOf(error);
             return Listing::Stop;
         }
-        skip(folderWithSlash.chopped(1), QStringLiteral("it is a folder that cannot be read: %1").arg(reasonOf(error)));
+        skip(folderWithSlash.chopped(1), QCoreApplication::translate("mf::FileSearch", "it is a folder that cannot be read: %1").arg(reasonOf(error)));
         return Listing::Done;
     }
     // A folder reached a second time (through a followed link) is not searched again.
@@ -213,7 +218,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
         const bool matches = matchesMask(entry.name, m_mask);
         if (entry.statError != 0) {
             if (matches)
-                skip(path, QStringLiteral("it cannot be examined: %1").arg(reasonOf(entry.statError)));
+                skip(path, QCoreApplication::translate("mf::FileSearch", "it cannot be examined: %1").arg(reasonOf(entry.statError)));
             continue;
         }
         const mode_t mode = entry.st.st_mode;
@@ -221,7 +226,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             if (!m_includeSubfolders)
                 continue;
             if (entry.undecodable)
-                skip(path, UndecodableReason);
+                skip(path, undecodableReason());
             else
                 subfolders.push_back(path + QLatin1Char('/'));
         } else if (S_ISREG(mode)) {
@@ -229,7 +234,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
                 continue;
             // Such a path would name another file, or none: the file is left alone.
             if (entry.undecodable)
-                skip(path, UndecodableReason);
+                skip(path, undecodableReason());
             else
                 found(path, {entry.st.st_dev, entry.st.st_ino});
         } else if (S_ISLNK(mode)) {
@@ -241,27 +246,27 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             if (!resolved) {
                 const int error = errno;
                 if (error == ENOENT)
-                    skip(path, QStringLiteral("it is a symbolic link to \"%1\", which does not exist")
+                    skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link to \"%1\", which does not exist")
                                    .arg(linkText(linkPath)));
                 else if (error == ELOOP)
-                    skip(path, QStringLiteral("it is a symbolic link that loops: %1").arg(reasonOf(error)));
+                    skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link that loops: %1").arg(reasonOf(error)));
                 else
                     skip(path,
-                         QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(error)));
+                         QCoreApplication::translate("mf::FileSearch", "it is a symbolic link that cannot be followed: %1").arg(reasonOf(error)));
                 continue;
             }
             const QByteArray target(resolved);
             std::free(resolved);
             struct stat st;
             if (::stat(target.constData(), &st) != 0) {
-                skip(path, QStringLiteral("it is a symbolic link that cannot be followed: %1").arg(reasonOf(errno)));
+                skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link that cannot be followed: %1").arg(reasonOf(errno)));
                 continue;
             }
             const bool inside = insideTree(target);
             const QString targetName = QFile::decodeName(target);
             if (QFile::encodeName(targetName) != target) {
                 if (matches || S_ISDIR(st.st_mode))
-                    skip(path, QStringLiteral("it is a symbolic link to a file whose name is not valid UTF-8"));
+                    skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link to a file whose name is not valid UTF-8"));
                 continue;
             }
             if (S_ISDIR(st.st_mode)) {
@@ -277,18 +282,18 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
             } else if (!matches) {
                 continue;
             } else if (!S_ISREG(st.st_mode)) {
-                skip(path, QStringLiteral("it is a symbolic link to %1, not to a regular file")
+                skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link to %1, not to a regular file")
                                .arg(ReadableFile::kindOf(st.st_mode)));
             } else if (inside) {
                 found(pathInTree(target), {st.st_dev, st.st_ino});
             } else if (m_followLinks) {
                 found(targetName, {st.st_dev, st.st_ino});
             } else {
-                skip(path, QStringLiteral("it is a symbolic link to \"%1\", outside the folder being processed")
+                skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link to \"%1\", outside the folder being processed")
                                .arg(targetName));
             }
         } else if (matches) {
-            skip(path, QStringLiteral("it is %1, not a regular file").arg(ReadableFile::kindOf(mode)));
+            skip(path, QCoreApplication::translate("mf::FileSearch", "it is %1, not a regular file").arg(ReadableFile::kindOf(mode)));
         }
     }
     for (const QString &sub : subfolders) {

@@ -36,7 +36,7 @@ class FileSearch
 {
 public:
     static const QString HtmlMask; // "*.htm*"
-    static const QString UndecodableReason;
+    static QString undecodableReason();
 
     explicit FileSearch(QString mask = HtmlMask);
 

@@ -21,7 +21,7 @@ FolderEdit::FolderEdit(QWidget *parent)
     m_edit->setObjectName(QStringLiteral("edRootFolderText"));
     m_button->setObjectName(QStringLiteral("edRootFolderBrowse"));
     m_button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    m_button->setToolTip(QStringLiteral("Browse"));
+    m_button->setToolTip(tr("Browse"));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);

@@ -1,5 +1,7 @@
 #include "batch/SafeCopy.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QFile>
@@ -17,14 +19,14 @@ bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind k
     };
     QFile in(source);
     if (QFileInfo(source).isDir())
-        return failed(QStringLiteral("\"%1\" is a folder").arg(source));
+        return failed(QCoreApplication::translate("mf::SafeCopy", "\"%1\" is a folder").arg(source));
     if (!in.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot read \"%1\": %2").arg(source, in.errorString()));
+        return failed(QCoreApplication::translate("mf::SafeCopy", "cannot read \"%1\": %2").arg(source, in.errorString()));
 
     const QFileInfo targetInfo(FileReplacer::resolveTarget(target));
     // A read-only file is not replaced, not even by the superuser.
     if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
-        return failed(QStringLiteral("\"%1\" is read-only").arg(target));
+        return failed(QCoreApplication::translate("mf::SafeCopy", "\"%1\" is read-only").arg(target));
 
     try {
         FileReplacer out(target, workFolder);

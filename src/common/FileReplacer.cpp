@@ -1,5 +1,7 @@
 #include "common/FileReplacer.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 #include "common/ExtendedAttributes.h"
 #include "common/ReadableFile.h"
@@ -29,7 +31,7 @@ QString systemReason(int err)
 
 WriteError cannotWrite(const QString &path, const QString &reason)
 {
-    return WriteError(QStringLiteral("Cannot write to \"%1\": %2").arg(path, reason), reason);
+    return WriteError(QCoreApplication::translate("mf::FileReplacer", "Cannot write to \"%1\": %2").arg(path, reason), reason);
 }
 
 QByteArray encoded(const QString &path)
@@ -94,7 +96,7 @@ FileReplacer::FileReplacer(const QString &path, const QString &workFolder, Links
     : m_path(path), m_target(links == Links::Follow ? resolveTarget(path) : path), m_workFolder(workFolder)
 {
     if (path.isEmpty())
-        throw Error(QStringLiteral("Cannot create a file without a name."));
+        throw Error(QCoreApplication::translate("mf::FileReplacer", "Cannot create a file without a name."));
     struct stat st;
     if (links == Links::Replace) {
         if (::lstat(encoded(m_target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -107,7 +109,7 @@ FileReplacer::FileReplacer(const QString &path, const QString &workFolder, Links
             throw cannotWrite(m_path, systemReason(EISDIR));
         if (!S_ISREG(st.st_mode))
             throw cannotWrite(
-                m_path, QStringLiteral("it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode)));
+                m_path, QCoreApplication::translate("mf::FileReplacer", "it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode)));
         if (::access(encoded(m_target).constData(), W_OK) != 0)
             throw cannotWrite(m_path, systemReason(errno));
         m_exists = true;
@@ -149,7 +151,7 @@ void FileReplacer::takeAttributesFrom(const QString &file, bool withTimes)
 void FileReplacer::write(const char *data, qsizetype size)
 {
     if (m_done)
-        throw cannotWrite(m_path, QStringLiteral("The write was already ended."));
+        throw cannotWrite(m_path, QCoreApplication::translate("mf::FileReplacer", "The write was already ended."));
     if (m_fd < 0)
         m_inPlace ? openInPlace() : openBeside();
     if (!writeAll(m_fd, data, size))
@@ -182,7 +184,7 @@ void FileReplacer::openBeside()
             openInPlace();
             return;
         }
-        throw WriteError(QStringLiteral("Cannot create file \"%1\": %2").arg(m_path, systemReason(err)),
+        throw WriteError(QCoreApplication::translate("mf::FileReplacer", "Cannot create file \"%1\": %2").arg(m_path, systemReason(err)),
                          systemReason(err));
     }
     m_fd = fd;
@@ -233,7 +235,7 @@ void FileReplacer::keepOldCopy()
     auto refuse = [this](int err) {
         m_record.remove();
         m_done = true;
-        throw cannotWrite(m_path, QStringLiteral("no copy of its old contents could be kept in \"%1\": %2")
+        throw cannotWrite(m_path, QCoreApplication::translate("mf::FileReplacer", "no copy of its old contents could be kept in \"%1\": %2")
                                       .arg(m_workFolder, systemReason(err)));
     };
     if (m_workFolder.isEmpty())
@@ -371,7 +373,7 @@ void FileReplacer::applyAttributes(bool timesToo)
 void FileReplacer::commit()
 {
     if (m_done)
-        throw cannotWrite(m_path, QStringLiteral("The write was already ended."));
+        throw cannotWrite(m_path, QCoreApplication::translate("mf::FileReplacer", "The write was already ended."));
     if (m_fd < 0)
         m_inPlace ? openInPlace() : openBeside();
     if (m_inPlace && ::ftruncate(m_fd, off_t(m_written)) != 0)
@@ -422,7 +424,7 @@ void FileReplacer::fail(const QString &reason)
     const int err = putBack();
     if (err == 0) {
         dropOldCopy();
-        throw cannotWrite(m_path, reason + QStringLiteral(". The file was put back as it was."));
+        throw cannotWrite(m_path, reason + QCoreApplication::translate("mf::FileReplacer", ". The file was put back as it was."));
     }
     throw cannotWrite(m_path, reason + QStringLiteral(". ") + keptCopyText(err));
 }
@@ -444,7 +446,7 @@ void FileReplacer::cancel()
         dropOldCopy();
         return;
     }
-    throw Error(QStringLiteral("The write to \"%1\" was given up. ").arg(m_path) + keptCopyText(err));
+    throw Error(QCoreApplication::translate("mf::FileReplacer", "The write to \"%1\" was given up. ").arg(m_path) + keptCopyText(err));
 }
 
 } // namespace mf

@@ -37,13 +37,13 @@ void makeFolder(const QString &folder, mode_t mode)
     struct stat st;
     if (::stat(raw.constData(), &st) == 0) {
         if (!S_ISDIR(st.st_mode))
-            throw Error(QStringLiteral("Cannot use the folder \"%1\": %2").arg(folder, reason(ENOTDIR)));
+            throw Error(QCoreApplication::translate("mf::Folders", "Cannot use the folder \"%1\": %2").arg(folder, reason(ENOTDIR)));
     } else {
         const QString parent = QFileInfo(folder).path();
         if (parent != folder)
             makeFolder(parent, 0755);
         if (::mkdir(raw.constData(), mode) != 0 && errno != EEXIST)
-            throw Error(QStringLiteral("Cannot create the folder \"%1\": %2").arg(folder, reason(errno)));
+            throw Error(QCoreApplication::translate("mf::Folders", "Cannot create the folder \"%1\": %2").arg(folder, reason(errno)));
     }
 }
 
@@ -51,7 +51,7 @@ QString ensureWritable(const QString &folder, mode_t mode)
 {
     makeFolder(folder, mode);
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        throw Error(QStringLiteral("Cannot write to the folder \"%1\": %2").arg(folder, reason(errno)));
+        throw Error(QCoreApplication::translate("mf::Folders", "Cannot write to the folder \"%1\": %2").arg(folder, reason(errno)));
     return folder;
 }
 
@@ -85,7 +85,7 @@ QString Folders::tidyConfig() const
     const QString shipped = QDir(m_data).filePath(TidyConfigName);
     if (QFileInfo(shipped).isFile())
         return shipped;
-    throw Error(QStringLiteral("The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
+    throw Error(QCoreApplication::translate("mf::Folders", "The tidy configuration is missing: neither \"%1\" nor \"%2\" exists.")
                     .arg(user, shipped));
 }
 

@@ -1,5 +1,7 @@
 #include "common/ReadableFile.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QFile>
@@ -21,7 +23,7 @@ QString systemReason(int err)
 
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
-    throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason));
+    throw Error(QCoreApplication::translate("mf::ReadableFile", "Cannot open file \"%1\": %2").arg(path, reason));
 }
 
 // Refuses what is not a regular file, with the reason.
@@ -31,7 +33,7 @@ void requireRegular(const QString &path, const struct stat &st)
         return;
     if (S_ISDIR(st.st_mode))
         refuse(path, systemReason(EISDIR));
-    refuse(path, QStringLiteral("it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode)));
+    refuse(path, QCoreApplication::translate("mf::ReadableFile", "it is not a regular file (%1)").arg(ReadableFile::kindOf(st.st_mode)));
 }
 
 } // namespace
@@ -39,14 +41,14 @@ void requireRegular(const QString &path, const struct stat &st)
 QString ReadableFile::kindOf(unsigned mode)
 {
     switch (mode & S_IFMT) {
-    case S_IFREG: return QStringLiteral("a regular file");
-    case S_IFDIR: return QStringLiteral("a folder");
-    case S_IFIFO: return QStringLiteral("a FIFO");
-    case S_IFSOCK: return QStringLiteral("a socket");
-    case S_IFCHR: return QStringLiteral("a character device");
-    case S_IFBLK: return QStringLiteral("a block device");
-    case S_IFLNK: return QStringLiteral("a symbolic link");
-    default: return QStringLiteral("of an unknown kind");
+    case S_IFREG: return QCoreApplication::translate("mf::ReadableFile", "a regular file");
+    case S_IFDIR: return QCoreApplication::translate("mf::ReadableFile", "a folder");
+    case S_IFIFO: return QCoreApplication::translate("mf::ReadableFile", "a FIFO");
+    case S_IFSOCK: return QCoreApplication::translate("mf::ReadableFile", "a socket");
+    case S_IFCHR: return QCoreApplication::translate("mf::ReadableFile", "a character device");
+    case S_IFBLK: return QCoreApplication::translate("mf::ReadableFile", "a block device");
+    case S_IFLNK: return QCoreApplication::translate("mf::ReadableFile", "a symbolic link");
+    default: return QCoreApplication::translate("mf::ReadableFile", "of an unknown kind");
     }
 }
 
@@ -98,7 +100,7 @@ qint64 ReadableFile::read(char *buffer, qint64 size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(m_path, systemReason(errno)));
+            throw Error(QCoreApplication::translate("mf::ReadableFile", "Cannot read file \"%1\": %2").arg(m_path, systemReason(errno)));
         }
         if (n == 0)
             break;

@@ -554,6 +554,21 @@ bool CodeEditor::viewportEvent(QEvent *event)
     return handled;
 }
 
+void CodeEditor::setMarginsBackgroundColor(const QColor &colour)
+{
+    const bool changed = marginsBackgroundColor() != colour;
+    QsciScintilla::setMarginsBackgroundColor(colour);
+    if (changed)
+        emit lookChanged();
+}
+
+QColor CodeEditor::marginsBackgroundColor() const
+{
+    // Scintilla keeps colours as 0xBBGGRR.
+    const long bgr = const_cast<CodeEditor *>(this)->SendScintilla(SCI_STYLEGETBACK, STYLE_LINENUMBER);
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
 void CodeEditor::changeEvent(QEvent *event)
 {
     QsciScintilla::changeEvent(event);

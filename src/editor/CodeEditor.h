@@ -118,6 +118,9 @@ public:
     // keeps one per line of the document, about 800 bytes per line of a
     // page (twelve times a big page's size).
     void setWrapMode(WrapMode mode) override;
+    // The gutter's colour; lookChanged() tells it.
+    void setMarginsBackgroundColor(const QColor &colour) override;
+    QColor marginsBackgroundColor() const;
     void setMarginsFont(const QFont &font) override;
     // False (the default): Tab and Shift+Tab move the focus to the next and
     // previous control instead of going into the text.
@@ -139,8 +142,10 @@ signals:
     // A key reached the editor (not locked, not a window's shortcut), before
     // the key bindings act on it.
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    // The widget's font or palette changed (the highlighters paint with the
-    // font, and with the palette's text colour what has no colour of its own).
+    // The widget's font or palette, or the gutter's colour, changed (the
+    // highlighters paint with the font, and with the palette's text colour
+    // what has no colour of its own; the message markers stand out from the
+    // gutter).
     void lookChanged();
     // loadFile put a file's text in (the editor sends no textChanged for it).
     void textLoaded();

@@ -68,8 +68,10 @@ public:
     static std::optional<EditorCommand> command(int number);
     // The number of an identifier, matched without regard to letter case.
     static std::optional<int> number(const QString &name);
-    // The readable name of a command number; empty when the table has none.
+    // The readable name of a command number, in the desktop's language;
+    // empty when the table has none.
     static QString caption(int number);
+    static QString shownCaption(const Entry &entry);
     // The number of a readable name, matched without regard to letter case.
     static std::optional<int> numberOfCaption(const QString &caption);
     // A number of ecUserFirst or more is a command of the program's own.

@@ -43,7 +43,7 @@ EditorSwitches::EditorSwitches(CodeEditor &editor) : m_editor(editor)
 
 QString EditorSwitches::scrollHintText(int topLine)
 {
-    return QStringLiteral("Top Line: %1").arg(topLine);
+    return tr("Top Line: %1").arg(topLine);
 }
 
 void EditorSwitches::apply(EditorOptions options)

@@ -1,9 +1,13 @@
 #include "editor/StandardLanguages.h"
 
+#include <QCoreApplication>
+
 namespace mf {
 
 namespace {
 
+// The names are stored (colour files' sections) as they are, and shown in
+// the desktop's language (context "mf::LanguageElement").
 LanguageElement plain(const char *name, int style = 0)
 {
     return {QString::fromLatin1(name), Colour::none(), Colour::none(), style};
@@ -23,15 +27,15 @@ Language *createHtmlLanguage(QObject *parent)
 {
     return new Language(QStringLiteral("HTML"),
                         {
-                            plain("Comment"),
-                            coloured("Escape Ampersand", Colours::Purple, fsBold),
-                            plain("Identifier", fsBold),
-                            coloured("Reserved Word", Colours::Navy, fsBold),
-                            plain("Space"),
-                            plain("Symbol", fsBold),
-                            plain("Text"),
-                            coloured("Unknown Word", Colours::Red, fsBold),
-                            coloured("Value", ValueBlue),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Comment")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Escape Ampersand"), Colours::Purple, fsBold),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Identifier"), fsBold),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Reserved Word"), Colours::Navy, fsBold),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Space")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Symbol"), fsBold),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Text")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Unknown Word"), Colours::Red, fsBold),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Value"), ValueBlue),
                         },
                         parent);
 }
@@ -40,17 +44,17 @@ Language *createCssLanguage(QObject *parent)
 {
     return new Language(QStringLiteral("Cascading Style Sheet"),
                         {
-                            plain("Color Value"),
-                            plain("Comment"),
-                            plain("Number"),
-                            plain("Property", fsBold),
-                            coloured("Reserved Word", Colours::Maroon, fsBold),
-                            plain("Space"),
-                            plain("String"),
-                            plain("Symbol"),
-                            plain("Text"),
-                            coloured("Undefined Property", Colours::Maroon, fsBold),
-                            coloured("Value", ValueBlue),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Color Value")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Comment")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Number")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Property"), fsBold),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Reserved Word"), Colours::Maroon, fsBold),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Space")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "String")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Symbol")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Text")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Undefined Property"), Colours::Maroon, fsBold),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Value"), ValueBlue),
                         },
                         parent);
 }
@@ -59,15 +63,15 @@ Language *createJavaScriptLanguage(QObject *parent)
 {
     return new Language(QStringLiteral("JavaScript"),
                         {
-                            plain("Comment", fsItalic),
-                            plain("Event"),
-                            coloured("Identifier", Colours::Teal),
-                            plain("Non-reserved Keyword"),
-                            plain("Number"),
-                            coloured("Reserved Word", Colours::Teal, fsBold),
-                            plain("Space"),
-                            coloured("String", Colours::Blue),
-                            plain("Symbol"),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Comment"), fsItalic),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Event")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Identifier"), Colours::Teal),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Non-reserved Keyword")),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Number")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "Reserved Word"), Colours::Teal, fsBold),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Space")),
+                            coloured(QT_TRANSLATE_NOOP("mf::LanguageElement", "String"), Colours::Blue),
+                            plain(QT_TRANSLATE_NOOP("mf::LanguageElement", "Symbol")),
                         },
                         parent);
 }

@@ -1,5 +1,7 @@
 #include "editor/TextFile.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 #include "common/FileReplacer.h"
 #include "common/ReadableFile.h"
@@ -118,7 +120,7 @@ void TextFile::write(const QString &path, const char *data, qsizetype size, Line
                      const QString &workFolder)
 {
     if (path.isEmpty())
-        throw Error(QStringLiteral("Cannot create a file without a name: the document has never been saved."));
+        throw Error(QCoreApplication::translate("mf::TextFile", "Cannot create a file without a name: the document has never been saved."));
     FileReplacer file(path, workFolder);
     writeConverted(file, data, size, style);
 }

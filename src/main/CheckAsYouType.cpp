@@ -118,8 +118,8 @@ void CheckAsYouType::pauseEnded()
     if (extension == QLatin1String(".CSS") || extension == QLatin1String(".JS"))
         return;
     if (editor.textLength() > SizeLimit) {
-        showNote(tr("Not checked as you type: the page is over %n MB; Ctrl+Shift+R checks it", nullptr,
-                    int(SizeLimit / (1024 * 1024))));
+        showNote(tr("Not checked as you type: the page is over %1 MB; Ctrl+Shift+R checks it")
+                     .arg(SizeLimit / (1024 * 1024)));
         return;
     }
     const Document &document = m_parts.document;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,16 @@
 #include <QToolBar>
 
 namespace mf {
+
+namespace {
+
+// A caption of the command table in the desktop's language.
+QString shownCaption(const QString &caption)
+{
+    return caption.isEmpty() ? caption : QCoreApplication::translate("mf::CommandTable", caption.toUtf8().constData());
+}
+
+} // namespace
 
 CommandSet::CommandSet(QMainWindow *window, Handler handler) : QObject(window), m_handler(std::move(handler))
 {
@@ -55,7 +66,7 @@ void CommandSet::build(QMainWindow *window)
         const CommandSpec &spec = table.at(index);
         if (int(spec.id) != index)
             qFatal("The command table lists %s out of order", qPrintable(spec.name));
-        auto *command = new QAction(spec.menuCaption, window);
+        auto *command = new QAction(shownCaption(spec.menuCaption), window);
         command->setObjectName(spec.name);
         QList<QKeySequence> keys;
         if (!spec.key.isEmpty())
@@ -66,7 +77,7 @@ void CommandSet::build(QMainWindow *window)
         command->setShortcutContext(Qt::WindowShortcut);
         command->setIcon(iconFor(spec.id));
         if (!spec.toolbarCaption.isEmpty())
-            command->setIconText(spec.toolbarCaption);
+            command->setIconText(shownCaption(spec.toolbarCaption));
         const CommandId id = spec.id;
         connect(command, &QAction::triggered, this, [this, id] { m_handler(id); });
         window->addAction(command);
@@ -76,14 +87,14 @@ void CommandSet::build(QMainWindow *window)
         if (!spec.ownRule && (!spec.menuCaption.isEmpty() || !spec.toolbarCaption.isEmpty())) {
             // A separate item, so that greying it out leaves the key alive. Its
             // keys are shown in the menu but only answer while the menu has focus.
-            item = new QAction(command->icon(), spec.menuCaption, window);
+            item = new QAction(command->icon(), shownCaption(spec.menuCaption), window);
             item->setObjectName(spec.name + QStringLiteral("Item"));
             // The menu shows the first key only.
             if (!spec.key.isEmpty())
                 item->setShortcut(keys.constFirst());
             item->setShortcutContext(Qt::WidgetShortcut);
             if (!spec.toolbarCaption.isEmpty())
-                item->setIconText(spec.toolbarCaption);
+                item->setIconText(shownCaption(spec.toolbarCaption));
             connect(item, &QAction::triggered, this, [this, id] { m_handler(id); });
         }
         item->setCheckable(spec.checkable);
@@ -96,13 +107,13 @@ void CommandSet::build(QMainWindow *window)
             addEntries(bar, layout.entries);
             continue;
         }
-        QMenu *menu = bar->addMenu(layout.caption);
+        QMenu *menu = bar->addMenu(shownCaption(layout.caption));
         menu->setObjectName(layout.name);
         m_menus.insert(layout.name, menu);
         addEntries(menu, layout.entries);
     }
 
-    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), window);
+    m_toolbar = new QToolBar(QCoreApplication::translate("mf::CommandSet", "Toolbar"), window);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
@@ -129,7 +140,7 @@ void CommandSet::addEntries(QWidget *to, const QList<LayoutEntry> &entries)
             break;
         case LayoutEntry::Kind::RecentFiles:
             if (auto *menu = qobject_cast<QMenu *>(to)) {
-                m_recentMenu = menu->addMenu(QStringLiteral("R&ecent files"));
+                m_recentMenu = menu->addMenu(QCoreApplication::translate("mf::CommandSet", "R&ecent files"));
                 m_recentMenu->setObjectName(QStringLiteral("mnRecentFiles"));
             }
             break;

@@ -1,5 +1,7 @@
 #include "main/DiskChanges.h"
 
+#include <QCoreApplication>
+
 #include "common/BusyCursor.h"
 #include "common/ErrorBox.h"
 #include "common/Paths.h"
@@ -19,7 +21,10 @@ namespace mf {
 
 namespace {
 
-const QString ChangedTitle = QStringLiteral("File changed on disk");
+QString changedTitle()
+{
+    return QCoreApplication::translate("mf::DiskChanges", "File changed on disk");
+}
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -67,12 +72,12 @@ bool DiskChanges::mayOverwrite(const QString &path)
 {
     if (!samePath(path, m_watch.path()) || !m_watch.changedSinceNoted())
         return true;
-    QMessageBox box(QMessageBox::Warning, ChangedTitle,
+    QMessageBox box(QMessageBox::Warning, changedTitle(),
                     QStringLiteral("The file \"%1\" has been changed by another program since it was loaded. "
                                    "Overwrite it with your text?")
                         .arg(fileNameOf(path)),
                     QMessageBox::Yes | QMessageBox::Cancel, &m_window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Overwrite"));
+    box.button(QMessageBox::Yes)->setText(tr("&Overwrite"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -94,13 +99,13 @@ void DiskChanges::onChanged()
         reload();
         return;
     }
-    QMessageBox box(QMessageBox::Question, ChangedTitle,
+    QMessageBox box(QMessageBox::Question, changedTitle(),
                     QStringLiteral("The file \"%1\" has been changed by another program, and your text has "
                                    "unsaved changes.")
                         .arg(name),
                     QMessageBox::Yes | QMessageBox::No, &m_window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Reload, discarding my changes"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Keep mine"));
+    box.button(QMessageBox::Yes)->setText(tr("&Reload, discarding my changes"));
+    box.button(QMessageBox::No)->setText(tr("&Keep mine"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     m_asking = true;
@@ -109,14 +114,14 @@ void DiskChanges::onChanged()
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         reload();
     else
-        showNote(QStringLiteral("%1 was changed on disk; your text is kept").arg(name));
+        showNote(tr("%1 was changed on disk; your text is kept").arg(name));
 }
 
 void DiskChanges::onRemoved()
 {
     // Nothing on disk holds the text any more: it must be saved to be kept.
     m_editor.setDocumentModified(true);
-    showNote(QStringLiteral("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
+    showNote(tr("%1 was removed from disk").arg(fileNameOf(m_watch.path())));
     emit stateChanged();
 }
 
@@ -142,7 +147,7 @@ void DiskChanges::reload()
     editor->moveCaretToLine(caretLine);
     editor->setTopLine(topLine);
     editor->setDocumentModified(false);
-    showNote(QStringLiteral("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
+    showNote(tr("%1 was changed on disk and reloaded").arg(fileNameOf(path)));
     emit stateChanged();
 }
 

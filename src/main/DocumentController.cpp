@@ -72,7 +72,7 @@ QString DocumentController::privatePreviewPath()
         if (!m_previewFolder->isValid()) {
             const QString reason = m_previewFolder->errorString();
             m_previewFolder.reset();
-            throw Error(QStringLiteral("Cannot create a folder for the preview in \"%1\": %2").arg(m_workFolder, reason));
+            throw Error(tr("Cannot create a folder for the preview in \"%1\": %2").arg(m_workFolder, reason));
         }
     }
     return m_previewFolder->filePath(QStringLiteral("~temp.htm"));
@@ -215,20 +215,20 @@ void DocumentController::newDocumentNamed(const QString &path)
     m_diskChanges->watch(path);
     editor->setDocumentModified(false);
     setCaptionFor(path);
-    m_diskChanges->showNote(QStringLiteral("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
+    m_diskChanges->showNote(tr("%1 is a new file: it is written at the first Save").arg(fileNameOf(path)));
 }
 
 bool DocumentController::AskSaveChanges(const QString &path)
 {
     const QString text = path.isEmpty()
-                             ? QStringLiteral("The new document has been modified, do you want to save it?")
-                             : QStringLiteral("The file \"%1\" has been modified, do you want to save it?")
+                             ? tr("The new document has been modified, do you want to save it?")
+                             : tr("The file \"%1\" has been modified, do you want to save it?")
                                    .arg(fileNameOf(path));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Save file"), text,
+    QMessageBox box(QMessageBox::Question, tr("Save file"), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_window);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Do&n't Save"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.button(QMessageBox::Save)->setText(tr("&Save"));
+    box.button(QMessageBox::Discard)->setText(tr("Do&n't Save"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     box.setDefaultButton(QMessageBox::Save);
     // Escape and the window's close button cancel.
     box.setEscapeButton(QMessageBox::Cancel);
@@ -317,8 +317,8 @@ void DocumentController::MRUListClick(const QString &fileName)
         LoadDocument(fileName);
         return;
     }
-    QMessageBox::information(&m_window, QStringLiteral("File does not exist"),
-                             fileNameOf(fileName) + QStringLiteral(" does not exist in ") + folderOf(fileName));
+    QMessageBox::information(&m_window, tr("File does not exist"),
+                             tr("%1 does not exist in %2").arg(fileNameOf(fileName), folderOf(fileName)));
     recent.remove(fileName);
     refreshRecentMenu();
 }
@@ -375,8 +375,8 @@ void DocumentController::btSaveClick()
 bool DocumentController::FileSaveAsAccept(const QString &path)
 {
     if (QFileInfo::exists(path)) {
-        const auto answer = QMessageBox::question(&m_window, QStringLiteral("File exists"),
-                                                  QStringLiteral("The file exists, do you want to overwrite?"),
+        const auto answer = QMessageBox::question(&m_window, tr("File exists"),
+                                                  tr("The file exists, do you want to overwrite?"),
                                                   QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;

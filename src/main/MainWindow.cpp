@@ -153,7 +153,7 @@ void MainWindow::buildLayout()
     m_editor = new CodeEditor(this);
     m_document = new Document(*m_editor, this);
     m_editor->setObjectName(QStringLiteral("Editor"));
-    m_editor->setAccessibleName(QStringLiteral("Page text"));
+    m_editor->setAccessibleName(tr("Page text"));
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { editMenu()->exec(m_editor->mapToGlobal(pos)); });
@@ -168,7 +168,7 @@ void MainWindow::buildLayout()
         }
     });
     // The editor's initial properties; storage.ini changes them at the first show.
-    EditorPropertyApplier::apply(*m_editor, EditorProperties());
+    EditorPropertyApplier::apply(*m_editor, EditorPropertyApplier::initialProperties());
 
     m_messagesPanel = new QWidget(this);
     m_messagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
@@ -182,11 +182,11 @@ void MainWindow::buildLayout()
     heading->setBackgroundRole(QPalette::Mid);
     auto *headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(QStringLiteral("Messages"), heading);
+    auto *caption = new QLabel(tr("Messages"), heading);
     caption->setObjectName(QStringLiteral("MessagesCaption"));
     caption->setContentsMargins(4, 2, 4, 2);
     m_messageList = new MessageList(m_messagesPanel);
-    m_messageList->setAccessibleName(QStringLiteral("Messages")); // the heading above it
+    m_messageList->setAccessibleName(tr("Messages")); // the heading above it
     m_messageFilter = new MessageFilterBar(m_messageList, heading);
     headingLayout->addWidget(caption, 1);
     headingLayout->addWidget(m_messageFilter);
@@ -647,7 +647,7 @@ void MainWindow::ApplicationEventsIdle()
         return;
     }
     m_panels[0]->setText(statusCaretText(m_editor->caretLine(), m_editor->caretColumn()));
-    m_panels[1]->setText(modified ? QStringLiteral("Modified") : QString());
+    m_panels[1]->setText(modified ? tr("Modified") : QString());
 }
 
 } // namespace mf

@@ -20,7 +20,7 @@ bool MarrowfaneApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &e) {
         ErrorBox::show(activeWindow(), e);
     } catch (...) {
-        ErrorBox::show(activeWindow(), QStringLiteral("An unknown failure occurred."));
+        ErrorBox::show(activeWindow(), tr("An unknown failure occurred."));
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "main/StartupRecovery.h"
 
+#include <QCoreApplication>
+
 #include "common/BusyCursor.h"
 #include "common/ErrorBox.h"
 #include "common/InterruptedSave.h"
@@ -13,7 +15,10 @@
 
 namespace mf {
 
-const QString StartupRecovery::Title = QStringLiteral("Interrupted save");
+QString StartupRecovery::title()
+{
+    return QCoreApplication::translate("mf::StartupRecovery", "Interrupted save");
+}
 
 namespace {
 
@@ -21,7 +26,7 @@ enum class Choice { Restore, KeepCurrent, ShowFolder };
 
 Choice ask(QWidget *parent, const InterruptedSave &save)
 {
-    QMessageBox box(QMessageBox::Warning, StartupRecovery::Title,
+    QMessageBox box(QMessageBox::Warning, StartupRecovery::title(),
                     QStringLiteral("Saving \"%1\" (%2) did not end, so the file may be incomplete.\n\n"
                                    "Its complete contents from before that save are kept in \"%3\".")
                         .arg(save.file(), QLocale().toString(save.savedAt(), QLocale::ShortFormat), save.copy()),
@@ -29,9 +34,9 @@ Choice ask(QWidget *parent, const InterruptedSave &save)
     box.setInformativeText(QStringLiteral("Restore puts those contents back. Keep Current keeps the file as it is "
                                           "and deletes the copy. Show Folder opens the folder that holds the copy "
                                           "and asks again at the next start."));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Restore"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Keep Current"));
-    box.button(QMessageBox::Open)->setText(QStringLiteral("Show &Folder"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("mf::StartupRecovery", "&Restore"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("mf::StartupRecovery", "&Keep Current"));
+    box.button(QMessageBox::Open)->setText(QCoreApplication::translate("mf::StartupRecovery", "Show &Folder"));
     box.setDefaultButton(QMessageBox::Yes);
     // No escape: the question is answered by one of the three.
     box.exec();

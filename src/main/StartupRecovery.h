@@ -21,7 +21,7 @@ public:
     // openFolder: how a folder is shown (the file manager by default).
     static void run(const QString &workFolder, QWidget *parent = nullptr, const FolderOpener &openFolder = {});
 
-    static const QString Title; // "Interrupted save"
+    static QString title(); // "Interrupted save"
 };
 
 } // namespace mf

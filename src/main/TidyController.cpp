@@ -18,7 +18,10 @@
 
 namespace mf {
 
-const QString TidyController::RunningText = QStringLiteral("Running tidy...");
+QString TidyController::runningText()
+{
+    return tr("Running tidy...");
+}
 
 namespace {
 
@@ -218,7 +221,7 @@ void TidyController::start(bool checkOnly)
     m_statusBefore = m_tidyStatus.text();
     setRunning(true);
     m_run->start(std::move(source));
-    m_tidyStatus.setText(RunningText);
+    m_tidyStatus.setText(runningText());
     emit stateChanged();
 }
 
@@ -241,8 +244,8 @@ void TidyController::setRunning(bool running)
     const CommandSpec &spec = CommandTable::spec(CommandId::RunTidy1);
     if (running) {
         m_runIcon = item->icon();
-        item->setText(QStringLiteral("&Stop tidy"));
-        item->setIconText(QStringLiteral("Stop tidy"));
+        item->setText(tr("&Stop tidy"));
+        item->setIconText(tr("Stop tidy"));
         item->setIcon(qApp->style()->standardIcon(QStyle::SP_BrowserStop));
     } else {
         item->setText(spec.menuCaption);
@@ -255,7 +258,7 @@ void TidyController::onFinished()
 {
     setRunning(false);
     // A run that showed no result of its own leaves the panel as it was.
-    if (m_tidyStatus.text() == RunningText)
+    if (m_tidyStatus.text() == runningText())
         m_tidyStatus.setText(m_statusBefore);
     emit finished();
 }

@@ -31,7 +31,7 @@ class TidyController : public QObject
 {
     Q_OBJECT
 public:
-    static const QString RunningText; // status panel 2 during a run
+    static QString runningText(); // status panel 2 during a run
 
     TidyController(const Folders &folders, const WindowParts &parts);
     ~TidyController() override;

@@ -22,8 +22,6 @@ QMargins marginsOf(const QWidget *w)
                     frame.bottom() - inner.bottom());
 }
 
-const char *const QuestionFormat = "Replace this occurrence of \"%1\"?";
-
 // The dialog's size at the usual font.
 constexpr QSize Designed(328, 98);
 
@@ -42,7 +40,7 @@ QPushButton *button(const char *name, const QString &caption, QBoxLayout *row)
 ConfirmReplaceDialog::ConfirmReplaceDialog(std::optional<QMargins> knownFrame) : m_knownFrame(knownFrame)
 {
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
-    setWindowTitle(QStringLiteral("Confirm replace"));
+    setWindowTitle(tr("Confirm replace"));
     move(176, 158);
 
     lblConfirmation = new QLabel;
@@ -63,11 +61,11 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(std::optional<QMargins> knownFrame) :
     question->addWidget(lblConfirmation, 1);
     auto *answers = new QHBoxLayout;
     answers->setSpacing(4);
-    btnReplace = button("btnReplace", QStringLiteral("&Yes"), answers);
+    btnReplace = button("btnReplace", tr("&Yes"), answers);
     btnReplace->setDefault(true);
-    btnSkip = button("btnSkip", QStringLiteral("&No"), answers);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), answers);
-    btnReplaceAll = button("btnReplaceAll", QStringLiteral("Yes to &all"), answers);
+    btnSkip = button("btnSkip", tr("&No"), answers);
+    btnCancel = button("btnCancel", tr("Cancel"), answers);
+    btnReplaceAll = button("btnReplaceAll", tr("Yes to &all"), answers);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
@@ -92,7 +90,7 @@ void ConfirmReplaceDialog::FormCreate()
 void ConfirmReplaceDialog::PrepareForMatch(const ScreenArea &area, int x, int lineTop, int lineBottom,
                                             const QString &searchText)
 {
-    lblConfirmation->setText(QString::fromLatin1(QuestionFormat).arg(searchText));
+    lblConfirmation->setText(tr("Replace this occurrence of \"%1\"?").arg(searchText));
     // A long search text takes more lines: as many as it needs at the narrowest.
     lblConfirmation->setMinimumHeight(lblConfirmation->heightForWidth(lblConfirmation->minimumWidth()));
     fixSizeToContents(this, Designed);

@@ -46,14 +46,14 @@ QPushButton *dialogButton(const char *name, const QString &caption)
 FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TextSearchDialog"));
-    setWindowTitle(QStringLiteral("Search Text"));
+    setWindowTitle(tr("Search Text"));
     move(361, 174);
 
     // The text fields, a row each (the replace dialog adds its own).
     m_fields = new QGridLayout;
     m_fields->setHorizontalSpacing(8);
     m_fields->setColumnStretch(1, 1);
-    Label1 = new QLabel(QStringLiteral("&Search for:"));
+    Label1 = new QLabel(tr("&Search for:"));
     Label1->setObjectName(QStringLiteral("Label1"));
     cbSearchText = new QComboBox;
     cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
@@ -64,25 +64,25 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     m_fields->addWidget(Label1, 0, 0);
     m_fields->addWidget(cbSearchText, 0, 1);
 
-    gbSearchOptions = new QGroupBox(QStringLiteral("Options"));
+    gbSearchOptions = new QGroupBox(tr("Options"));
     gbSearchOptions->setObjectName(QStringLiteral("gbSearchOptions"));
     auto *options = new QVBoxLayout(gbSearchOptions);
     options->setContentsMargins(6, 2, 6, 4);
     options->setSpacing(2);
-    cbSearchCaseSensitive = checkBox("cbSearchCaseSensitive", QStringLiteral("C&ase sensitivity"), options);
-    cbSearchWholeWords = checkBox("cbSearchWholeWords", QStringLiteral("&Whole words only"), options);
-    cbSearchFromCursor = checkBox("cbSearchFromCursor", QStringLiteral("Search from &caret"), options);
-    cbSearchSelectedOnly = checkBox("cbSearchSelectedOnly", QStringLiteral("&Selected text only"), options);
-    cbRegularExpression = checkBox("cbRegularExpression", QStringLiteral("&Regular expression"), options);
+    cbSearchCaseSensitive = checkBox("cbSearchCaseSensitive", tr("C&ase sensitivity"), options);
+    cbSearchWholeWords = checkBox("cbSearchWholeWords", tr("&Whole words only"), options);
+    cbSearchFromCursor = checkBox("cbSearchFromCursor", tr("Search from &caret"), options);
+    cbSearchSelectedOnly = checkBox("cbSearchSelectedOnly", tr("&Selected text only"), options);
+    cbRegularExpression = checkBox("cbRegularExpression", tr("&Regular expression"), options);
 
-    rgSearchDirection = new QGroupBox(QStringLiteral("Direction"));
+    rgSearchDirection = new QGroupBox(tr("Direction"));
     rgSearchDirection->setObjectName(QStringLiteral("rgSearchDirection"));
     auto *directions = new QVBoxLayout(rgSearchDirection);
     directions->setContentsMargins(6, 2, 6, 4);
     directions->setSpacing(2);
-    rbForward = new QRadioButton(QStringLiteral("&Forward"));
+    rbForward = new QRadioButton(tr("&Forward"));
     rbForward->setObjectName(QStringLiteral("rbForward"));
-    rbBackward = new QRadioButton(QStringLiteral("&Backward"));
+    rbBackward = new QRadioButton(tr("&Backward"));
     rbBackward->setObjectName(QStringLiteral("rbBackward"));
     directions->addWidget(rbForward);
     directions->addWidget(rbBackward);
@@ -91,9 +91,9 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     direction->addButton(rbBackward, 1);
     rbForward->setChecked(true);
 
-    btnOK = dialogButton("btnOK", QStringLiteral("OK"));
+    btnOK = dialogButton("btnOK", tr("OK"));
     btnOK->setDefault(true);
-    btnCancel = dialogButton("btnCancel", QStringLiteral("Cancel"));
+    btnCancel = dialogButton("btnCancel", tr("Cancel"));
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &FindDialog::reject);

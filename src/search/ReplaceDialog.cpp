@@ -14,9 +14,9 @@ namespace mf {
 ReplaceDialog::ReplaceDialog(QWidget *parent) : FindDialog(parent)
 {
     setObjectName(QStringLiteral("TextReplaceDialog"));
-    setWindowTitle(QStringLiteral("Replace text"));
+    setWindowTitle(tr("Replace text"));
 
-    Label2 = new QLabel(QStringLiteral("&Replace with:"));
+    Label2 = new QLabel(tr("&Replace with:"));
     Label2->setObjectName(QStringLiteral("Label2"));
     cbReplaceText = new QComboBox;
     cbReplaceText->setObjectName(QStringLiteral("cbReplaceText"));

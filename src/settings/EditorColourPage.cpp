@@ -1,4 +1,5 @@
 #include "settings/EditorColourPage.h"
+#include <QCoreApplication>
 #include "editor/Language.h"
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
@@ -52,11 +53,12 @@ const SchemeLexer::Scheme Schemes[] = {SchemeLexer::Html, SchemeLexer::Css, Sche
 QComboBox *colourList()
 {
     auto *list = new QComboBox;
-    list->addItem(QStringLiteral("None"), QVariant::fromValue(Colour::none().value()));
+    list->addItem(QCoreApplication::translate("mf::EditorColourPage", "None"), QVariant::fromValue(Colour::none().value()));
     for (const NamedColour &named : namedColours()) {
         QPixmap swatch(16, 16);
         swatch.fill(QColor(named.colour.red(), named.colour.green(), named.colour.blue()));
-        list->addItem(QIcon(swatch), QString::fromLatin1(named.name), QVariant::fromValue(named.colour.value()));
+        list->addItem(QIcon(swatch), QCoreApplication::translate("mf::EditorColourPage", named.name),
+                      QVariant::fromValue(named.colour.value()));
     }
     return list;
 }
@@ -82,37 +84,37 @@ EditorColourPage::EditorColourPage(QWidget *parent) : QWidget(parent), m_working
         m_lexers.append(lexer);
     }
 
-    auto *languageGroup = new QGroupBox(QStringLiteral("Editor Syntax Language"));
+    auto *languageGroup = new QGroupBox(tr("Editor Syntax Language"));
     cbLanguage = new QComboBox;
     auto *languageRow = new QVBoxLayout(languageGroup);
     languageRow->addWidget(cbLanguage);
 
     lbElements = new QListWidget;
-    auto *elementLabel = new QLabel(QStringLiteral("&Element:"));
+    auto *elementLabel = new QLabel(tr("&Element:"));
     elementLabel->setBuddy(lbElements);
 
     cbForeground = colourList();
     cbBackground = colourList();
     auto *colourForm = new QFormLayout;
-    auto *foregroundLabel = new QLabel(QStringLiteral("&Foreground Color:"));
+    auto *foregroundLabel = new QLabel(tr("&Foreground Color:"));
     foregroundLabel->setBuddy(cbForeground);
-    auto *backgroundLabel = new QLabel(QStringLiteral("B&ackground Color:"));
+    auto *backgroundLabel = new QLabel(tr("B&ackground Color:"));
     backgroundLabel->setBuddy(cbBackground);
     colourForm->addRow(foregroundLabel, cbForeground);
     colourForm->addRow(backgroundLabel, cbBackground);
 
-    auto *attributes = new QGroupBox(QStringLiteral(" Text attributes "));
-    ckBold = new QCheckBox(QStringLiteral("&Bold"));
-    ckItalic = new QCheckBox(QStringLiteral("&Italic"));
-    ckUnderline = new QCheckBox(QStringLiteral("&Underline"));
-    ckStrikeOut = new QCheckBox(QStringLiteral("&Strike Out"));
+    auto *attributes = new QGroupBox(tr(" Text attributes "));
+    ckBold = new QCheckBox(tr("&Bold"));
+    ckItalic = new QCheckBox(tr("&Italic"));
+    ckUnderline = new QCheckBox(tr("&Underline"));
+    ckStrikeOut = new QCheckBox(tr("&Strike Out"));
     auto *attributeGrid = new QGridLayout(attributes);
     attributeGrid->addWidget(ckBold, 0, 0);
     attributeGrid->addWidget(ckItalic, 0, 1);
     attributeGrid->addWidget(ckUnderline, 1, 0);
     attributeGrid->addWidget(ckStrikeOut, 1, 1);
 
-    auto *sampleGroup = new QGroupBox(QStringLiteral("Code Sample"));
+    auto *sampleGroup = new QGroupBox(tr("Code Sample"));
     sample = new QsciScintilla;
     sample->setReadOnly(true);
     sample->setMarginWidth(1, 0);
@@ -198,7 +200,7 @@ void EditorColourPage::showLanguage()
         lbElements->clear();
         if (const Language *language = currentLanguage()) {
             for (const LanguageElement &element : language->elements())
-                lbElements->addItem(element.name);
+                lbElements->addItem(QCoreApplication::translate("mf::LanguageElement", element.name.toUtf8().constData()));
         }
         lbElements->setCurrentRow(-1);
     }

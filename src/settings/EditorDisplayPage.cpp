@@ -1,6 +1,7 @@
 #include "settings/EditorDisplayPage.h"
 #include "editor/ColourResolver.h"
 #include "settings/EditorOptionsRules.h"
+#include "settings/EditorPropertyApplier.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -48,16 +49,16 @@ void ColourSwatch::choose()
 
 EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
 {
-    auto *gutter = new QGroupBox(QStringLiteral("Gutter"));
-    ckGutterVisible = new QCheckBox(QStringLiteral("&Visible"));
-    ckGutterAutosize = new QCheckBox(QStringLiteral("&Autosize"));
-    ckGutterShowLineNumbers = new QCheckBox(QStringLiteral("Show line n&umbers"));
-    ckGutterStartAtZero = new QCheckBox(QStringLiteral("&Start at zero"));
-    ckGutterShowLeaders = new QCheckBox(QStringLiteral("Show leading &zeros"));
-    cbGutterFont = new QCheckBox(QStringLiteral("Use &Gutter Font"));
+    auto *gutter = new QGroupBox(tr("Gutter"));
+    ckGutterVisible = new QCheckBox(tr("&Visible"));
+    ckGutterAutosize = new QCheckBox(tr("&Autosize"));
+    ckGutterShowLineNumbers = new QCheckBox(tr("Show line n&umbers"));
+    ckGutterStartAtZero = new QCheckBox(tr("&Start at zero"));
+    ckGutterShowLeaders = new QCheckBox(tr("Show leading &zeros"));
+    cbGutterFont = new QCheckBox(tr("Use &Gutter Font"));
     lblGutterFont = new QLabel;
-    btnGutterFont = new QPushButton(QStringLiteral("&Font"));
-    btnGutterFontColor = new QPushButton(QStringLiteral("Font colo&r"));
+    btnGutterFont = new QPushButton(tr("&Font"));
+    btnGutterFontColor = new QPushButton(tr("Font colo&r"));
     pGutterColor = new ColourSwatch;
     auto *gutterGrid = new QGridLayout(gutter);
     gutterGrid->addWidget(ckGutterVisible, 0, 0);
@@ -72,38 +73,38 @@ EditorDisplayPage::EditorDisplayPage(QWidget *parent) : QWidget(parent)
     gutterFontRow->addWidget(btnGutterFontColor);
     gutterGrid->addLayout(gutterFontRow, 3, 0, 1, 2);
     auto *gutterColourRow = new QHBoxLayout;
-    auto *gutterColourLabel = new QLabel(QStringLiteral("Gutt&er color:"));
+    auto *gutterColourLabel = new QLabel(tr("Gutt&er color:"));
     gutterColourLabel->setBuddy(pGutterColor);
     gutterColourRow->addWidget(gutterColourLabel);
     gutterColourRow->addWidget(pGutterColor);
     gutterColourRow->addStretch();
     gutterGrid->addLayout(gutterColourRow, 4, 0, 1, 2);
 
-    auto *edge = new QGroupBox(QStringLiteral("Right Edge"));
+    auto *edge = new QGroupBox(tr("Right Edge"));
     eRightEdge = new QLineEdit;
     pRightEdgeColor = new ColourSwatch;
     auto *edgeForm = new QFormLayout(edge);
-    edgeForm->addRow(QStringLiteral("Edge Colu&mn:"), eRightEdge);
-    edgeForm->addRow(QStringLiteral("E&dge color:"), pRightEdgeColor);
+    edgeForm->addRow(tr("Edge Colu&mn:"), eRightEdge);
+    edgeForm->addRow(tr("E&dge color:"), pRightEdgeColor);
 
-    auto *spacing = new QGroupBox(QStringLiteral("Line spacing / Tab spacing"));
+    auto *spacing = new QGroupBox(tr("Line spacing / Tab spacing"));
     eLineSpacing = new QLineEdit;
     eTabWidth = new QLineEdit;
     auto *spacingForm = new QFormLayout(spacing);
-    spacingForm->addRow(QStringLiteral("E&xtra Lines:"), eLineSpacing);
-    spacingForm->addRow(QStringLiteral("&Tab Width:"), eTabWidth);
+    spacingForm->addRow(tr("E&xtra Lines:"), eLineSpacing);
+    spacingForm->addRow(tr("&Tab Width:"), eTabWidth);
 
-    auto *bookmarks = new QGroupBox(QStringLiteral("Bookmarks"));
-    ckBookmarkKeys = new QCheckBox(QStringLiteral("&Bookmark keys"));
-    ckBookmarkVisible = new QCheckBox(QStringLiteral("Bookmarks v&isible"));
+    auto *bookmarks = new QGroupBox(tr("Bookmarks"));
+    ckBookmarkKeys = new QCheckBox(tr("&Bookmark keys"));
+    ckBookmarkVisible = new QCheckBox(tr("Bookmarks v&isible"));
     auto *bookmarkColumn = new QVBoxLayout(bookmarks);
     bookmarkColumn->addWidget(ckBookmarkKeys);
     bookmarkColumn->addWidget(ckBookmarkVisible);
 
-    auto *editorFont = new QGroupBox(QStringLiteral("Editor Font"));
+    auto *editorFont = new QGroupBox(tr("Editor Font"));
     lblFont = new QLabel;
-    btnFont = new QPushButton(QStringLiteral("Fo&nt"));
-    btnFontColor = new QPushButton(QStringLiteral("Font co&lor"));
+    btnFont = new QPushButton(tr("Fo&nt"));
+    btnFontColor = new QPushButton(tr("Font co&lor"));
     auto *fontRow = new QHBoxLayout(editorFont);
     fontRow->addWidget(lblFont, 1);
     fontRow->addWidget(btnFont);
@@ -132,7 +133,8 @@ int EditorDisplayPage::pixelsPerInch() const
 
 QFont EditorDisplayPage::toQFont(const EditorFont &font, int pixelsPerInch)
 {
-    QFont result(font.name);
+    // A name that is not installed is drawn as the editor shows it.
+    QFont result(EditorPropertyApplier::shownFamily(font.name));
     result.setPointSize(std::max(1, font.size(pixelsPerInch)));
     result.setBold(font.style & fsBold);
     result.setItalic(font.style & fsItalic);
@@ -153,7 +155,7 @@ void EditorDisplayPage::takeQFont(EditorFont &font, const QFont &chosen, int pix
 void EditorDisplayPage::showFont(QLabel *label, const EditorFont &font)
 {
     label->setFont(toQFont(font, pixelsPerInch()));
-    label->setText(QStringLiteral("%1 %2pt").arg(font.name).arg(font.size(pixelsPerInch())));
+    label->setText(tr("%1 %2pt").arg(font.name).arg(font.size(pixelsPerInch())));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, resolveColour(font.color, palette().color(QPalette::WindowText), palette()));
     label->setPalette(colours);

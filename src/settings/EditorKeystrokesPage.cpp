@@ -39,20 +39,20 @@ void keepOneKey(QKeySequenceEdit *field)
 EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
 {
     KeyList = new QTreeWidget;
-    KeyList->setAccessibleName(QStringLiteral("Key bindings"));
+    KeyList->setAccessibleName(tr("Key bindings"));
     KeyList->setColumnCount(2);
-    KeyList->setHeaderLabels({QStringLiteral("Command"), QStringLiteral("Keystroke")});
+    KeyList->setHeaderLabels({tr("Command"), tr("Keystroke")});
     KeyList->setRootIsDecorated(false);
     KeyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KeyList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    auto *options = new QGroupBox(QStringLiteral("Keystroke Options"));
+    auto *options = new QGroupBox(tr("Keystroke Options"));
     cKeyCommand = new QComboBox;
     cKeyCommand->setEditable(true);
     cKeyCommand->setInsertPolicy(QComboBox::NoInsert);
     cKeyCommand->setCompleter(nullptr); // completion is done here, by table order
     for (const EditorCommands::Entry &entry : EditorCommands::table())
-        cKeyCommand->addItem(QString::fromLatin1(entry.caption), entry.number);
+        cKeyCommand->addItem(EditorCommands::shownCaption(entry), entry.number);
     cKeyCommand->setCurrentIndex(-1);
     // The box has the focus and gets the keys; its line edit only hears of them.
     cKeyCommand->installEventFilter(this);
@@ -61,13 +61,13 @@ EditorKeystrokesPage::EditorKeystrokesPage(QWidget *parent) : QWidget(parent)
     keepOneKey(hkKeystroke);
     keepOneKey(hkKeystroke2);
     auto *form = new QFormLayout(options);
-    form->addRow(QStringLiteral("Command:"), cKeyCommand);
-    form->addRow(QStringLiteral("Keystroke:"), hkKeystroke);
-    form->addRow(QStringLiteral("Keystroke:"), hkKeystroke2);
+    form->addRow(tr("Command:"), cKeyCommand);
+    form->addRow(tr("Keystroke:"), hkKeystroke);
+    form->addRow(tr("Keystroke:"), hkKeystroke2);
 
-    btnUpdate = new QPushButton(QStringLiteral("&Update"));
-    btnAdd = new QPushButton(QStringLiteral("&Add"));
-    btnRemove = new QPushButton(QStringLiteral("&Remove"));
+    btnUpdate = new QPushButton(tr("&Update"));
+    btnAdd = new QPushButton(tr("&Add"));
+    btnRemove = new QPushButton(tr("&Remove"));
     for (QPushButton *button : {btnUpdate, btnAdd, btnRemove})
         button->setAutoDefault(false);
     auto *buttons = new QVBoxLayout;
@@ -180,7 +180,7 @@ bool EditorKeystrokesPage::updateRow(int row)
     }
     showRow(row);
     if (taken)
-        ErrorBox::show(this, QStringLiteral("Shortcut already exists"));
+        ErrorBox::show(this, tr("Shortcut already exists"));
     return !taken;
 }
 

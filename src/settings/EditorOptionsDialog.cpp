@@ -18,23 +18,23 @@ namespace mf {
 EditorOptionsDialog::EditorOptionsDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmEditorOptionsDialog"));
-    setWindowTitle(QStringLiteral("Editor Options"));
+    setWindowTitle(tr("Editor Options"));
     setModal(true);
     m_pages = new QTabWidget;
-    m_pages->setAccessibleName(QStringLiteral("Pages"));
+    m_pages->setAccessibleName(tr("Pages"));
     m_display = new EditorDisplayPage;
     m_options = new EditorOptionsPage;
     m_keystrokes = new EditorKeystrokesPage;
     m_colour = new EditorColourPage;
-    m_pages->addTab(m_display, QStringLiteral("Display"));
-    m_pages->addTab(m_options, QStringLiteral("Options"));
-    m_pages->addTab(m_keystrokes, QStringLiteral("Keystrokes"));
-    m_pages->addTab(m_colour, QStringLiteral("Color"));
+    m_pages->addTab(m_display, tr("Display"));
+    m_pages->addTab(m_options, tr("Options"));
+    m_pages->addTab(m_keystrokes, tr("Keystrokes"));
+    m_pages->addTab(m_colour, tr("Color"));
     m_buttons = new QDialogButtonBox;
     // Enter and Escape are OK's and Cancel's keys; their letters are left to
     // the pages, whose controls each have a mnemonic of their own.
-    m_buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    m_buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    m_buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     // Enter presses OK whichever page button has the focus (Space presses
     // that button); only the key fields and the code sample keep Enter.
     for (QPushButton *button : m_pages->findChildren<QPushButton *>())

@@ -1,4 +1,5 @@
 #include "settings/EditorOptionsPage.h"
+#include <QCoreApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,30 +24,30 @@ using enum EditorOption;
 // The left column is the first twelve, the right column the rest. Each shown
 // box has a mnemonic of its own on the page, the caret lists' labels included.
 const BoxSpec Boxes[] = {
-    {"&Auto indent", "Will indent the caret on new lines with the same amount of leading white space as the preceding line", eoAutoIndent},
-    {"D&rag and drop editing", "Allows you to select a block of text and drag it within the document to another location", eoDragDropEditing},
-    {"&Drag and drop files", "Allows the editor accept OLE file drops", eoDropFiles},
-    {"Alt sets &column mode", "Holding down the Alt Key will put the selection mode into columnar format", eoAltSetsColumnMode},
-    {"Ma&intain caret column", "When moving through lines the X position will always stay the same", eoKeepCaretX},
-    {"&Want tabs", "Let the editor accept tab characters instead of going to the next control", std::nullopt},
-    {"S&mart tabs", "When tabbing, the cursor will go to the next non-white space character of the previous line", eoSmartTabs},
-    {"Smart &tab delete", "similar to Smart Tabs, but when you delete characters", eoSmartTabDelete},
-    {"Right mouse mo&ves cursor", "When clicking with the right mouse for a popup menu, move the cursor to that location", eoRightMouseMovesCursor},
-    {"Enhance Home &Key", "enhances home key positioning, similar to visual studio", eoEnhanceHomeKey},
-    {"Hide scroll&bars as necessary", "if enabled, then the scrollbars will only show when necessary.  If you have ScrollPastEOL, then it the horizontal bar will always be there (it uses MaxLength instead)", eoHideShowScrollbars},
-    {"No caret", "Makes it so the caret is never visible", eoNoCaret, true},
-    {"Half &page scroll", "When scrolling with page-up and page-down commands, only scroll a half page at a time", eoHalfPageScroll},
-    {"Scroll b&y one less", "Forces scrolling to be one less", eoScrollByOneLess},
-    {"Scroll past &end of file", "Allows the cursor to go past the end of file marker", eoScrollPastEof},
-    {"Scroll hori&zontally past end of line", "Allows the cursor to go past the last character into the white space at the end of a line", eoScrollPastEol},
-    {"Show scro&ll hint", "Shows a hint of the visible line numbers when scrolling vertically", eoShowScrollHint},
-    {"Scroll hint &follows mouse", "The scroll hint follows the mouse when scrolling vertically", eoScrollHintFollows},
-    {"E&xpand tabs to spaces", "Converts a tab character to the number of spaces in Tab Width", eoTabsToSpaces},
-    {"Trim trailin&g spaces", "Spaces at the end of lines will be trimmed and not saved", eoTrimTrailingSpaces},
-    {"Group &undo", "When undoing/redoing actions, handle all continuous changes of the same kind in one call instead of undoing/redoing each command separately", eoGroupUndo},
-    {"Disable &scroll arrows", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more", eoDisableScrollArrows},
-    {"S&how special chars", "Shows linebreaks, spaces and tabs using special symbols", eoShowSpecialChars},
-    {"No selection", "Disables selecting text", eoNoSelection, true},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "&Auto indent"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Will indent the caret on new lines with the same amount of leading white space as the preceding line"), eoAutoIndent},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "D&rag and drop editing"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Allows you to select a block of text and drag it within the document to another location"), eoDragDropEditing},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "&Drag and drop files"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Allows the editor accept OLE file drops"), eoDropFiles},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Alt sets &column mode"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Holding down the Alt Key will put the selection mode into columnar format"), eoAltSetsColumnMode},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Ma&intain caret column"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When moving through lines the X position will always stay the same"), eoKeepCaretX},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "&Want tabs"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Let the editor accept tab characters instead of going to the next control"), std::nullopt},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "S&mart tabs"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When tabbing, the cursor will go to the next non-white space character of the previous line"), eoSmartTabs},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Smart &tab delete"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "similar to Smart Tabs, but when you delete characters"), eoSmartTabDelete},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Right mouse mo&ves cursor"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When clicking with the right mouse for a popup menu, move the cursor to that location"), eoRightMouseMovesCursor},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Enhance Home &Key"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "enhances home key positioning, similar to visual studio"), eoEnhanceHomeKey},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Hide scroll&bars as necessary"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "if enabled, then the scrollbars will only show when necessary.  If you have ScrollPastEOL, then it the horizontal bar will always be there (it uses MaxLength instead)"), eoHideShowScrollbars},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "No caret"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Makes it so the caret is never visible"), eoNoCaret, true},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Half &page scroll"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When scrolling with page-up and page-down commands, only scroll a half page at a time"), eoHalfPageScroll},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Scroll b&y one less"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Forces scrolling to be one less"), eoScrollByOneLess},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Scroll past &end of file"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Allows the cursor to go past the end of file marker"), eoScrollPastEof},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Scroll hori&zontally past end of line"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Allows the cursor to go past the last character into the white space at the end of a line"), eoScrollPastEol},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Show scro&ll hint"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Shows a hint of the visible line numbers when scrolling vertically"), eoShowScrollHint},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Scroll hint &follows mouse"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "The scroll hint follows the mouse when scrolling vertically"), eoScrollHintFollows},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "E&xpand tabs to spaces"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Converts a tab character to the number of spaces in Tab Width"), eoTabsToSpaces},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Trim trailin&g spaces"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Spaces at the end of lines will be trimmed and not saved"), eoTrimTrailingSpaces},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Group &undo"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "When undoing/redoing actions, handle all continuous changes of the same kind in one call instead of undoing/redoing each command separately"), eoGroupUndo},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disable &scroll arrows"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disables the scroll bar arrow buttons when you can't scroll in that direction any more"), eoDisableScrollArrows},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "S&how special chars"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Shows linebreaks, spaces and tabs using special symbols"), eoShowSpecialChars},
+    {QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "No selection"), QT_TRANSLATE_NOOP("mf::EditorOptionsPage", "Disables selecting text"), eoNoSelection, true},
 };
 
 constexpr int RowsPerColumn = 12;
@@ -54,8 +55,8 @@ constexpr int RowsPerColumn = 12;
 QComboBox *caretList()
 {
     auto *list = new QComboBox;
-    list->addItems({QStringLiteral("Vertical Line"), QStringLiteral("Horizontal Line"),
-                    QStringLiteral("Half Block"), QStringLiteral("Block")});
+    list->addItems({QCoreApplication::translate("mf::EditorOptionsPage", "Vertical Line"), QCoreApplication::translate("mf::EditorOptionsPage", "Horizontal Line"),
+                    QCoreApplication::translate("mf::EditorOptionsPage", "Half Block"), QCoreApplication::translate("mf::EditorOptionsPage", "Block")});
     return list;
 }
 
@@ -63,12 +64,12 @@ QComboBox *caretList()
 
 EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
 {
-    auto *options = new QGroupBox(QStringLiteral("Options"));
+    auto *options = new QGroupBox(tr("Options"));
     auto *grid = new QGridLayout(options);
     int index = 0;
     for (const BoxSpec &spec : Boxes) {
-        auto *check = new QCheckBox(QString::fromLatin1(spec.caption));
-        check->setToolTip(QString::fromLatin1(spec.hint));
+        auto *check = new QCheckBox(tr(spec.caption));
+        check->setToolTip(tr(spec.hint));
         if (spec.hidden) {
             // Present but not shown; keeps its place so the columns line up.
             QSizePolicy keep = check->sizePolicy();
@@ -81,12 +82,12 @@ EditorOptionsPage::EditorOptionsPage(QWidget *parent) : QWidget(parent)
         ++index;
     }
 
-    auto *caret = new QGroupBox(QStringLiteral("Caret"));
+    auto *caret = new QGroupBox(tr("Caret"));
     cInsertCaret = caretList();
     cOverwriteCaret = caretList();
     auto *caretForm = new QFormLayout(caret);
-    caretForm->addRow(QStringLiteral("I&nsert caret:"), cInsertCaret);
-    caretForm->addRow(QStringLiteral("&Overwrite caret:"), cOverwriteCaret);
+    caretForm->addRow(tr("I&nsert caret:"), cInsertCaret);
+    caretForm->addRow(tr("&Overwrite caret:"), cOverwriteCaret);
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(options);

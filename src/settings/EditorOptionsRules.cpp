@@ -1,4 +1,6 @@
 #include "settings/EditorOptionsRules.h"
+
+#include <QCoreApplication>
 #include "editor/EditorCommands.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ std::optional<int> completeCommand(const QString &prefix)
         return std::nullopt;
     const auto table = EditorCommands::table();
     for (int i = 0; i < int(table.size()); ++i) {
-        if (QLatin1String(table[i].caption).startsWith(prefix, Qt::CaseInsensitive))
+        if (EditorCommands::shownCaption(table[i]).startsWith(prefix, Qt::CaseInsensitive))
             return i;
     }
     return std::nullopt;
@@ -46,26 +48,26 @@ bool shortcutPairTaken(const QList<KeyStroke> &keystrokes, int except, int short
 
 namespace {
 constexpr std::array<NamedColour, 20> Named{{
-    {"Black", Colour(0x000000)},
-    {"Maroon", Colour(0x000080)},
-    {"Green", Colour(0x008000)},
-    {"Olive", Colour(0x008080)},
-    {"Navy", Colour(0x800000)},
-    {"Purple", Colour(0x800080)},
-    {"Teal", Colour(0x808000)},
-    {"Gray", Colour(0x808080)},
-    {"Silver", Colour(0xC0C0C0)},
-    {"Red", Colour(0x0000FF)},
-    {"Lime", Colour(0x00FF00)},
-    {"Yellow", Colour(0x00FFFF)},
-    {"Blue", Colour(0xFF0000)},
-    {"Fuchsia", Colour(0xFF00FF)},
-    {"Aqua", Colour(0xFFFF00)},
-    {"White", Colour(0xFFFFFF)},
-    {"Money Green", Colour(0xC0DCC0)},
-    {"Sky Blue", Colour(0xF0CAA6)},
-    {"Cream", Colour(0xF0FBFF)},
-    {"Medium Gray", Colour(0xA4A0A0)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Black"), Colour(0x000000)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Maroon"), Colour(0x000080)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Green"), Colour(0x008000)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Olive"), Colour(0x008080)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Navy"), Colour(0x800000)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Purple"), Colour(0x800080)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Teal"), Colour(0x808000)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Gray"), Colour(0x808080)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Silver"), Colour(0xC0C0C0)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Red"), Colour(0x0000FF)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Lime"), Colour(0x00FF00)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Yellow"), Colour(0x00FFFF)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Blue"), Colour(0xFF0000)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Fuchsia"), Colour(0xFF00FF)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Aqua"), Colour(0xFFFF00)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "White"), Colour(0xFFFFFF)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Money Green"), Colour(0xC0DCC0)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Sky Blue"), Colour(0xF0CAA6)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Cream"), Colour(0xF0FBFF)},
+    {QT_TRANSLATE_NOOP("mf::EditorColourPage", "Medium Gray"), Colour(0xA4A0A0)},
 }};
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "settings/EditorPropertyApplier.h"
 
 #include "editor/CodeEditor.h"
+#include "editor/ColourContrast.h"
 #include "editor/ColourResolver.h"
 #include "editor/CaretPainter.h"
 #include "editor/EditorBookmarks.h"
@@ -8,6 +9,7 @@
 #include "editor/EditorSwitches.h"
 #include "editor/GutterNumbering.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -27,12 +29,24 @@ QColor toQColor(Colour colour, const QColor &none)
     return resolveColour(colour, none, QGuiApplication::palette());
 }
 
-// The stored colour when it still paints as `shown`, else the shown colour.
-Colour colourShown(Colour stored, const QColor &shown, const QColor &none)
+// The stored colour when what it paints (`painted`) is still what shows,
+// else the shown colour.
+Colour colourShown(Colour stored, const QColor &shown, const QColor &painted)
 {
-    if (toQColor(stored, none).rgb() == shown.rgb())
+    if (painted.rgb() == shown.rgb())
         return stored;
     return Colour::rgb(shown.red(), shown.green(), shown.blue());
+}
+
+// The right edge's colour. The built-in silver line, faint on a white page,
+// is as faint on a dark one: the page's colour lightened to the same contrast.
+QColor edgeColour(Colour stored, const CodeEditor &editor)
+{
+    const QColor edge = toQColor(stored, Qt::lightGray);
+    const QColor page = editor.palette().color(QPalette::Base);
+    if (stored != EditorProperties().rightEdgeColor || !isDarkBackground(page))
+        return edge;
+    return readableOn(page, page, contrastRatio(edge, Qt::white));
 }
 
 } // namespace
@@ -44,12 +58,30 @@ int EditorPropertyApplier::pixelsPerInch()
     return ppi > 0 ? ppi : 96;
 }
 
+EditorProperties EditorPropertyApplier::initialProperties()
+{
+    EditorProperties p;
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    p.font.name = desktop.family();
+    if (desktop.pixelSize() > 0)
+        p.font.height = -desktop.pixelSize();
+    else if (desktop.pointSizeF() > 0)
+        p.font.setSize(qRound(desktop.pointSizeF()), pixelsPerInch());
+    return p;
+}
+
+QString EditorPropertyApplier::shownFamily(const QString &name)
+{
+    if (!name.isEmpty() && QFontDatabase::hasFamily(name))
+        return name;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
 QFont EditorPropertyApplier::toQFont(const EditorFont &font)
 {
-    // The stored name first; where it is not installed, the system's
-    // fixed-pitch face ("monospace") stands in.
-    QFont f(font.name);
-    f.setFamilies({font.name, QStringLiteral("monospace")});
+    const QString family = shownFamily(font.name);
+    QFont f(family);
+    f.setFamilies({family, QStringLiteral("monospace")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(font.pitch != FontPitch::fpVariable);
     // A negative height is the character height; a positive one the cell
@@ -66,7 +98,9 @@ QFont EditorPropertyApplier::toQFont(const EditorFont &font)
 EditorFont EditorPropertyApplier::fromQFont(const QFont &font, const EditorFont &base)
 {
     EditorFont result = base;
-    result.name = font.family();
+    // The face a name that is not installed is shown in stands for that name.
+    if (font.family() != shownFamily(base.name))
+        result.name = font.family();
     if (font.pixelSize() > 0) {
         // Keep a stored cell height that gives the same font.
         if (toQFont(base).pixelSize() != font.pixelSize())
@@ -110,7 +144,7 @@ void EditorPropertyApplier::apply(CodeEditor &editor, const EditorProperties &p)
     } else {
         editor.setEdgeMode(QsciScintilla::EdgeNone);
     }
-    editor.setEdgeColor(toQColor(p.rightEdgeColor, Qt::lightGray));
+    editor.setEdgeColor(edgeColour(p.rightEdgeColor, editor));
     editor.setTabWidth(qMax(1, p.tabWidth));
     const int spacing = qMax(0, p.extraLineSpacing);
     editor.SendScintilla(QsciScintillaBase::SCI_SETEXTRAASCENT, spacing / 2);
@@ -137,7 +171,7 @@ EditorProperties EditorPropertyApplier::read(const CodeEditor &editor)
     } else {
         p.rightEdge = e.edgeColumn();
     }
-    p.rightEdgeColor = colourShown(p.rightEdgeColor, e.edgeColor(), Qt::lightGray);
+    p.rightEdgeColor = colourShown(p.rightEdgeColor, e.edgeColor(), edgeColour(p.rightEdgeColor, editor));
     p.tabWidth = e.tabWidth();
     p.extraLineSpacing = int(e.SendScintilla(QsciScintillaBase::SCI_GETEXTRAASCENT)
                              + e.SendScintilla(QsciScintillaBase::SCI_GETEXTRADESCENT));

@@ -19,8 +19,15 @@ public:
     // The editor's present properties (the defaults for what was never applied).
     static EditorProperties read(const CodeEditor &editor);
 
-    // The font for a stored font; the typeface's name is kept, and a face of
-    // fixed pitch stands in when it is not installed.
+    // The properties the editor starts with before storage.ini is read: the
+    // built-in ones, with the desktop's fixed-width font at its own size.
+    static EditorProperties initialProperties();
+
+    // The typeface a stored font name is shown in: the name itself when it
+    // is installed, else the desktop's fixed-width face.
+    static QString shownFamily(const QString &name);
+    // The font for a stored font, in shownFamily(); fromQFont gives the
+    // stored name back for it.
     static QFont toQFont(const EditorFont &font);
     // A stored font for a font; `base` gives the members a font lacks
     // (character set, colour), and the height of a font sized in points is

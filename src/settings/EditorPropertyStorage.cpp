@@ -1,5 +1,7 @@
 #include "settings/EditorPropertyStorage.h"
 
+#include <QCoreApplication>
+
 #include "settings/EditorOptionsRules.h"
 #include "settings/IniFileStorage.h"
 #include "settings/StorageValues.h"
@@ -83,7 +85,7 @@ public:
 private:
     void note(const QString &what, const QString &path, int value, int min, int max, int used)
     {
-        m_notes << QStringLiteral("%1 (%2) is %3, outside %4 to %5: %6 is used.")
+        m_notes << QCoreApplication::translate("mf::EditorPropertyStorage", "%1 (%2) is %3, outside %4 to %5: %6 is used.")
                        .arg(what, path)
                        .arg(value)
                        .arg(min)
@@ -127,7 +129,7 @@ void walkGutter(V &v, EditorGutter &g)
     v.colour("BorderColor", g.borderColor);
     v.named("Cursor", g.cursor, SV::cursorNames());
     v.integer("DigitCount", g.digitCount);
-    v.object("Font", [&](V &font) { walkFont(font, g.font, QStringLiteral("Gutter font")); });
+    v.object("Font", [&](V &font) { walkFont(font, g.font, QCoreApplication::translate("mf::EditorPropertyStorage", "Gutter font")); });
     v.boolean("LeadingZeros", g.leadingZeros);
     v.integer("LeftOffset", g.leftOffset);
     v.integer("RightOffset", g.rightOffset);
@@ -163,7 +165,7 @@ void walkEditor(V &v, EditorProperties &p)
     v.integer("TabWidth", p.tabWidth, Range{"Tab width", MinTabWidth, MaxTabWidth});
     v.integer("ExtraLineSpacing", p.extraLineSpacing, Range{"Extra line spacing", MinExtraLines, MaxExtraLines});
     v.object("BookMarkOptions", [&](V &bookmarks) { walkBookmarks(bookmarks, p.bookMarkOptions); });
-    v.object("Font", [&](V &font) { walkFont(font, p.font, QStringLiteral("Font")); });
+    v.object("Font", [&](V &font) { walkFont(font, p.font, QCoreApplication::translate("mf::EditorPropertyStorage", "Font")); });
     v.options("Options", p.options);
     v.enumeration("OverwriteCaret", p.overwriteCaret, CaretNames);
     v.enumeration("InsertCaret", p.insertCaret, CaretNames);
@@ -293,13 +295,13 @@ public:
     void fontHeight(const char *key, int &height, const QString &what)
     {
         if (read(key, height, SV::toInt))
-            m_keeper.keepMagnitude(what + QStringLiteral(" height"), m_place.path(key), height, maxFontPixels(m_ppi), -1);
+            m_keeper.keepMagnitude(what + QCoreApplication::translate("mf::EditorPropertyStorage", " height"), m_place.path(key), height, maxFontPixels(m_ppi), -1);
     }
     void fontSize(const char *key, EditorFont &font, const QString &what)
     {
         int points = 0;
         if (read(key, points, SV::toInt)) {
-            m_keeper.keepMagnitude(what + QStringLiteral(" size"), m_place.path(key), points,
+            m_keeper.keepMagnitude(what + QCoreApplication::translate("mf::EditorPropertyStorage", " size"), m_place.path(key), points,
                                    EditorOptionsRules::MaxFontPoints, 1);
             font.setSize(points, m_ppi);
         }

@@ -1,5 +1,7 @@
 #include "settings/FormStorage.h"
 
+#include <QCoreApplication>
+
 #include "editor/CodeEditor.h"
 #include "settings/EditorPropertyApplier.h"
 #include "settings/EditorPropertyStorage.h"
@@ -95,7 +97,7 @@ QString FormStorage::restore(QWidget &window, CodeEditor &editor)
                                     .restore(m_storage, properties, EditorPropertyApplier::pixelsPerInch());
     EditorPropertyApplier::apply(editor, properties);
     if (!changed.isEmpty())
-        told << QStringLiteral("These settings in %1 are outside the values the editor can show and were changed:")
+        told << QCoreApplication::translate("mf::FormStorage", "These settings in %1 are outside the values the editor can show and were changed:")
                     .arg(m_storage.filePath())
              << changed;
     return told.join(QLatin1Char('\n'));

@@ -1,5 +1,7 @@
 #include "settings/IniFileStorage.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 #include "settings/SettingsFileWriter.h"
 
@@ -217,7 +219,7 @@ void IniFileStorage::writeString(const QString &path, const QString &value)
     if (!splitPath(path, &section, &key) || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
         || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char(';'))
         || key.startsWith(QLatin1Char('[')))
-        failWrite(m_filePath, QStringLiteral("the value %1 cannot be stored in this file").arg(path));
+        failWrite(m_filePath, QCoreApplication::translate("mf::IniFileStorage", "the value %1 cannot be stored in this file").arg(path));
     if (m_readOnly)
         return;
     Section *s = findSection(section);

@@ -1,5 +1,7 @@
 #include "settings/ProfileFile.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 #include "settings/SettingsFileWriter.h"
 
@@ -260,11 +262,11 @@ void ProfileFile::update(const std::function<void()> &changes)
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     if (!storableSection(section))
-        failWrite(QStringLiteral("\"%1\" cannot be stored as a section name").arg(section));
+        failWrite(QCoreApplication::translate("mf::ProfileFile", "\"%1\" cannot be stored as a section name").arg(section));
     if (!storableKey(key))
-        failWrite(QStringLiteral("\"%1\" cannot be stored as a key name").arg(key));
+        failWrite(QCoreApplication::translate("mf::ProfileFile", "\"%1\" cannot be stored as a key name").arg(key));
     if (!storable(value))
-        failWrite(QStringLiteral("the value of %1 holds a line break or a character that cannot be stored").arg(key));
+        failWrite(QCoreApplication::translate("mf::ProfileFile", "the value of %1 holds a line break or a character that cannot be stored").arg(key));
 
     QByteArray bytes = readForChange();
     const auto lines = parse(bytes);

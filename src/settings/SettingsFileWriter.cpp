@@ -1,5 +1,7 @@
 #include "settings/SettingsFileWriter.h"
 
+#include <QCoreApplication>
+
 #include <QFileInfo>
 #include <optional>
 
@@ -7,7 +9,7 @@ namespace mf {
 
 Error SettingsFileWriter::failure(const QString &path, const QString &reason)
 {
-    return Error(QStringLiteral("Unable to write to %1: %2").arg(path, reason));
+    return Error(QCoreApplication::translate("mf::SettingsFileWriter", "Unable to write to %1: %2").arg(path, reason));
 }
 
 void SettingsFileWriter::replace(const QString &path, const QByteArray &bytes, const QString &workFolder)
@@ -26,7 +28,7 @@ void SettingsFileWriter::replace(const QString &path, const QByteArray &bytes, c
         // A write in place tells itself whether the old bytes went back; a
         // new file beside the old one never touched it.
         if (existed && !(file && file->writesInPlace()))
-            text += QStringLiteral("\nThe file keeps its old contents.");
+            text += QCoreApplication::translate("mf::SettingsFileWriter", "\nThe file keeps its old contents.");
         throw Error(text);
     }
 }

@@ -1,5 +1,7 @@
 #include "settings/SettingsLock.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 #include "common/Folders.h"
 
@@ -19,7 +21,7 @@ SettingsLock::SettingsLock(const Folders &folders)
         throw Error(QStringLiteral("The settings are being written by another copy of the program "
                                    "(the lock %1 is held).")
                         .arg(path));
-    throw Error(QStringLiteral("Cannot lock the settings with %1.").arg(path));
+    throw Error(QCoreApplication::translate("mf::SettingsLock", "Cannot lock the settings with %1.").arg(path));
 }
 
 } // namespace mf

@@ -2,14 +2,27 @@
 
 #include "tidy/TidyMessage.h"
 
+#include "editor/ColourContrast.h"
+
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 
 namespace mf {
 
 namespace {
 
-QPixmap draw(int kind)
+// The outlines are dark; on a dark background they are lightened until the
+// shape stands out from it as a picture should (3:1, with some to spare for
+// the smoothing of a one-pixel line).
+QColor outline(const QColor &colour, const QColor &background)
+{
+    return readableOn(colour, background, 3.5);
+}
+
+QPixmap draw(int kind, const QColor &background)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -26,7 +39,7 @@ QPixmap draw(int kind)
         tri.lineTo(15, 14.5);
         tri.lineTo(1, 14.5);
         tri.closeSubpath();
-        p.setPen(QPen(QColor(0x9a, 0x6a, 0x00), 1));
+        p.setPen(QPen(outline(QColor(0x9a, 0x6a, 0x00), background), 1));
         p.setBrush(QColor(0xff, 0xcc, 0x00));
         p.drawPath(tri);
         p.setPen(Qt::black);
@@ -34,7 +47,7 @@ QPixmap draw(int kind)
         break;
     }
     case mkOk: {
-        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        p.setPen(QPen(outline(QColor(0x60, 0x60, 0x60), background), 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(2.5, 0.5, 10, 14));
         p.setPen(QPen(QColor(0x00, 0x99, 0x00), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -42,7 +55,7 @@ QPixmap draw(int kind)
         break;
     }
     case mkError: {
-        p.setPen(QPen(QColor(0x99, 0x00, 0x00), 1));
+        p.setPen(QPen(outline(QColor(0x99, 0x00, 0x00), background), 1));
         p.setBrush(QColor(0xdd, 0x11, 0x11));
         p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
         p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -56,7 +69,7 @@ QPixmap draw(int kind)
         bubble.moveTo(4, 11);
         bubble.lineTo(3, 15.5);
         bubble.lineTo(8, 11);
-        p.setPen(QPen(QColor(0x10, 0x40, 0x90), 1));
+        p.setPen(QPen(outline(QColor(0x10, 0x40, 0x90), background), 1));
         p.setBrush(QColor(0x30, 0x70, 0xd0));
         p.drawPath(bubble.simplified());
         p.setPen(Qt::white);
@@ -71,24 +84,28 @@ QPixmap draw(int kind)
 
 } // namespace
 
-QPixmap MessageIcons::pixmap(int kind)
+QPixmap MessageIcons::pixmap(int kind, const QColor &background)
 {
-    static const QPixmap pixmaps[4] = {draw(0), draw(1), draw(2), draw(3)};
     if (kind == mkInfo)
         kind = mkErrorSummary; // the same information bubble
     if (kind < 0 || kind > 3)
         return {};
-    return pixmaps[kind];
+    // Drawn once per kind and background.
+    static QHash<QPair<int, QRgb>, QPixmap> drawn;
+    const QPair<int, QRgb> key(kind, background.rgb());
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd())
+        found = drawn.insert(key, draw(kind, background));
+    return *found;
 }
 
 QIcon MessageIcons::icon(int kind)
 {
-    static const QIcon icons[4] = {QIcon(pixmap(0)), QIcon(pixmap(1)), QIcon(pixmap(2)), QIcon(pixmap(3))};
     if (kind == mkInfo)
         kind = mkErrorSummary;
     if (kind < 0 || kind > 3)
         return {};
-    return icons[kind];
+    return QIcon(pixmap(kind, QGuiApplication::palette().color(QPalette::Base)));
 }
 
 } // namespace mf

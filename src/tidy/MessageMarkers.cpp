@@ -24,6 +24,8 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     : QObject(editor), m_editor(editor), m_messages(messages)
 {
     definePictures();
+    // The icons' outlines follow the gutter's colour.
+    connect(m_editor, &CodeEditor::lookChanged, this, &MessageMarkers::definePictures);
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, MarkerMask);
     m_editor->setMarginWidth(Margin, 0);
@@ -38,8 +40,9 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
 
 void MessageMarkers::definePictures()
 {
+    const QColor gutter = m_editor->marginsBackgroundColor();
     for (int kind = 0; kind < KindCount; ++kind) {
-        const QPixmap picture = MessageIcons::pixmap(kind);
+        const QPixmap picture = MessageIcons::pixmap(kind, gutter);
         if (!m_outdated) {
             m_editor->markerDefine(picture, FirstMarker + kind);
             continue;

@@ -54,6 +54,7 @@ private:
 
     CodeEditor *m_editor;
     MessageListModel *m_messages;
+    // The icons, drawn to stand out from the gutter's present colour (faded while outdated).
     void definePictures();
 
     QList<int> m_handles; // per row: the Scintilla marker handle, -1 for none

@@ -1,5 +1,7 @@
 #include "tidy/PageEncoding.h"
 
+#include <QCoreApplication>
+
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
 
@@ -160,9 +162,9 @@ QString PageEncoding::mismatchWarning() const
     const Family family = familyOf(m_declared);
     QString how;
     if (m_utf8 && family != Family::Utf8)
-        how = QStringLiteral("but is UTF-8; it was read and written as UTF-8");
+        how = QCoreApplication::translate("mf::PageEncoding", "but is UTF-8; it was read and written as UTF-8");
     else if (!m_utf8 && family == Family::Utf8)
-        how = QStringLiteral("but is not valid UTF-8; it was read and written as Latin-1, one character per byte");
+        how = QCoreApplication::translate("mf::PageEncoding", "but is not valid UTF-8; it was read and written as Latin-1, one character per byte");
     else if (!m_utf8 && family == Family::Other)
         how = QStringLiteral("which is not edited here; it was read and written as Latin-1, one character per "
                              "byte");

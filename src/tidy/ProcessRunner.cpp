@@ -1,5 +1,7 @@
 #include "tidy/ProcessRunner.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QProcess>
 
@@ -15,15 +17,15 @@ QString ProcessResult::describe() const
 {
     switch (end) {
     case ProcessEnd::NotStarted:
-        return QStringLiteral("could not be started: %1").arg(errorText);
+        return QCoreApplication::translate("mf::ProcessRunner", "could not be started: %1").arg(errorText);
     case ProcessEnd::Signalled:
-        return QStringLiteral("ended by a signal");
+        return QCoreApplication::translate("mf::ProcessRunner", "ended by a signal");
     case ProcessEnd::Stopped:
         return QStringLiteral("stopped");
     case ProcessEnd::Exited:
         break;
     }
-    return QStringLiteral("exit status %1").arg(exitCode);
+    return QCoreApplication::translate("mf::ProcessRunner", "exit status %1").arg(exitCode);
 }
 
 namespace {
@@ -102,7 +104,7 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
     ProcessResult result;
     OutputFile output(outputFile);
     if (!output.error().isEmpty()) {
-        result.errorText = QStringLiteral("cannot create \"%1\": %2").arg(outputFile, output.error());
+        result.errorText = QCoreApplication::translate("mf::ProcessRunner", "cannot create \"%1\": %2").arg(outputFile, output.error());
         result.outputError = output.error();
         return result;
     }

@@ -1,5 +1,7 @@
 #include "tidy/TidyCommandLine.h"
 
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -54,7 +56,7 @@ QString writeFailureReason(const QString &folder, const QString &systemText)
                         || systemText == QString::fromLocal8Bit(std::strerror(EDQUOT));
     struct statvfs fs;
     if (noRoom || (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0))
-        return QStringLiteral("the disk is full (%1)").arg(systemText.isEmpty() ? QStringLiteral("no space left") : systemText);
+        return QCoreApplication::translate("mf::TidyCommandLine", "the disk is full (%1)").arg(systemText.isEmpty() ? QCoreApplication::translate("mf::TidyCommandLine", "no space left") : systemText);
     return systemText;
 }
 

@@ -1,5 +1,7 @@
 #include "tidy/TidyConfigLocator.h"
 
+#include <QCoreApplication>
+
 #include "common/Error.h"
 
 #include <QCoreApplication>

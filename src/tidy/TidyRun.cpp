@@ -1,5 +1,7 @@
 #include "tidy/TidyRun.h"
 
+#include <QCoreApplication>
+
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
 #include "common/Error.h"
@@ -25,11 +27,20 @@
 
 namespace mf {
 
-const QString TidyRun::SummaryText = QStringLiteral(
-    "This document has errors that must be fixed before generating a tidied up version.");
-const QString TidyRun::OkText = QStringLiteral("Document Ok!");
-const QString TidyRun::StoppedText =
-    QStringLiteral("The tidy run was stopped: tidy was ended and the document is as it was.");
+QString TidyRun::summaryText()
+{
+    return tr("This document has errors that must be fixed before generating a tidied up version.");
+}
+
+QString TidyRun::okText()
+{
+    return tr("Document Ok!");
+}
+
+QString TidyRun::stoppedText()
+{
+    return tr("The tidy run was stopped: tidy was ended and the document is as it was.");
+}
 
 
 TidyRun::TidyRun(Folders folders, TidyView &view) : m_folders(std::move(folders)), m_view(view) {}
@@ -61,14 +72,14 @@ void TidyRun::removeIfExists(const QString &path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw Error(QStringLiteral("Cannot delete \"%1\": %2").arg(path, file.errorString()));
+        throw Error(QCoreApplication::translate("mf::TidyRun", "Cannot delete \"%1\": %2").arg(path, file.errorString()));
 }
 
 TidyRun::~TidyRun() = default;
 
 QString TidyRun::documentName() const
 {
-    return m_source.path.isEmpty() ? QStringLiteral("the document") : m_source.path;
+    return m_source.path.isEmpty() ? QCoreApplication::translate("mf::TidyRun", "the document") : m_source.path;
 }
 
 std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, const TidyPaths &paths,
@@ -86,18 +97,18 @@ std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, cons
                                    "The document is as it was.")
                         .arg(document, paths.output, writeFailureReason(workingFolder, result.outputError)));
     if (!result.started)
-        throw Error(QStringLiteral("The program tidy could not be started (%1): %2")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "The program tidy could not be started (%1): %2")
                         .arg(program, result.errorText));
     // A crashed or killed tidy may have written part of its output: none of it is used.
     if (!tidyEndedNormally(result))
-        throw Error(QStringLiteral("The program tidy ended abnormally (%1, %2); its output is not used.")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "The program tidy ended abnormally (%1, %2); its output is not used.")
                         .arg(program, result.describe()));
     QStringList lines = readReportLines(paths.report);
     if (!tidyReportComplete(lines))
         throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
                                    "Its output is not used; the document is as it was.")
                         .arg(document, paths.report,
-                             writeFailureReason(workingFolder, QStringLiteral("it ends before tidy's summary line"))));
+                             writeFailureReason(workingFolder, QCoreApplication::translate("mf::TidyRun", "it ends before tidy's summary line"))));
     return PassReport{lines, result.exitCode == 2, result.outputSize};
 }
 
@@ -109,7 +120,7 @@ void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, co
     auto lock = std::make_unique<QLockFile>(lockPath);
     lock->setStaleLockTime(0);
     const auto refused = [&] {
-        return Error(QStringLiteral("Cannot lock the working files \"%1\" in \"%2\".")
+        return Error(QCoreApplication::translate("mf::TidyRun", "Cannot lock the working files \"%1\" in \"%2\".")
                          .arg(fileNameOf(m_files.output), workingFolder));
     };
     if (!stop) {
@@ -170,9 +181,9 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         }
         if (!m_source.fromText) {
             if (path.isEmpty())
-                throw Error(QStringLiteral("There is no document file to check: save the document first."));
+                throw Error(QCoreApplication::translate("mf::TidyRun", "There is no document file to check: save the document first."));
             if (!QFileInfo(path).isFile())
-                throw Error(QStringLiteral("The file \"%1\" does not exist any more.").arg(path));
+                throw Error(QCoreApplication::translate("mf::TidyRun", "The file \"%1\" does not exist any more.").arg(path));
         }
 
         // A site's own .tidyrc wins over default.tidy; the list says when one is used.
@@ -237,8 +248,8 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
             errorCount = qMax(1, summary.errors);
         }
         if (!errors.isEmpty()) {
-            m_status = QString::number(errorCount) + QStringLiteral(" errors");
-            errors.prepend({SummaryText, mkErrorSummary});
+            m_status = tr("%n error(s)", nullptr, errorCount);
+            errors.prepend({summaryText(), mkErrorSummary});
             if (!encodingWarning.isEmpty())
                 errors.append({encodingWarning, mkWarning});
             m_messages = errors;
@@ -298,8 +309,8 @@ void TidyRun::listWarnings(const QStringList &report, const QString &encodingWar
         if (isWarning || isError)
             collected.append(reportMessage(line, isError ? mkError : mkWarning));
     }
-    m_messages = warnings == 0 ? TidyMessageList{{OkText, mkOk}} : collected;
-    m_status = QString::number(warnings) + QStringLiteral(" warnings");
+    m_messages = warnings == 0 ? TidyMessageList{{okText(), mkOk}} : collected;
+    m_status = tr("%n warning(s)", nullptr, warnings);
     noteConfig();
 }
 
@@ -329,13 +340,13 @@ void TidyRun::checkPlausible(qint64 outputSize, qint64 inputSize) const
     // tidy always puts out something for a page with text in it; nothing at
     // all means its output was lost on the way.
     if (inputSize > 0 && outputSize == 0)
-        throw Error(QStringLiteral("tidy put out no text for \"%1\"; the document is as it was.").arg(documentName()));
+        throw Error(QCoreApplication::translate("mf::TidyRun", "tidy put out no text for \"%1\"; the document is as it was.").arg(documentName()));
 }
 
 void TidyRun::replaceWorkingFile(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Error(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+        throw Error(QCoreApplication::translate("mf::TidyRun", "Cannot rename \"%1\" to \"%2\": %3")
                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -351,7 +362,7 @@ void TidyRun::finishOutcome()
         m_view.addMessages({{m_failure, mkError}});
         return;
     case Outcome::Stopped:
-        m_view.addMessages({{StoppedText, mkError}});
+        m_view.addMessages({{stoppedText(), mkError}});
         if (m_lock)
             removeWorkingFiles();
         return;

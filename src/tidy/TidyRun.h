@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -94,10 +95,11 @@ struct TidySource
 // for views that put the text in before replaceText returns.
 class TidyRun
 {
+    Q_DECLARE_TR_FUNCTIONS(mf::TidyRun)
 public:
-    static const QString SummaryText; // "This document has errors that must be fixed ..."
-    static const QString OkText;      // "Document Ok!"
-    static const QString StoppedText; // the entry of a run that was stopped
+    static QString summaryText(); // "This document has errors that must be fixed ..."
+    static QString okText();      // "Document Ok!"
+    static QString stoppedText(); // the entry of a run that was stopped
 
     TidyRun(Folders folders, TidyView &view);
     ~TidyRun();

@@ -42,13 +42,14 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 doc=./usr/share/doc/marrowfane
 for path in ./usr/bin/marrowfane ./usr/share/marrowfane/default.tidy \
+    ./usr/share/marrowfane/translations/marrowfane_en.qm \
     "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
     "./usr/share/icons/hicolor/scalable/apps/$id.svg" ./usr/share/man/man1/marrowfane.1.gz \
     "$doc/copyright" "$doc/changelog.gz"; do
   echo "$contents" | grep -qx "$path" || { echo "not in the package: $path"; fail=1; }
 done
 files=$(echo "$contents" | grep -v '/$')
-if [ "$(echo "$files" | wc -l)" -ne 15 ]; then
+if [ "$(echo "$files" | wc -l)" -ne 16 ]; then
   echo "unexpected files in the package:"; echo "$files"; fail=1
 fi
 

@@ -126,6 +126,7 @@ private slots:
     {
         QStringList expected{"bin/marrowfane",
                              "share/marrowfane/default.tidy",
+                             "share/marrowfane/translations/marrowfane_en.qm",
                              "share/applications/" + Id + ".desktop",
                              "share/metainfo/" + Id + ".metainfo.xml",
                              "share/icons/hicolor/scalable/apps/" + Id + ".svg",

@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBatchReport)
+QTEST_GUILESS_MAIN(TestBatchReport) // the English plural forms come with the application object
 #include "tst_batchreport.moc"

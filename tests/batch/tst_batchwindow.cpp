@@ -297,7 +297,7 @@ void TestBatchWindow::skippedFilesAreReported()
     w.btRun->click();
     // The label says that files were skipped; the report says which and why,
     // those first, in the order found. The dangling link is no page itself either.
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (3 skipped)"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 File processed (3 skipped)"));
     QVERIFY(w.btShowReport->isEnabled());
     const mf::BatchReport &report = w.lastReport();
     QCOMPARE(report.files.size(), 4);
@@ -305,7 +305,7 @@ void TestBatchWindow::skippedFilesAreReported()
     QCOMPARE(first[0].file, site.filePath("b.htm"));
     QVERIFY2(first[0].detail.contains("is a symbolic link"), qPrintable(first[0].detail));
     QCOMPARE(first[1].outcome, mf::BatchOutcome::Skipped);
-    QCOMPARE(first[1].detail, mf::FileSearch::UndecodableReason);
+    QCOMPARE(first[1].detail, mf::FileSearch::undecodableReason());
     QCOMPARE(first[2].file, site.filePath("~b.htm"));
     QCOMPARE(first[2].detail, "it is a symbolic link to \"" + site.filePath("nowhere") + "\", which does not exist");
     QCOMPARE(first[3].file, site.filePath("a.htm"));
@@ -346,7 +346,7 @@ void TestBatchWindow::entriesThatAreNoPagesAreReported()
     w.edRootFolder->setText(site.path());
     w.btRun->click();
     // The window keeps to links inside the folder.
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed (2 skipped)"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 File processed (2 skipped)"));
     QStringList lines;
     for (const mf::BatchFileReport &file : w.lastReport().files)
         lines << QFileInfo(file.file).fileName() + ": " + file.describe();
@@ -409,7 +409,7 @@ void TestBatchWindow::folderCannotBeRun()
     if (otherBatch) {
         otherBatch.reset();
         w.btRun->click();
-        QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+        QCOMPARE(w.Label1->text(), QStringLiteral("1 File processed"));
         QCOMPARE(mft::readFile(site + "/a.htm"), marked(Doc));
     }
 }
@@ -579,7 +579,7 @@ void TestBatchWindow::secondRunStartsAfresh()
     w.cbIterate->setChecked(true);
     w.edRootFolder->setText(first.path());
     w.btRun->click();
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 File processed"));
     QVERIFY(w.btShowReport->isEnabled());
     w.cbIterate->setChecked(false);
     w.edRootFolder->setText(second.path());
@@ -735,7 +735,7 @@ void TestBatchWindow::escapeDuringRun()
     QVERIFY(visibleAfterAnswer);
     // Either way the window stays open; the hanging files were stopped and left as they were.
     QVERIFY(w.isVisible());
-    QCOMPARE(w.Label1->text(), QStringLiteral("Aborted: 1 Files processed"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Aborted: 1 File processed"));
     QCOMPARE(w.lastReport().files[1].outcome, mf::BatchOutcome::Stopped);
     QCOMPARE(mft::readFile(site.filePath("f1.htm")), Doc);
     // Without a run Escape closes the window.
@@ -762,7 +762,7 @@ void TestBatchWindow::enterInFolderBoxRuns()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(w.edRootFolder->lineEdit(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(w.Label1->text(), QStringLiteral("1 Files processed"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("1 File processed"));
     QCOMPARE(mft::readFile(site.filePath("a.htm")), marked(Doc));
     QVERIFY(w.btShowReport->isEnabled());
     // Enter elsewhere does not start a run.

@@ -395,8 +395,8 @@ void TestFileSearch::namesThatAreNotUtf8AreSkipped()
     QVERIFY(outcome.complete);
     QCOMPARE(outcome.found, (QStringList{dir.filePath(QStringLiteral("a\uFFFD.htm")), dir.filePath("ok/d.htm")}));
     // The file whose name is not UTF-8 and the folder of that kind are reported, the .txt is no document.
-    QCOMPARE(skipped, (QStringList{dir.filePath(QStringLiteral("a\uFFFD.htm: ")) + FileSearch::UndecodableReason,
-                                   dir.filePath(QStringLiteral("sub\uFFFD: ")) + FileSearch::UndecodableReason}));
+    QCOMPARE(skipped, (QStringList{dir.filePath(QStringLiteral("a\uFFFD.htm: ")) + FileSearch::undecodableReason(),
+                                   dir.filePath(QStringLiteral("sub\uFFFD: ")) + FileSearch::undecodableReason()}));
 }
 
 QTEST_GUILESS_MAIN(TestFileSearch)

@@ -7,8 +7,12 @@
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "editor/StandardLanguages.h"
+#include "settings/EditorPropertyApplier.h"
+#include "tidy/MessageIcons.h"
+#include "tidy/TidyMessage.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QtTest>
 
 using namespace mf;
@@ -30,6 +34,50 @@ QPalette darkPalette()
     p.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
     p.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
     return p;
+}
+
+// The palette set for the life of a test, the old one back after it.
+class PaletteScope
+{
+public:
+    explicit PaletteScope(const QPalette &palette) : m_before(QGuiApplication::palette())
+    {
+        QGuiApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QGuiApplication::setPalette(m_before); }
+
+private:
+    QPalette m_before;
+};
+
+// The greatest contrast with the background among the first pixels of a
+// picture (drawn over that background) met going in from its edge along the
+// middle row and the middle column: how well the shape's rim stands out.
+double rimContrast(const QPixmap &picture, const QColor &background)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    image.fill(background);
+    QPainter(&image).drawPixmap(0, 0, picture);
+    double best = 1.0;
+    const int w = image.width();
+    const int h = image.height();
+    const QList<QList<QPoint>> scans = {
+        [&] { QList<QPoint> l; for (int x = 0; x < w; ++x) l << QPoint(x, h / 2); return l; }(),
+        [&] { QList<QPoint> l; for (int x = w - 1; x >= 0; --x) l << QPoint(x, h / 2); return l; }(),
+        [&] { QList<QPoint> l; for (int y = 0; y < h; ++y) l << QPoint(w / 2, y); return l; }(),
+    };
+    for (const QList<QPoint> &scan : scans) {
+        int taken = 0;
+        for (const QPoint &at : scan) {
+            const QColor c = image.pixelColor(at);
+            if (c.rgb() == background.rgb() && taken == 0)
+                continue;
+            best = qMax(best, contrastRatio(c, background));
+            if (++taken == 2)
+                break;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -127,6 +175,86 @@ private slots:
         editor.setLexer(nullptr);
         QGuiApplication::setPalette(before);
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1String("\n"))));
+    }
+
+    // The editor's own parts on either palette: the built-in right edge is as
+    // faint as on white, the gutter follows the palette and its numbers read
+    // on it; colours the user chose stay; reading the properties back gives
+    // what was stored, not the colours shown for it.
+    void editorPartsFollowThePalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("light palette, built-in colours") << false << false;
+        QTest::newRow("dark palette, built-in colours") << true << false;
+        QTest::newRow("dark palette, chosen colours") << true << true;
+    }
+
+    void editorPartsFollowThePalette()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, chosen);
+        PaletteScope scope(dark ? darkPalette() : QPalette(Qt::white));
+        CodeEditor editor;
+        EditorProperties p = EditorPropertyApplier::initialProperties();
+        if (chosen) {
+            p.rightEdgeColor = Colour::rgb(0xee, 0xee, 0x00);
+            p.gutter.color = Colour::rgb(0xff, 0xff, 0xe0);
+        }
+        EditorPropertyApplier::apply(editor, p);
+        const QColor page = editor.palette().color(QPalette::Base);
+        const QColor silver(0xc0, 0xc0, 0xc0);
+        if (chosen) {
+            QCOMPARE(editor.edgeColor(), QColor(0xee, 0xee, 0x00));
+            QCOMPARE(editor.marginsBackgroundColor(), QColor(0xff, 0xff, 0xe0));
+        } else if (dark) {
+            // Lighter than the page, as faint as silver on white.
+            QVERIFY(isDarkBackground(editor.edgeColor()));
+            QVERIFY(editor.edgeColor().lightness() > page.lightness());
+            QVERIFY2(qAbs(contrastRatio(editor.edgeColor(), page) - contrastRatio(silver, Qt::white)) < 0.1,
+                     qPrintable(editor.edgeColor().name()));
+            QVERIFY(isDarkBackground(editor.marginsBackgroundColor()));
+        } else {
+            QCOMPARE(editor.edgeColor(), silver);
+            QVERIFY(!isDarkBackground(editor.marginsBackgroundColor()));
+        }
+        const long numbers = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER);
+        const QColor numberColour(int(numbers & 0xff), int((numbers >> 8) & 0xff), int((numbers >> 16) & 0xff));
+        if (!chosen)
+            QVERIFY2(contrastRatio(numberColour, editor.marginsBackgroundColor()) >= 4.5, qPrintable(numberColour.name()));
+        QVERIFY(EditorPropertyApplier::read(editor) == p);
+        // A new gutter colour is told, so the message markers are drawn for it.
+        QSignalSpy looks(&editor, &CodeEditor::lookChanged);
+        editor.setMarginsBackgroundColor(QColor(0x20, 0x30, 0x40));
+        editor.setMarginsBackgroundColor(QColor(0x20, 0x30, 0x40));
+        QCOMPARE(looks.size(), 1);
+    }
+
+    // The message markers' outlines stand out from the gutter (3:1, as a
+    // picture needs): on a light gutter they are as drawn, on a dark one lightened.
+    void markerIconsStandOut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QColor>("gutter");
+        const std::pair<const char *, QColor> gutters[] = {
+            {"light", QColor(0xef, 0xef, 0xef)}, {"white", QColor(Qt::white)},
+            {"dark", QColor(0x35, 0x35, 0x35)}, {"black", QColor(Qt::black)}};
+        const std::pair<const char *, int> kinds[] = {
+            {"warning", mkWarning}, {"ok", mkOk}, {"error", mkError}, {"summary", mkErrorSummary}};
+        for (const auto &[gutterName, colour] : gutters)
+            for (const auto &[kindName, kind] : kinds)
+                QTest::addRow("%s on %s", kindName, gutterName) << kind << colour;
+    }
+
+    void markerIconsStandOut()
+    {
+        QFETCH(int, kind);
+        QFETCH(QColor, gutter);
+        const QPixmap icon = MessageIcons::pixmap(kind, gutter);
+        QCOMPARE(icon.size(), QSize(16, 16));
+        QVERIFY2(rimContrast(icon, gutter) >= 3.0, qPrintable(QString::number(rimContrast(icon, gutter))));
+        if (!isDarkBackground(gutter))
+            QCOMPARE(icon.toImage(), MessageIcons::pixmap(kind, QColor(Qt::white)).toImage());
     }
 
     // A colour the user chose (the options dialog or a colour file) stays as

@@ -5,6 +5,7 @@
 #include "editor/CodeEditor.h"
 #include "editor/ScintillaExtensions.h"
 #include "main/MainWindow.h"
+#include "settings/EditorPropertyApplier.h"
 
 #include "TestSupport.h"
 
@@ -83,6 +84,13 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.editor();
+    // Lines far from the screen are wrapped before they are coloured; in
+    // this font and width a coloured line (bold tags) and a plain one wrap
+    // into as many display lines, which the counts below rely on.
+    EditorProperties properties = EditorPropertyApplier::read(*editor);
+    properties.font.name = QStringLiteral("DejaVu Sans Mono");
+    properties.font.height = -13;
+    EditorPropertyApplier::apply(*editor, properties);
     if (wrapBeforeLoad) {
         // As at a start-up: the window is shown, wrapped, before the file is opened.
         w.Wordwrap1Execute();

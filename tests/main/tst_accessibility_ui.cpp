@@ -2,6 +2,7 @@
 // focus has a name, and the editor offers the text interface.
 #include "about/AboutDialog.h"
 #include "common/AccessibleNames.h"
+#include "batch/BatchReportDialog.h"
 #include "batch/BatchWindow.h"
 #include "editor/CodeEditor.h"
 #include "tidy/MessageList.h"
@@ -151,7 +152,7 @@ private slots:
     void nothingIsCutAtABigFont_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"search", "replace", "confirm", "batch", "changes"})
+        for (const char *w : {"search", "replace", "confirm", "batch", "report", "changes"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
@@ -170,7 +171,13 @@ private slots:
             w = std::make_unique<FindDialog>();
         else if (window == QLatin1String("replace"))
             w = std::make_unique<ReplaceDialog>();
-        else if (window == QLatin1String("confirm")) {
+        else if (window == QLatin1String("report")) {
+            BatchReport report;
+            report.files = {{QStringLiteral("/home/me/site/index.htm"), BatchOutcome::Tidied, {}, 2},
+                            BatchFileReport::skipped(QStringLiteral("/home/me/site/locked.htm"),
+                                                     QStringLiteral("it is read-only"))};
+            w = std::make_unique<BatchReportDialog>(report);
+        } else if (window == QLatin1String("confirm")) {
             auto confirm = std::make_unique<ConfirmReplaceDialog>();
             confirm->PrepareForMatch({0, 0, 1280, 1024}, 10, 10, 20, QStringLiteral("<p class=\"old\">"));
             w = std::move(confirm);
@@ -187,11 +194,32 @@ private slots:
                 continue;
             const QSize need = child->minimumSizeHint();
             const QRect at(child->mapTo(w.get(), QPoint(0, 0)), child->size());
-            if (child->width() < need.width() || child->height() < need.height() || !inside.contains(at))
+            // Wrapped text needs the height of its lines at the width it has.
+            const auto *label = qobject_cast<QLabel *>(child);
+            const int lines = label && label->wordWrap() ? label->heightForWidth(child->width()) : 0;
+            if (child->width() < need.width() || child->height() < qMax(need.height(), lines) || !inside.contains(at))
                 cut << QStringLiteral("%1 \"%2\" %3x%4 needs %5x%6")
                            .arg(QLatin1String(child->metaObject()->className()), child->objectName())
                            .arg(child->width()).arg(child->height()).arg(need.width()).arg(need.height());
         }
+        // Nor does one cover another (a wrapped question under the buttons).
+        const auto shown = [&] {
+            QList<QWidget *> list;
+            for (QWidget *child : w->findChildren<QWidget *>())
+                if (child->isVisible() && (qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)
+                                           || qobject_cast<QComboBox *>(child)))
+                    list << child;
+            return list;
+        }();
+        for (QWidget *a : shown)
+            for (QWidget *b : shown) {
+                if (a >= b || a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                const QRect ra(a->mapTo(w.get(), QPoint(0, 0)), a->size());
+                const QRect rb(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+                if (ra.intersects(rb))
+                    cut << QStringLiteral("\"%1\" and \"%2\" overlap").arg(a->objectName(), b->objectName());
+            }
         QApplication::setFont(before);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
     }

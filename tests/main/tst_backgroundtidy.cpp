@@ -97,7 +97,7 @@ private slots:
         w.statusPanel(2)->setText("3 warnings"); // an earlier run's
         startRun(w, app);
 
-        QCOMPARE(w.statusPanel(2)->text(), TidyController::RunningText);
+        QCOMPARE(w.statusPanel(2)->text(), TidyController::runningText());
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Stop tidy"));
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->iconText(), QStringLiteral("Stop tidy"));
         QVERIFY(w.commands()->item(CommandId::RunTidy1)->isEnabled());
@@ -120,7 +120,7 @@ private slots:
         letTidyGo(app);
         QVERIFY(finished.wait(30000));
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
-        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         QCOMPARE(mft::editorBytes(w.editor()), text + "<!-- tidied -->\n");
         QVERIFY(w.editor()->isDocumentModified());
         QVERIFY(!w.editor()->isReadOnly());
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!checked.isEmpty());
         if (!realTidy) {
             // The fake's first pass reports nothing; its second (over the tidied text) a warning.
-            QCOMPARE(checked, QStringList{TidyRun::OkText});
+            QCOMPARE(checked, QStringList{TidyRun::okText()});
             QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("0 warnings"));
         }
         int naming = 0;
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(w.editor()->isDocumentModified(), modified);
         QCOMPARE(mft::readFile(path), onDisk);
         QCOMPARE(workFiles(app), QStringList());
-        QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(messageTexts(w), QStringList{TidyRun::stoppedText()});
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("2 warnings"));
         QVERIFY(!w.editor()->isReadOnly());
         QCOMPARE(w.commands()->item(CommandId::RunTidy1)->text(), QStringLiteral("&Run tidy"));
@@ -442,7 +442,7 @@ private slots:
 
         QCOMPARE(mft::editorBytes(w->editor()), before);
         QVERIFY(w->editor()->isDocumentModified());
-        QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(messageTexts(*w), QStringList{TidyRun::stoppedText()});
         QCOMPARE(workFiles(app), QStringList());
         QCOMPARE(mft::readFile(path), onDisk);
         QVERIFY(!w->editor()->isReadOnly());
@@ -465,7 +465,7 @@ private slots:
         w.runCommand(CommandId::StopTidy1);
         waitForEnd(w);
         QVERIFY(processGone(pid));
-        QCOMPARE(messageTexts(w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(messageTexts(w), QStringList{TidyRun::stoppedText()});
         QCOMPARE(mft::editorBytes(w.editor()), QByteArray("<p>x</p>\n"));
     }
 
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(processGone(pid));
         QVERIFY(!w->tidy()->isRunning());
         QCOMPARE(answer.seen().seen, modified);
-        QCOMPARE(messageTexts(*w), QStringList{TidyRun::StoppedText});
+        QCOMPARE(messageTexts(*w), QStringList{TidyRun::stoppedText()});
         QCOMPARE(mft::readFile(path), QByteArray("<p>x</p>\n"));
         if (modified)
             QCOMPARE(mft::editorBytes(w->editor()), QByteArray("<p>x</p>\ny"));
@@ -596,7 +596,7 @@ private slots:
         waitForEnd(w);
         QStringList texts = messageTexts(w);
         QVERIFY2(texts.size() >= 2, qPrintable(texts.join('\n')));
-        QCOMPARE(texts.first(), TidyRun::SummaryText);
+        QCOMPARE(texts.first(), TidyRun::summaryText());
         QVERIFY2(texts.at(1).startsWith("line 5 "), qPrintable(texts.at(1)));
         QVERIFY(mft::editorBytes(w.editor()).contains("<foo>"));
         w.editor()->setDocumentModified(false);

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(ended.size(), endedBefore + 1);
         QCOMPARE(mft::fakeTidyPids(app).size(), 1); // one check: one pass over the text
         QCOMPARE(messageTexts(w), QStringList{"line 2 column 1 - Warning: something"});
-        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         QCOMPARE(w.markers()->markerCount(), 1);
         QVERIFY(!w.markers()->isOutdated());
         QCOMPARE(mft::editorBytes(w.editor()), typed);

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMenu>
@@ -256,7 +257,7 @@ private slots:
             QCOMPARE(w.editor()->wrapMode(), QsciScintilla::WrapNone);
             QCOMPARE(w.editor()->tabWidth(), 8);
             QCOMPARE(w.editor()->edgeColumn(), 80);
-            QVERIFY(EditorPropertyApplier::read(*w.editor()) == EditorProperties());
+            QVERIFY(EditorPropertyApplier::read(*w.editor()) == EditorPropertyApplier::initialProperties());
         });
         // The user's settings, never shown and not changed, stay in the file;
         // the placement is written anew, so the next start restores them.
@@ -297,8 +298,7 @@ private slots:
             QVERIFY(e->autoIndent());
             QVERIFY(!e->indentationsUseTabs());
             QCOMPARE(e->tabWidth(), 8);
-            QCOMPARE(e->font().pixelSize(), 13);
-            QVERIFY(EditorPropertyApplier::read(*e) == EditorProperties());
+            QVERIFY(EditorPropertyApplier::read(*e) == EditorPropertyApplier::initialProperties());
         });
         QCOMPARE(storedValue(app, "frMain\\Editor_RightEdge"), QStringLiteral("80"));
         QCOMPARE(storedValue(app, "frMain\\Editor_RightEdgeColor"), QStringLiteral("clSilver"));
@@ -321,6 +321,43 @@ private slots:
             QVERIFY(EditorPropertyApplier::read(*w.editor()) == before);
         });
         QCOMPARE(mft::readFile(app.settingsPath("storage.ini")), first);
+    }
+
+    // The editor's font is the desktop's fixed-width one, at its size, when
+    // storage.ini names none; a named font that is not installed is shown in
+    // it, and the name stays in the file as the user wrote it.
+    void editorFontFallsBackToTheDesktops_data()
+    {
+        QTest::addColumn<QByteArray>("fontSection");
+        QTest::addColumn<int>("pixels"); // 0: the desktop font's own size
+        QTest::newRow("no font stored") << QByteArray() << 0;
+        QTest::newRow("a font that is not installed")
+            << QByteArray("[frMain\\Editor_Font]\r\nHeight=-15\r\nName=Nonesuch Mon\xc3\xb6 Cod\xc3\xa9\r\n") << 15;
+    }
+
+    void editorFontFallsBackToTheDesktops()
+    {
+        QFETCH(QByteArray, fontSection);
+        QFETCH(int, pixels);
+        mft::TempAppDir app;
+        mft::writeFile(app.settingsPath("storage.ini"), "[frMain]\r\nEditor_TabWidth=4\r\n" + fontSection);
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (pixels == 0)
+            pixels = desktop.pixelSize() > 0 ? desktop.pixelSize()
+                                             : qRound(qRound(desktop.pointSizeF()) * EditorPropertyApplier::pixelsPerInch() / 72.0);
+        session(app, [&](MainWindow &w) {
+            QCOMPARE(w.editor()->tabWidth(), 4); // storage.ini was read
+            QCOMPARE(w.editor()->font().family(), desktop.family());
+            QCOMPARE(w.editor()->font().pixelSize(), pixels);
+            for (SchemeLexer *lexer : {w.htmlLexer(), w.pageLexer()})
+                QCOMPARE(lexer->font(0).family(), desktop.family());
+        });
+        const QByteArray stored = mft::readFile(app.settingsPath("storage.ini"));
+        if (fontSection.isEmpty())
+            QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Name"), desktop.family());
+        else
+            QVERIFY2(stored.contains("\r\nName=Nonesuch Mon\xc3\xb6 Cod\xc3\xa9\r\n"), stored.constData());
+        QCOMPARE(storedValue(app, "frMain\\Editor_Font\\Height"), QString::number(-pixels));
     }
 
     void restartKeepsWordWrapAndFont()

@@ -287,7 +287,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.tidy()->isRunning(), 30000);
         QCOMPARE(w.messageList()->messages()->rowCount(), 1);
         QCOMPARE(w.messageList()->messages()->entry(0).Kind, qint32(mkWarning));
-        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warnings"));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("1 warning"));
         // The unsaved edit was part of what tidy checked.
         QCOMPARE(editorBytes(w), QByteArray("X<p>one</p>\n<p>two</p>\n<!-- tidied -->"));
         QVERIFY(w.editor()->isDocumentModified());
@@ -318,7 +318,7 @@ private slots:
         MainWindow w(app.folders(), {document("long.htm", numberedLines(2000))});
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.messageList()->messages()->append({{TidyRun::SummaryText, mkErrorSummary},
+        w.messageList()->messages()->append({{TidyRun::summaryText(), mkErrorSummary},
                                      {QStringLiteral("line %1 column 3 - Warning: x").arg(line), mkWarning}});
         w.messageList()->setFocus();
         const QRect rect = w.messageList()->visualRect(w.messageList()->messages()->index(1));
@@ -339,7 +339,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString text = QStringLiteral("The program tidy could not be started");
-        w.messageList()->messages()->append({{TidyRun::OkText, mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
+        w.messageList()->messages()->append({{TidyRun::okText(), mkOk}, {text, mkError}, {QStringLiteral("line"), mkWarning}});
         w.editor()->setTopLine(10);
         w.editor()->setCursorPosition(12, 0);
         mft::ModalAnswer answer(QMessageBox::Ok);

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(choice->itemText(2), QStringLiteral("Warnings only (0)"));
         w.messageFilter()->setShow(MessageFilter::Show::Errors);
         QCOMPARE(visibleTexts(w.messageList()),
-                 (QStringList{TidyRun::SummaryText, "line 3 column 1 - Error: <foo> is not recognized!",
+                 (QStringList{TidyRun::summaryText(), "line 3 column 1 - Error: <foo> is not recognized!",
                               "line 4 column 1 - Error: <bar> is not recognized!"}));
         w.messageFilter()->setShow(MessageFilter::Show::Warnings);
         QCOMPARE(visibleTexts(w.messageList()), QStringList());

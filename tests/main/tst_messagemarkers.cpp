@@ -201,7 +201,7 @@ private slots:
         mft::TempAppDir app;
         MainWindow w(app.folders(), {m_docs.document("plain.htm", numberedLines(5))});
         w.show();
-        w.messageList()->messages()->append({{TidyRun::OkText, mkOk}});
+        w.messageList()->messages()->append({{TidyRun::okText(), mkOk}});
         w.editor()->setCursorPosition(2, 0);
         w.runCommand(CommandId::NextMessage1);
         QCOMPARE(w.editor()->caretLine(), 3);

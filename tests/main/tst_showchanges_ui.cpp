@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("btApply"));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
         QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.view()));
-        QCOMPARE(dialog.summaryLabel()->text(), QStringLiteral("Tidy changes 1 line(s), adds 1 line(s) and removes 0 line(s)."));
+        QCOMPARE(dialog.summaryLabel()->text(), QStringLiteral("Tidy changes 1 line, adds 1 line and removes 0 lines."));
     }
 
     // The View menu item is a check box kept in marrowfane.ini.

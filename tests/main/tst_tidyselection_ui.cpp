@@ -49,7 +49,7 @@ private slots:
             << QStringList{"line 11 column 5 - Warning: <img> lacks \"alt\" attribute"} << QList<int>{11};
         QTest::newRow("errors leave the text alone")
             << QByteArray("<p>fine</p>\n<foo>x</foo>\n") << QByteArray()
-            << QStringList{TidyRun::SummaryText, "line 8 column 1 - Error: <foo> is not recognized!"} << QList<int>{8};
+            << QStringList{TidyRun::summaryText(), "line 8 column 1 - Error: <foo> is not recognized!"} << QList<int>{8};
     }
 
     void fragmentInPlace()

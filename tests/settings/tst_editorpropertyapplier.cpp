@@ -9,6 +9,7 @@
 #include "settings/ShortcutCode.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -269,9 +270,10 @@ private slots:
     void missingFaceGetsAFixedPitchStandIn()
     {
         EditorFont stored;
-        stored.name = QStringLiteral("Courier New");
+        stored.name = QStringLiteral("Nonesuch Mono");
         const QFont font = EditorPropertyApplier::toQFont(stored);
-        QCOMPARE(font.family(), QStringLiteral("Courier New")); // the stored name is kept
+        // Shown in the desktop's fixed-width face; read back, the stored name is kept.
+        QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         // Every character as wide as the next (the font system's own flag is unreliable).
         const QFontMetrics metrics(font);
         QVERIFY2(metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("WWWW")),

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(view.messages.first().Kind, qint32(mkWarning));
         QVERIFY(view.messages.first().Text.startsWith("line 4 column 1 - Warning: the page declares the encoding "
                                                       "\"iso-8859-1\" but is UTF-8"));
-        QCOMPARE(view.status, QStringLiteral("1 warnings"));
+        QCOMPARE(view.status, QStringLiteral("1 warning"));
 
         const BatchReport report = BatchRun(app.folders()).ProcessFileList({path}, BatchOutputOption::Overwrite);
         QCOMPARE(report.files.first().warnings, 1);
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(view.messages[1].Kind, qint32(mkError));
         QVERIFY2(view.messages[1].Text.startsWith("Tidy found ") && view.messages[1].Text.contains(" 1 error!"),
                  qPrintable(view.messages[1].Text));
-        QCOMPARE(view.status, QStringLiteral("1 errors"));
+        QCOMPARE(view.status, QStringLiteral("1 error"));
 
         const BatchReport report = BatchRun(app.folders()).ProcessFileList({path}, BatchOutputOption::Overwrite);
         QCOMPARE(report.files[0].outcome, BatchOutcome::UnchangedErrors);

@@ -246,7 +246,7 @@ private slots:
             << "<p>\n  one\n</p>\n<p>\n  two\n</p>\n<ul>\n  <li>x <img src=\"a.png\">\n  </li>\n</ul>\n"
             << QStringList{"line 15 column 9 - Warning: <img> lacks \"alt\" attribute"};
         QTest::newRow("no line break at the end: none added")
-            << QByteArray("<b>bold</b>") << false << "<b>bold</b>" << QStringList{TidyRun::OkText};
+            << QByteArray("<b>bold</b>") << false << "<b>bold</b>" << QStringList{TidyRun::okText()};
         QTest::newRow("a style tidy would drop: the text stays")
             << QByteArray("<p>a</p>\n<style>p{}</style>\n") << true << ""
             << QStringList{"The selection can't be tidied on its own: tidy would move <style> out of the page's body, and "
@@ -254,7 +254,7 @@ private slots:
                            "it was."};
         QTest::newRow("errors: lines of the text as it is")
             << QByteArray("<p>a</p>\n<foo>x</foo>\n") << true << ""
-            << QStringList{TidyRun::SummaryText, "line 9 column 1 - Error: <foo> is not recognized!"};
+            << QStringList{TidyRun::summaryText(), "line 9 column 1 - Error: <foo> is not recognized!"};
     }
 
     // A part of a page, tidied as body content (whatever the user's
@@ -293,13 +293,14 @@ private slots:
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
         QVERIFY(view.messages.size() >= 2);
-        QCOMPARE(view.messages.first(), (TidyMessage{TidyRun::SummaryText, mkErrorSummary}));
+        QCOMPARE(view.messages.first(), (TidyMessage{TidyRun::summaryText(), mkErrorSummary}));
         for (int i = 1; i < view.messages.size(); ++i) {
             QCOMPARE(view.messages[i].Kind, qint32(mkError));
             QVERIFY(view.messages[i].Text.contains("Error"));
         }
         QVERIFY(view.messages[1].Text.startsWith("line 3 "));
-        QCOMPARE(view.status, QStringLiteral("%1 errors").arg(view.messages.size() - 1));
+        const qsizetype errors = view.messages.size() - 1;
+        QCOMPARE(view.status, errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors));
         QVERIFY(!view.replaced);
         QVERIFY(!view.modified);
         QCOMPARE(view.busyDepth, 0);
@@ -337,7 +338,7 @@ private slots:
         QVERIFY(warnings > 0);
         QCOMPARE(texts(view.messages), expected);
         QCOMPARE(view.messages.first().Kind, qint32(mkWarning));
-        QCOMPARE(view.status, QStringLiteral("%1 warnings").arg(warnings));
+        QCOMPARE(view.status, warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(warnings));
         QVERIFY(view.replaced);
         QCOMPARE(view.replacedWith.toLatin1(), mft::readFile(out));
         QVERIFY(view.replacedWith.toLatin1().contains("caf\xc3\xa9"));
@@ -355,7 +356,7 @@ private slots:
                                      "<body><p>fine</p></body></html>\n");
         RecordingView view;
         TidyRun(app.folders(), view).TidyDocument(doc);
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::OkText, mkOk}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::okText(), mkOk}}));
         QCOMPARE(view.status, QStringLiteral("0 warnings"));
         QVERIFY(view.replaced);
         QVERIFY(view.modified);
@@ -379,7 +380,7 @@ private slots:
             << "0 warnings";
         QTest::newRow("other letter cases are ignored")
             << QByteArray("line 1 warning: x\nline 2 WARNING: y\nline 3 - error z\nline 5 - Warning: real\n")
-            << QStringList{"line 5 - Warning: real"} << QList<int>{mkWarning} << "1 warnings";
+            << QStringList{"line 5 - Warning: real"} << QList<int>{mkWarning} << "1 warning";
         QTest::newRow("CR line breaks")
             << QByteArray("line 1 - Warning: a\rline 2 - Warning: b\r") << QStringList{"line 1 - Warning: a", "line 2 - Warning: b"}
             << QList<int>{mkWarning, mkWarning} << "2 warnings";
@@ -718,7 +719,7 @@ private slots:
         QCOMPARE(run.outcome(), TidyRun::Outcome::Stopped);
         QCOMPARE(view.busyDepth, 1);
         run.finish();
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QVERIFY(!view.replaced);
         QVERIFY(!view.modified);
         QCOMPARE(view.status, QStringLiteral("<untouched>"));
@@ -751,7 +752,7 @@ private slots:
         run.runPasses(&stop);
         stopper.join();
         run.finish();
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QVERIFY(!QFile::exists(app.filePath("tidy.ran")));
         QCOMPARE(mft::readFile(app.workingFolder() + "/~locked.htm"), QByteArray("the other copy's output"));
     }
@@ -788,7 +789,7 @@ private slots:
         run.start(TidySource::file(document("<p>x</p>\n")));
         run.stopAndWait();
         QCOMPARE(finished.count(), 2);
-        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+        QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 2);
         QCOMPARE(workFiles(app), QStringList());
@@ -856,7 +857,7 @@ private slots:
         if (ending == "replaced" || ending == "kept") {
             // Kept: the run's messages and status as after a replacement, the document not marked.
             QCOMPARE(texts(view.messages), QStringList{"line 1 - Warning: w"});
-            QCOMPARE(view.status, QStringLiteral("1 warnings"));
+            QCOMPARE(view.status, QStringLiteral("1 warning"));
             QCOMPARE(view.modified, ending == "replaced");
             QCOMPARE(workFiles(app), QStringList());
         } else if (ending == "failed") {
@@ -864,7 +865,7 @@ private slots:
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
         } else {
-            QCOMPARE(view.messages, (TidyMessageList{{TidyRun::StoppedText, mkError}}));
+            QCOMPARE(view.messages, (TidyMessageList{{TidyRun::stoppedText(), mkError}}));
             QCOMPARE(view.status, QStringLiteral("<untouched>"));
             QVERIFY(!view.modified);
             QCOMPARE(workFiles(app), QStringList());
