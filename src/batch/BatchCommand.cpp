@@ -164,7 +164,7 @@ int BatchCommand::run(const BatchCommandStreams &streams, const std::atomic<bool
     // check changes nothing, so it has nothing to ask.
     const QString tilde = check ? QString() : BatchRun::firstPathWithTilde(files);
     if (!tilde.isEmpty() && !m_options.yes) {
-        err(QStringLiteral("There are files with prefix (~) in the folder, the first is \"%1\". "
+        err(QCoreApplication::translate("mf::BatchCommand", "There are files with prefix (~) in the folder, the first is \"%1\". "
                            "No file was changed; add --yes to tidy them as well.")
                 .arg(printable(tilde)));
         return CannotStart;

@@ -131,7 +131,7 @@ BatchTreeLock::BatchTreeLock(const QStringList &folders, const QString &lockFold
                 taken.insert(path);
                 break;
             case Taken::Busy:
-                throw fail(folder, QStringLiteral("another batch is running over this folder, over a folder inside it "
+                throw fail(folder, QCoreApplication::translate("mf::BatchTreeLock", "another batch is running over this folder, over a folder inside it "
                                                   "or over a folder that holds it"));
             case Taken::Failed:
                 throw fail(folder, QCoreApplication::translate("mf::BatchTreeLock", "its lock \"%1\" cannot be taken: %2")

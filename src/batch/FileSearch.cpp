@@ -276,7 +276,7 @@ FileSearch::Listing FileSearch::searchFolder(const QString &folderWithSlash, boo
                 if (m_followLinks)
                     subfolders.push_back(targetName + QLatin1Char('/'));
                 else
-                    skip(path, QStringLiteral("it is a symbolic link to the folder \"%1\", outside the folder "
+                    skip(path, QCoreApplication::translate("mf::FileSearch", "it is a symbolic link to the folder \"%1\", outside the folder "
                                               "being processed")
                                    .arg(targetName));
             } else if (!matches) {

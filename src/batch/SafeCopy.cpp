@@ -36,7 +36,7 @@ bool SafeCopy::copyFile(const QString &source, const QString &target, CopyKind k
         for (;;) {
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0) {
-                const QString reason = QStringLiteral("cannot read \"%1\": %2").arg(source, in.errorString());
+                const QString reason = QCoreApplication::translate("mf::SafeCopy", "cannot read \"%1\": %2").arg(source, in.errorString());
                 out.cancel();
                 return failed(reason);
             }

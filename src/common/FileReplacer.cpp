@@ -406,7 +406,7 @@ QString FileReplacer::keptCopyText(int putBackError)
     // The note stays with the copy: the next start offers it back.
     m_keptCopy = m_copy;
     m_record.release();
-    return QStringLiteral("The file could not be put back as it was (%1); its old contents are kept in \"%2\", "
+    return QCoreApplication::translate("mf::FileReplacer", "The file could not be put back as it was (%1); its old contents are kept in \"%2\", "
                           "and the program offers them back when it next starts.")
         .arg(systemReason(putBackError), m_keptCopy);
 }

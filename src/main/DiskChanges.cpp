@@ -73,7 +73,7 @@ bool DiskChanges::mayOverwrite(const QString &path)
     if (!samePath(path, m_watch.path()) || !m_watch.changedSinceNoted())
         return true;
     QMessageBox box(QMessageBox::Warning, changedTitle(),
-                    QStringLiteral("The file \"%1\" has been changed by another program since it was loaded. "
+                    QCoreApplication::translate("mf::DiskChanges", "The file \"%1\" has been changed by another program since it was loaded. "
                                    "Overwrite it with your text?")
                         .arg(fileNameOf(path)),
                     QMessageBox::Yes | QMessageBox::Cancel, &m_window);
@@ -100,7 +100,7 @@ void DiskChanges::onChanged()
         return;
     }
     QMessageBox box(QMessageBox::Question, changedTitle(),
-                    QStringLiteral("The file \"%1\" has been changed by another program, and your text has "
+                    QCoreApplication::translate("mf::DiskChanges", "The file \"%1\" has been changed by another program, and your text has "
                                    "unsaved changes.")
                         .arg(name),
                     QMessageBox::Yes | QMessageBox::No, &m_window);

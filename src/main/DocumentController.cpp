@@ -16,6 +16,7 @@
 #include "settings/RecentFileList.h"
 #include "tidy/MessageList.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -434,7 +435,7 @@ void DocumentController::ViewInBrowser1Execute()
     }
     const QString page = QFileInfo(target).absoluteFilePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        throw Error(QStringLiteral("No browser could be started to show \"%1\". Install a web browser, "
+        throw Error(QCoreApplication::translate("mf::DocumentController", "No browser could be started to show \"%1\". Install a web browser, "
                                    "or make one the desktop's default for web pages.")
                         .arg(page));
 }

@@ -31,7 +31,7 @@ Choice ask(QWidget *parent, const InterruptedSave &save)
                                    "Its complete contents from before that save are kept in \"%3\".")
                         .arg(save.file(), QLocale().toString(save.savedAt(), QLocale::ShortFormat), save.copy()),
                     QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Open, parent);
-    box.setInformativeText(QStringLiteral("Restore puts those contents back. Keep Current keeps the file as it is "
+    box.setInformativeText(QCoreApplication::translate("mf::StartupRecovery", "Restore puts those contents back. Keep Current keeps the file as it is "
                                           "and deletes the copy. Show Folder opens the folder that holds the copy "
                                           "and asks again at the next start."));
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("mf::StartupRecovery", "&Restore"));

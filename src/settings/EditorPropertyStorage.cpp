@@ -376,7 +376,7 @@ void StoreReader::keystrokes(const char *key, QList<KeyStroke> &target)
     int count = -1;
     StoreReader(m_storage, {collection, {}}, m_ppi, m_keeper, m_notes, true).integer("Count", count);
     if (count > MaxKeystrokes)
-        m_notes << QStringLiteral("The number of key bindings (%1) is %2, more than %3: the stored key bindings "
+        m_notes << QCoreApplication::translate("mf::EditorPropertyStorage", "The number of key bindings (%1) is %2, more than %3: the stored key bindings "
                                   "are not used.")
                        .arg(path(collection, "Count"))
                        .arg(count)

@@ -18,7 +18,7 @@ SettingsLock::SettingsLock(const Folders &folders)
         return;
     const QString path = folders.settingsFile(QLatin1String(FileName));
     if (m_lock.error() == QLockFile::LockFailedError)
-        throw Error(QStringLiteral("The settings are being written by another copy of the program "
+        throw Error(QCoreApplication::translate("mf::SettingsLock", "The settings are being written by another copy of the program "
                                    "(the lock %1 is held).")
                         .arg(path));
     throw Error(QCoreApplication::translate("mf::SettingsLock", "Cannot lock the settings with %1.").arg(path));

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "tidy/TidyRunConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -220,7 +221,7 @@ void TidyConfigEdit::save(const TidyConfigFile &file, const QString &workFolder)
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Unable to write to %1: the folder %2 could not be made").arg(m_path, folder));
+        throw Error(QCoreApplication::translate("mf::TidyConfigEdit", "Unable to write to %1: the folder %2 could not be made").arg(m_path, folder));
     file.write(m_path, workFolder);
 }
 

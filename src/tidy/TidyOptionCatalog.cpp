@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace mf {
@@ -108,11 +109,11 @@ TidyOptionCatalog TidyOptionCatalog::parse(const QByteArray &bytes)
         }
     }
     if (xml.hasError())
-        throw Error(QStringLiteral("tidy's list of its options could not be read: %1 (line %2)")
+        throw Error(QCoreApplication::translate("mf::TidyOptionCatalog", "tidy's list of its options could not be read: %1 (line %2)")
                         .arg(xml.errorString())
                         .arg(xml.lineNumber()));
     if (catalog.m_options.empty())
-        throw Error(QStringLiteral("tidy's list of its options names no option"));
+        throw Error(QCoreApplication::translate("mf::TidyOptionCatalog", "tidy's list of its options names no option"));
     return catalog;
 }
 

@@ -5,6 +5,7 @@
 #include "tidy/ProcessRunner.h"
 #include "tidy/TidyCommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,18 +20,18 @@ std::unique_ptr<QTemporaryDir> privateFolder(const QString &workingFolder)
 {
     auto folder = std::make_unique<QTemporaryDir>(QDir(workingFolder).filePath(QStringLiteral("tidy-query-XXXXXX")));
     if (!folder->isValid())
-        throw Error(QStringLiteral("Unable to make a working folder in %1: %2").arg(workingFolder, folder->errorString()));
+        throw Error(QCoreApplication::translate("mf::TidyQuery", "Unable to make a working folder in %1: %2").arg(workingFolder, folder->errorString()));
     return folder;
 }
 
 void checkEnd(const ProcessResult &result, bool anyStatus)
 {
     if (!result.started)
-        throw Error(QStringLiteral("The program tidy could not be started: %1").arg(result.errorText));
+        throw Error(QCoreApplication::translate("mf::TidyQuery", "The program tidy could not be started: %1").arg(result.errorText));
     if (!result.exited() || (!anyStatus && result.exitCode != 0) || !tidyEndedNormally(result))
-        throw Error(QStringLiteral("The program tidy ended abnormally (%1)").arg(result.describe()));
+        throw Error(QCoreApplication::translate("mf::TidyQuery", "The program tidy ended abnormally (%1)").arg(result.describe()));
     if (!result.outputError.isEmpty())
-        throw Error(QStringLiteral("tidy's output could not be written: %1").arg(result.outputError));
+        throw Error(QCoreApplication::translate("mf::TidyQuery", "tidy's output could not be written: %1").arg(result.outputError));
 }
 
 } // namespace
@@ -55,7 +56,7 @@ QStringList TidyQuery::configComplaints(const QByteArray &config) const
     const QString report = folder->filePath(QStringLiteral("report.txt"));
     QFile file(configFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() || !file.flush())
-        throw Error(QStringLiteral("Unable to write to %1: %2").arg(configFile, file.errorString()));
+        throw Error(QCoreApplication::translate("mf::TidyQuery", "Unable to write to %1: %2").arg(configFile, file.errorString()));
     file.close();
     // -f comes first: tidy reports what it rejects while it reads -config.
     checkEnd(RunProcessAndWait(m_program,

@@ -93,7 +93,7 @@ std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, cons
     const QString document = documentName();
     // A tidied text cut short (a full disk) is never taken for the whole one.
     if (!result.outputError.isEmpty())
-        throw Error(QStringLiteral("The tidied text of \"%1\" could not be written to \"%2\": %3. "
+        throw Error(QCoreApplication::translate("mf::TidyRun", "The tidied text of \"%1\" could not be written to \"%2\": %3. "
                                    "The document is as it was.")
                         .arg(document, paths.output, writeFailureReason(workingFolder, result.outputError)));
     if (!result.started)
@@ -105,7 +105,7 @@ std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, cons
                         .arg(program, result.describe()));
     QStringList lines = readReportLines(paths.report);
     if (!tidyReportComplete(lines))
-        throw Error(QStringLiteral("tidy's report on \"%1\" is incomplete (\"%2\": %3). "
+        throw Error(QCoreApplication::translate("mf::TidyRun", "tidy's report on \"%1\" is incomplete (\"%2\": %3). "
                                    "Its output is not used; the document is as it was.")
                         .arg(document, paths.report,
                              writeFailureReason(workingFolder, QCoreApplication::translate("mf::TidyRun", "it ends before tidy's summary line"))));
