@@ -206,9 +206,12 @@ void CodeEditor::setMarginsFont(const QFont &font)
 void CodeEditor::setLexer(QsciLexer *lex)
 {
     QsciScintilla::setLexer(lex);
-    // A lexer brings its own styles, the line numbers' among them.
+    // A lexer brings its own styles, the line numbers' among them (the one
+    // that goes resets them all to Scintilla's): the gutter's are given again.
     if (m_marginsFontSet)
         QsciScintilla::setMarginsFont(m_marginsFont);
+    if (m_marginsBackground)
+        QsciScintilla::setMarginsBackgroundColor(*m_marginsBackground);
     followPalette();
     m_lineNumberWidth = -1;
     updateLineNumberMargin();
@@ -557,6 +560,7 @@ bool CodeEditor::viewportEvent(QEvent *event)
 void CodeEditor::setMarginsBackgroundColor(const QColor &colour)
 {
     const bool changed = marginsBackgroundColor() != colour;
+    m_marginsBackground = colour;
     QsciScintilla::setMarginsBackgroundColor(colour);
     if (changed)
         emit lookChanged();

@@ -190,6 +190,7 @@ private:
     int m_lineNumberWidth = -1;
     QFont m_marginsFont;
     bool m_marginsFontSet = false;
+    std::optional<QColor> m_marginsBackground; // as set, given again after a new highlighter
     bool m_forcedModified = false;
     bool m_lastModified = false;
     QColor m_activeLineColor;

@@ -228,6 +228,14 @@ private slots:
         editor.setMarginsBackgroundColor(QColor(0x20, 0x30, 0x40));
         editor.setMarginsBackgroundColor(QColor(0x20, 0x30, 0x40));
         QCOMPARE(looks.size(), 1);
+        // Opening a file gives the editor a highlighter (Scintilla resets every
+        // style when one goes): the gutter and its numbers stay as they were.
+        LanguageSet languages;
+        SchemeLexer html(SchemeLexer::Html, &languages), css(SchemeLexer::Css, &languages);
+        editor.setLexer(&html);
+        editor.setLexer(&css);
+        QCOMPARE(editor.marginsBackgroundColor(), QColor(0x20, 0x30, 0x40));
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER), numbers);
     }
 
     // The message markers' outlines stand out from the gutter (3:1, as a
