@@ -336,7 +336,10 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     w.editor()->repaint();
     const long comment = styleAt(w.editor(), 1);
     QVERIFY(comment != expected.first());
-    QCOMPARE(styleAt(w.editor(), w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1), comment);
+    // The lines shown are coloured from a guess at once and mended once the
+    // lines above them are worked out while idle.
+    QTRY_COMPARE_WITH_TIMEOUT(styleAt(w.editor(), w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 20005UL) + 1),
+                              comment, 20000);
 }
 
 void TestHighlightingUi::aJumpColoursFromAGuessMendedWhileIdle_data()
@@ -504,9 +507,11 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     QVERIFY2(w.editor()->SendScintilla(B::SCI_GETENDSTYLED) < length / 4, "the lines below were left for later");
     const QList<long> inside = stylesOfLine(3);
     QVERIFY(inside != plain);
+    // Lines far below the edit are coloured from a guess at once and mended
+    // once the lines above them are worked out while idle.
     for (long target : {12000L, 29990L, 6000L}) {
         show(target);
-        QCOMPARE(stylesOfLine(target + 3), inside);
+        QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(target + 3), inside, 20000);
     }
 
     // Closing it on the same line: the lines below get their own colours back.
@@ -517,6 +522,6 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     QCOMPARE(stylesOfLine(3), plain);
     for (long target : {29990L, 12000L, 6000L}) {
         show(target);
-        QCOMPARE(stylesOfLine(target + 3), plain);
+        QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(target + 3), plain, 20000);
     }
 }
