@@ -52,6 +52,23 @@ QString htmlDocument(qint64 bytes, const QByteArray &eol, const QString &name)
     return path;
 }
 
+QString errorFreeHtmlDocument(qint64 bytes)
+{
+    const QString path = benchDir() + QStringLiteral("/error-free-%1.htm").arg(bytes);
+    if (QFileInfo::exists(path))
+        return path;
+    QFile source(htmlDocument(bytes));
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(source.fileName()));
+    QByteArray text = source.readAll();
+    text.truncate(text.lastIndexOf("\n<h2 ") + 1);
+    text += "</body>\n</html>\n";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 namespace {
 
 qint64 statusField(const char *field)

@@ -13,6 +13,10 @@ QString benchDir();
 // script block, with line breaks `eol`. Written once and reused.
 QString htmlDocument(qint64 bytes, const QByteArray &eol = "\n", const QString &name = QString());
 
+// htmlDocument(bytes) cut at its last whole section and closed, so tidy finds
+// no errors in it and both of a run's passes go. Written once and reused.
+QString errorFreeHtmlDocument(qint64 bytes);
+
 // Memory of this process, in bytes: resident now and the peak since the last reset.
 qint64 residentBytes();
 qint64 peakResidentBytes();

@@ -35,24 +35,6 @@ namespace {
 constexpr qint64 OneMB = 1000 * 1000;
 constexpr qint64 BigDoc = 26LL * 1000 * 1000;
 
-// A generated page cut at its last whole section, so tidy finds no errors.
-QString pageOf(qint64 bytes)
-{
-    const QString path = mfb::benchDir() + QStringLiteral("/checking-%1.htm").arg(bytes);
-    if (QFileInfo::exists(path))
-        return path;
-    QFile source(mfb::htmlDocument(bytes));
-    if (!source.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(source.fileName()));
-    QByteArray text = source.readAll();
-    text.truncate(text.lastIndexOf("\n<h2 ") + 1);
-    text += "</body>\n</html>\n";
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 // tidy's output for the page, made once.
 QString tidiedOf(const QString &page)
 {
@@ -83,7 +65,7 @@ void BM_TypingWithCheckAsYouType(benchmark::State &state)
     QTemporaryDir appDir;
     QFile::copy(QStringLiteral(MF_DEFAULT_TIDY), appDir.filePath(QStringLiteral("default.tidy")));
     mfb::setViewSwitches(appDir.path(), on, false);
-    mf::MainWindow window(mfb::foldersIn(appDir.path()), {pageOf(OneMB)});
+    mf::MainWindow window(mfb::foldersIn(appDir.path()), {mfb::errorFreeHtmlDocument(OneMB)});
     window.show();
     QCoreApplication::processEvents();
     mf::CodeEditor *editor = window.editor();
@@ -121,7 +103,7 @@ void BM_CheckSnapshot(benchmark::State &state)
 {
     const bool plain = state.range(1) == 1;
     mf::CodeEditor editor;
-    editor.loadFile(pageOf(state.range(0)));
+    editor.loadFile(mfb::errorFreeHtmlDocument(state.range(0)));
     editor.setCursorPosition(editor.lines() / 2, 0);
     for (auto _ : state) {
         pressKey(&editor, Qt::Key_A, QStringLiteral("a"));
@@ -138,7 +120,7 @@ BENCHMARK(BM_CheckSnapshot)
 // The bare diff of a 26 MB page and tidy's output for it.
 void BM_LineDiff26MB(benchmark::State &state)
 {
-    const QString page = pageOf(BigDoc);
+    const QString page = mfb::errorFreeHtmlDocument(BigDoc);
     QFile a(page);
     QFile b(tidiedOf(page));
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
@@ -159,7 +141,7 @@ BENCHMARK(BM_LineDiff26MB)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRea
 // thread and the dialog shown. A 10 ms timer notes how late the window gets.
 void BM_ChangesShown26MB(benchmark::State &state)
 {
-    const QString page = pageOf(BigDoc);
+    const QString page = mfb::errorFreeHtmlDocument(BigDoc);
     const QString tidied = tidiedOf(page);
     QWidget window;
     window.resize(1000, 700);

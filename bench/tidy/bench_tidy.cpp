@@ -33,28 +33,9 @@ namespace {
 constexpr qint64 SmallDoc = 5LL * 1000 * 1000;
 constexpr qint64 BigDoc = 26LL * 1000 * 1000;
 
-// The generated page cut off at its last whole section, so it has no errors
-// and both passes run. Written once and reused.
-QString tidyDocument(qint64 bytes)
-{
-    const QString path = mfb::benchDir() + QStringLiteral("/tidy-%1.htm").arg(bytes);
-    if (QFileInfo::exists(path))
-        return path;
-    QFile source(mfb::htmlDocument(bytes));
-    if (!source.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(source.fileName()));
-    QByteArray text = source.readAll();
-    text.truncate(text.lastIndexOf("\n<h2 ") + 1);
-    text += "</body>\n</html>\n";
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 void BM_TwoBareTidyPasses(benchmark::State &state)
 {
-    const QString doc = tidyDocument(state.range(0));
+    const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     QTemporaryDir dir;
     const QString config = QStringLiteral(MF_DEFAULT_TIDY);
     const QString out = dir.filePath(QStringLiteral("~doc.htm"));
@@ -75,7 +56,7 @@ BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMi
 // (runTidyPass) beside one pass where tidy writes its output file itself.
 void BM_PageEncoding(benchmark::State &state)
 {
-    const QString doc = tidyDocument(state.range(0));
+    const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(mf::PageEncoding::ofFile(doc).isUtf8());
 }
@@ -83,7 +64,7 @@ BENCHMARK(BM_PageEncoding)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_OnePass(benchmark::State &state)
 {
-    const QString doc = tidyDocument(BigDoc);
+    const QString doc = mfb::errorFreeHtmlDocument(BigDoc);
     QTemporaryDir dir;
     const QString config = QStringLiteral(MF_DEFAULT_TIDY);
     const QString out = dir.filePath(QStringLiteral("~doc.htm"));
@@ -147,7 +128,7 @@ bool hadErrors(const mf::MainWindow &window, benchmark::State &state)
 // file as the bare passes do.
 void BM_RunTidyInWindow(benchmark::State &state)
 {
-    const QString doc = tidyDocument(state.range(0));
+    const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
     for (auto _ : state) {
@@ -193,7 +174,7 @@ bool hasChildren()
 // without answering (the latest tick of a 5 ms timer, less the 5 ms).
 void BM_RunTidyFromCtrlR(benchmark::State &state)
 {
-    const QString doc = tidyDocument(state.range(0));
+    const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
     double cpuSum = 0, worstStall = 0, finishedSum = 0;
@@ -275,7 +256,7 @@ double worst(const QList<qint64> &values)
 // tidied text goes into the editor (from the first change of the text to the end).
 void BM_RepaintDelayDuringRun(benchmark::State &state)
 {
-    const QString doc = tidyDocument(BigDoc);
+    const QString doc = mfb::errorFreeHtmlDocument(BigDoc);
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
     QWidget *viewport = window.editor()->viewport();
@@ -352,7 +333,7 @@ BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1
 // putting the old text back holds the window.
 void BM_StopWhileTextGoesIn(benchmark::State &state)
 {
-    const QString doc = tidyDocument(BigDoc);
+    const QString doc = mfb::errorFreeHtmlDocument(BigDoc);
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
     double stopMs = 0;
