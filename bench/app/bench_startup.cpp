@@ -39,23 +39,35 @@ double processCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Ends the child at the first paint of an editor's text area, reporting its CPU time.
+// Ends the child at the first paint of an editor's text area, reporting its
+// CPU time. The window is painted and flushed to the display before the event
+// loop runs again; the report is posted ahead of what else waits there (such
+// as the window icon, which is set after the first paint), so that work done
+// after the paint is not counted as the time to it.
 class FirstPaint : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->parent()
-            && watched->parent()->inherits("QsciScintillaBase")) {
-            // The paint itself is done once the event is handled.
-            QMetaObject::invokeMethod(qApp, [] {
-                std::printf("painted %.3f\n", processCpuMs());
-                std::fflush(stdout);
-                std::_Exit(0);
-            }, Qt::QueuedConnection);
+            && watched->parent()->inherits("QsciScintillaBase") && !m_posted) {
+            m_posted = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
     }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::printf("painted %.3f\n", processCpuMs());
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+private:
+    bool m_posted = false;
 };
 
 int childProgram(int argc, char **argv, const QString &file)
@@ -65,9 +77,9 @@ int childProgram(int argc, char **argv, const QString &file)
     app.installEventFilter(&watch);
     mf::applyApplicationIdentity(app);
     QTemporaryDir dir;
-    const auto windows = mf::openDocumentWindows(mfb::foldersIn(dir.path()), {file});
-    for (const auto &window : windows)
-        window->show();
+    // The program's own start after its command line: the translation, the
+    // recovery of interrupted saves, the window.
+    const auto windows = mf::startDocumentWindows(mfb::foldersIn(dir.path()), {file});
     return app.exec();
 }
 

@@ -3,11 +3,8 @@
 #include "batch/BatchCommand.h"
 #include "batch/ProgressLine.h"
 #include "common/Folders.h"
-#include "common/Translations.h"
 #include "main/MarrowfaneApplication.h"
 #include "main/DocumentWindows.h"
-#include "main/StartupRecovery.h"
-#include "main/MainWindow.h"
 #include "tidy/TidyVersion.h"
 
 #include <QCoreApplication>
@@ -136,17 +133,7 @@ int main(int argc, char **argv)
 
     mf::MarrowfaneApplication app(argc, argv);
     mf::applyApplicationIdentity(app);
-    const mf::Folders folders = mf::Folders::forApplication();
-    // The window speaks the desktop's language where a translation exists.
-    // The batch's lines stay English (the built-in translation), since
-    // scripts read them.
-    mf::Translations::install(folders.dataFolder(), QLocale::system());
-    // Before any document is opened: a file whose save was interrupted may
-    // be put back first.
-    mf::StartupRecovery::run(folders.workingFolder());
     // One window for each document named, or one empty window.
-    const auto windows = mf::openDocumentWindows(folders, commandLine.documents());
-    for (const auto &window : windows)
-        window->show();
+    const auto windows = mf::startDocumentWindows(mf::Folders::forApplication(), commandLine.documents());
     return app.exec();
 }

@@ -78,14 +78,21 @@ struct DocumentSettings
 // and its styles in two gap buffers; one loaded to the exact size has no gap
 // left, so the first edit after the load reallocated both (a copy of the
 // whole document twice, into fresh memory). A gap only has to hold what is
-// typed before it moves, so a few MiB are left whatever the size: a sixth of
-// the text, what Scintilla grows by, raised the peak memory of a load by a
-// third of the file.
-constexpr qint64 RoomForEdits = 4 << 20;
+// typed before it moves, so at most a few MiB are left: a sixth of the text,
+// what Scintilla grows by, raised the peak memory of a load by a third of the
+// file. A small page gets room the size of itself: moving its gap costs
+// nothing, and writing 4 MiB of room for it was a thirtieth of the start.
+constexpr qint64 MostRoomForEdits = 4 << 20;
+constexpr qint64 LeastRoomForEdits = 64 << 10;
+
+qint64 roomForEdits(qint64 size)
+{
+    return qBound(LeastRoomForEdits, size, MostRoomForEdits);
+}
 
 qint64 allocationFor(qint64 size)
 {
-    return qMax<qint64>(size, 0) + RoomForEdits;
+    return qMax<qint64>(size, 0) + roomForEdits(size);
 }
 
 } // namespace
@@ -319,7 +326,7 @@ QsciDocument CodeEditor::showNewDocument(QsciLexer *lex)
 
 void CodeEditor::touchRoom()
 {
-    SendScintilla(sci::TouchGap, 0ul, static_cast<long>(RoomForEdits));
+    SendScintilla(sci::TouchGap, 0ul, static_cast<long>(MostRoomForEdits));
 }
 
 TextFileInfo CodeEditor::replaceTextFromFile(const QString &path)

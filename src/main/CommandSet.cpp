@@ -1,5 +1,6 @@
 #include "main/CommandSet.h"
 
+#include "main/CommandIcons.h"
 #include "main/CommandTable.h"
 
 #include <QAction>
@@ -30,29 +31,28 @@ CommandSet::CommandSet(QMainWindow *window, Handler handler) : QObject(window), 
 
 QIcon CommandSet::iconFor(CommandId id)
 {
-    struct Pic { CommandId command; const char *theme; QStyle::StandardPixmap fallback; };
+    struct Pic { CommandId command; const char *theme; CommandGlyph fallback; };
     static const Pic pics[] = {
-        {CommandId::FileOpen, "document-open", QStyle::SP_DialogOpenButton},
-        {CommandId::RunTidy1, "tools-check-spelling", QStyle::SP_DialogApplyButton},
-        {CommandId::CheckTidy1, "dialog-information", QStyle::SP_MessageBoxInformation},
-        {CommandId::FileSave, "document-save", QStyle::SP_DialogSaveButton},
-        {CommandId::FileSaveAs, "document-save-as", QStyle::SP_DriveFDIcon},
-        {CommandId::Find1, "edit-find", QStyle::SP_FileDialogContentsView},
-        {CommandId::acBatch, "folder", QStyle::SP_DirIcon},
-        {CommandId::ViewInBrowser1, "internet-web-browser", QStyle::SP_ComputerIcon},
+        {CommandId::FileOpen, "document-open", CommandGlyph::Open},
+        {CommandId::RunTidy1, "tools-check-spelling", CommandGlyph::RunTidy},
+        {CommandId::CheckTidy1, "dialog-information", CommandGlyph::Check},
+        {CommandId::FileSave, "document-save", CommandGlyph::Save},
+        {CommandId::FileSaveAs, "document-save-as", CommandGlyph::SaveAs},
+        {CommandId::Find1, "edit-find", CommandGlyph::Find},
+        {CommandId::acBatch, "folder", CommandGlyph::Batch},
+        {CommandId::ViewInBrowser1, "internet-web-browser", CommandGlyph::Browser},
     };
     for (const Pic &p : pics)
         if (id == p.command) {
-            // The style's own picture is drawn only when the theme has none.
-            // Without a desktop icon theme there is only the fallback theme,
-            // which holds programs' icons, not these: looking each up in its
-            // folders took a twentieth of the start.
+            // The drawn picture is used only when the theme has none. Without a
+            // desktop icon theme there is only the fallback theme, which holds
+            // programs' icons, not these: looking each up in its folders took a
+            // twentieth of the start.
             const QString theme = QIcon::themeName();
             if (theme.isEmpty() || theme == QLatin1String("hicolor"))
-                return qApp->style()->standardIcon(p.fallback);
+                return drawnCommandIcon(p.fallback);
             const QIcon themed = QIcon::fromTheme(QLatin1String(p.theme));
-            return themed.isNull() || themed.availableSizes().isEmpty() ? qApp->style()->standardIcon(p.fallback)
-                                                                        : themed;
+            return themed.isNull() || themed.availableSizes().isEmpty() ? drawnCommandIcon(p.fallback) : themed;
         }
     return {};
 }

@@ -13,4 +13,10 @@ namespace mf {
 // window reads the settings at its start and shares the recent-files list.
 std::vector<std::unique_ptr<MainWindow>> openDocumentWindows(const Folders &folders, const QStringList &documents);
 
+// What a start of the program does once its application object exists:
+// installs the desktop's language where a translation exists, puts back what
+// an interrupted save or a killed tidy run left (StartupRecovery), then opens
+// and shows the windows.
+std::vector<std::unique_ptr<MainWindow>> startDocumentWindows(const Folders &folders, const QStringList &documents);
+
 } // namespace mf
