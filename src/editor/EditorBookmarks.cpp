@@ -30,8 +30,16 @@ EditorBookmarks::EditorBookmarks(CodeEditor &editor) : m_editor(editor)
 {
     m_editor.setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor.setMarginMarkerMask(Margin, (1 << Count) - 1);
+}
+
+void EditorBookmarks::defineGlyphs()
+{
     // Scintilla's character markers come out as a sliver in this margin: each
-    // glyph is an image of its digit, white on navy.
+    // glyph is an image of its digit, white on navy. Drawn when the first
+    // bookmark is set, not at the start.
+    if (m_glyphsDefined)
+        return;
+    m_glyphsDefined = true;
     for (int n = 0; n < Count; ++n)
         m_editor.markerDefine(glyph(n), n);
 }
@@ -52,8 +60,10 @@ void EditorBookmarks::toggle(int n)
         QsciScintillaBase::SCI_LINEFROMPOSITION, m_editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
     const bool here = line(n) == caretLine;
     m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, n);
-    if (!here)
-        m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERADD, caretLine, n);
+    if (here)
+        return;
+    defineGlyphs();
+    m_editor.SendScintilla(QsciScintillaBase::SCI_MARKERADD, caretLine, n);
 }
 
 bool EditorBookmarks::jump(int n)

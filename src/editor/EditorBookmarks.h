@@ -30,7 +30,10 @@ public:
     int line(int n) const;
 
 private:
+    void defineGlyphs();
+
     CodeEditor &m_editor;
+    bool m_glyphsDefined = false;
 };
 
 } // namespace mf

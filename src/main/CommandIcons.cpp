@@ -37,10 +37,11 @@ public:
     }
 
 private:
-    // An outline that stands out from the window behind the picture.
+    // An outline that stands out from the window behind the picture (3:1, with
+    // some to spare for the smoothing of a thin line).
     QPen edge(QColor dark, qreal width = 1.0) const
     {
-        return QPen(readableOn(dark, m_background, 3.0), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        return QPen(readableOn(dark, m_background, 3.5), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     }
 
     void folderShape(const QPointF &at, const QColor &fill, const QColor &dark)
@@ -193,7 +194,7 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -201,9 +202,9 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    // `pixels`: the size in the screen's pixels, as QIcon asks for it.
+    QPixmap scaledPixmap(const QSize &pixels, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        const QSize pixels = size * scale;
         if (pixels.isEmpty())
             return {};
         const QColor background = QApplication::palette().color(QPalette::Window);

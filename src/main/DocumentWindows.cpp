@@ -1,6 +1,7 @@
 #include "main/DocumentWindows.h"
 
 #include "common/Translations.h"
+#include "main/ApplicationStyle.h"
 #include "main/StartupRecovery.h"
 
 #include <QLocale>
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<MainWindow>> startDocumentWindows(const Folders &fol
     // The batch's lines stay English (the built-in translation), since
     // scripts read them.
     Translations::install(folders.dataFolder(), QLocale::system());
+    applyApplicationStyle();
     // Before any document is opened: a file whose save was interrupted may
     // be put back first.
     StartupRecovery::run(folders.workingFolder());

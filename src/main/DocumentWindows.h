@@ -14,7 +14,8 @@ namespace mf {
 std::vector<std::unique_ptr<MainWindow>> openDocumentWindows(const Folders &folders, const QStringList &documents);
 
 // What a start of the program does once its application object exists:
-// installs the desktop's language where a translation exists, puts back what
+// installs the desktop's language where a translation exists and the
+// program's touches to the style (ApplicationStyle.h), puts back what
 // an interrupted save or a killed tidy run left (StartupRecovery), then opens
 // and shows the windows.
 std::vector<std::unique_ptr<MainWindow>> startDocumentWindows(const Folders &folders, const QStringList &documents);

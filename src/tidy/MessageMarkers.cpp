@@ -23,9 +23,12 @@ constexpr int MarkerMask = ((1 << KindCount) - 1) << MessageMarkers::FirstMarker
 MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
     : QObject(editor), m_editor(editor), m_messages(messages)
 {
-    definePictures();
-    // The icons' outlines follow the gutter's colour.
-    connect(m_editor, &CodeEditor::lookChanged, this, &MessageMarkers::definePictures);
+    // The icons' outlines follow the gutter's colour. They are drawn when the
+    // first marker is shown: a page without messages never needs them.
+    connect(m_editor, &CodeEditor::lookChanged, this, [this] {
+        if (m_picturesDefined)
+            definePictures();
+    });
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
     m_editor->setMarginMarkerMask(Margin, MarkerMask);
     m_editor->setMarginWidth(Margin, 0);
@@ -40,6 +43,7 @@ MessageMarkers::MessageMarkers(CodeEditor *editor, MessageListModel *messages)
 
 void MessageMarkers::definePictures()
 {
+    m_picturesDefined = true;
     const QColor gutter = m_editor->marginsBackgroundColor();
     for (int kind = 0; kind < KindCount; ++kind) {
         const QPixmap picture = MessageIcons::pixmap(kind, gutter);
@@ -62,7 +66,8 @@ void MessageMarkers::setOutdated(bool outdated)
     if (outdated == m_outdated)
         return;
     m_outdated = outdated;
-    definePictures();
+    if (m_picturesDefined)
+        definePictures();
 }
 
 std::optional<QString> MessageMarkers::toolTipAt(const QPoint &pos) const
@@ -113,6 +118,8 @@ void MessageMarkers::show()
         }
         if (line < 1 || line > lines)
             continue;
+        if (!m_picturesDefined)
+            definePictures();
         m_handles[row] = int(m_editor->SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(line - 1),
                                                      long(FirstMarker + entry.Kind)));
         any = any || m_handles[row] >= 0;

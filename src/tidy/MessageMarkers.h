@@ -59,6 +59,7 @@ private:
 
     QList<int> m_handles; // per row: the Scintilla marker handle, -1 for none
     bool m_outdated = false;
+    bool m_picturesDefined = false;
 };
 
 } // namespace mf

@@ -7,6 +7,7 @@
 #include "editor/LanguageSet.h"
 #include "editor/SchemeLexer.h"
 #include "editor/StandardLanguages.h"
+#include "main/CommandIcons.h"
 #include "settings/EditorPropertyApplier.h"
 #include "tidy/MessageIcons.h"
 #include "tidy/TidyMessage.h"
@@ -263,6 +264,43 @@ private slots:
         QVERIFY2(rimContrast(icon, gutter) >= 3.0, qPrintable(QString::number(rimContrast(icon, gutter))));
         if (!isDarkBackground(gutter))
             QCOMPARE(icon.toImage(), MessageIcons::pixmap(kind, QColor(Qt::white)).toImage());
+    }
+
+    // The toolbar's drawn pictures (a desktop without an icon theme) at the
+    // toolbar's sizes, sharp on a high-density screen, standing out from a
+    // light or dark window, and greyed when their command is off.
+    void toolbarPicturesStandOut_data()
+    {
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<bool>("dark");
+        const std::pair<const char *, CommandGlyph> glyphs[] = {
+            {"open", CommandGlyph::Open}, {"run tidy", CommandGlyph::RunTidy}, {"check", CommandGlyph::Check},
+            {"save", CommandGlyph::Save}, {"save as", CommandGlyph::SaveAs}, {"find", CommandGlyph::Find},
+            {"batch", CommandGlyph::Batch}, {"browser", CommandGlyph::Browser}};
+        for (const auto &[name, glyph] : glyphs) {
+            QTest::addRow("%s on light", name) << int(glyph) << false;
+            QTest::addRow("%s on dark", name) << int(glyph) << true;
+        }
+    }
+
+    void toolbarPicturesStandOut()
+    {
+        QFETCH(int, glyph);
+        QFETCH(bool, dark);
+        const QPalette before = QGuiApplication::palette();
+        QGuiApplication::setPalette(dark ? darkPalette() : QPalette(QColor(0xef, 0xef, 0xef)));
+        const QColor window = QGuiApplication::palette().color(QPalette::Window);
+        const QIcon icon = drawnCommandIcon(CommandGlyph(glyph));
+        const QPixmap normal = icon.pixmap(QSize(16, 16));
+        QCOMPARE(normal.size(), QSize(16, 16));
+        QVERIFY2(rimContrast(normal, window) >= 3.0, qPrintable(QString::number(rimContrast(normal, window))));
+        const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+        QCOMPARE(sharp.size(), QSize(48, 48));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        const QPixmap off = icon.pixmap(QSize(16, 16), QIcon::Disabled);
+        QCOMPARE(off.size(), QSize(16, 16));
+        QVERIFY(off.toImage() != normal.toImage());
+        QGuiApplication::setPalette(before);
     }
 
     // A colour the user chose (the options dialog or a colour file) stays as
