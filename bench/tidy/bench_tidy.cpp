@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <utility>
 #include <ctime>
 
 namespace {
@@ -33,21 +34,36 @@ namespace {
 constexpr qint64 SmallDoc = 5LL * 1000 * 1000;
 constexpr qint64 BigDoc = 26LL * 1000 * 1000;
 
-void BM_TwoBareTidyPasses(benchmark::State &state)
+// The two bare tidy passes over `doc` (same configuration, same files as a
+// run), tidy writing its output file itself; answers their wall time in ms.
+struct BarePasses
 {
-    const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     QTemporaryDir dir;
-    const QString config = QStringLiteral(MF_DEFAULT_TIDY);
-    const QString out = dir.filePath(QStringLiteral("~doc.htm"));
-    const QString tidy = mf::tidyProgram(dir.path());
-    // Bare tidy writes its output file itself.
-    const auto bare = [&](const QString &report, const QString &input) {
-        return QStringList{"-config", config, "-utf8", "-o", out, "-f", report, input};
-    };
-    for (auto _ : state) {
+    QString doc;
+
+    explicit BarePasses(QString page) : doc(std::move(page)) {}
+
+    double run()
+    {
+        const QString config = QStringLiteral(MF_DEFAULT_TIDY);
+        const QString out = dir.filePath(QStringLiteral("~doc.htm"));
+        const QString tidy = mf::tidyProgram(dir.path());
+        const auto bare = [&](const QString &report, const QString &input) {
+            return QStringList{"-config", config, "-utf8", "-o", out, "-f", report, input};
+        };
+        QElapsedTimer wall;
+        wall.start();
         mf::RunProcessAndWait(tidy, bare(dir.filePath("r1"), doc));
         mf::RunProcessAndWait(tidy, bare(dir.filePath("r2"), out));
+        return double(wall.nsecsElapsed()) / 1e6;
     }
+};
+
+void BM_TwoBareTidyPasses(benchmark::State &state)
+{
+    BarePasses bare(mfb::errorFreeHtmlDocument(state.range(0)));
+    for (auto _ : state)
+        bare.run();
 }
 BENCHMARK(BM_TwoBareTidyPasses)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -177,8 +193,14 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
     const QString doc = mfb::errorFreeHtmlDocument(state.range(0));
     ShownWindow shown(doc);
     mf::MainWindow &window = shown.window;
-    double cpuSum = 0, worstStall = 0, finishedSum = 0;
+    // tidy's own time drifts by a tenth over minutes: each round runs the
+    // bare passes just before the key, and the run is set against them.
+    BarePasses bare(doc);
+    double cpuSum = 0, worstStall = 0, finishedSum = 0, bareSum = 0, runSum = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        bareSum += bare.run();
+        state.ResumeTiming();
         window.editor()->setFocus();
         QCoreApplication::processEvents();
         QElapsedTimer wall;
@@ -215,19 +237,24 @@ void BM_RunTidyFromCtrlR(benchmark::State &state)
         }
         tick.stop();
         state.SetIterationTime(double(busyUntil) / 1e3);
+        runSum += double(busyUntil);
         cpuSum += busyCpu - cpu;
         worstStall = std::max(worstStall, double(stall));
         if (hadErrors(window, state))
             break;
         window.editor()->setDocumentModified(false);
+        // The next round starts from the whole page, loaded (a key during a load does nothing).
         window.LoadDocument(doc);
+        window.documents()->finishLoading();
     }
     state.counters["program_cpu_ms"] = cpuSum / double(std::max<qint64>(1, state.iterations()));
     state.counters["worst_stall_ms"] = worstStall;
     state.counters["outcome_shown_ms"] = finishedSum / double(std::max<qint64>(1, state.iterations()));
+    state.counters["bare_passes_ms"] = bareSum / double(std::max<qint64>(1, state.iterations()));
+    state.counters["over_bare_pct"] = bareSum > 0 ? (runSum / bareSum - 1) * 100 : 0;
     window.editor()->setDocumentModified(false);
 }
-BENCHMARK(BM_RunTidyFromCtrlR)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunTidyFromCtrlR)->Arg(SmallDoc)->Arg(BigDoc)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // Notes how long each asked-for repaint of a widget takes to come.
 struct PaintWatch : QObject

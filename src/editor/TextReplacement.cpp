@@ -13,8 +13,8 @@
 
 namespace mf {
 
-TextReplacement::TextReplacement(CodeEditor &editor, const QString &path, int sliceTime)
-    : m_editor(editor), m_sliceTime(sliceTime)
+TextReplacement::TextReplacement(CodeEditor &editor, const QString &path, int sliceTime, qint64 removedInOneCall)
+    : m_editor(editor), m_sliceTime(sliceTime), m_removedInOneCall(removedInOneCall)
 {
     m_reader.emplace(path);
     m_timer.setSingleShot(true);
@@ -71,11 +71,15 @@ bool TextReplacement::step()
 {
     switch (m_stage) {
     case Stage::Removing: {
-        // From the end, a chunk at a time: Scintilla keeps its buffers
-        // until the last chunk goes, so nothing is moved or copied.
+        // The whole text in one call where that is quick: Scintilla then
+        // starts its lines afresh instead of looking at every byte for the
+        // line ends it takes away (two fifths of the step). A long text goes
+        // from its end a chunk at a time, so that no slice keeps the window
+        // waiting; Scintilla keeps its buffers until the last chunk goes, so
+        // nothing is moved or copied.
         const qint64 length = m_editor.textLength();
         if (length > 0) {
-            const qint64 n = qMin<qint64>(length, TextFile::ChunkSize);
+            const qint64 n = length <= m_removedInOneCall ? length : qMin<qint64>(length, TextFile::ChunkSize);
             m_editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(length - n),
                                    static_cast<long>(n));
             m_changed = true;

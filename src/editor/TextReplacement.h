@@ -27,12 +27,17 @@ public:
     // How long a slice may keep the events waiting, in milliseconds. A slice
     // always does at least one chunk of work (0: exactly one).
     static constexpr int DefaultSliceTime = 20;
+    // The longest text taken away in one call (longer ones go a chunk at a
+    // time from the end): its copy for undo is the longest part of that call,
+    // about 30 ms for 32 MiB here.
+    static constexpr qint64 DefaultRemovedInOneCall = qint64(32) << 20;
 
     enum class End { Running, Replaced, Failed, Aborted };
 
     // Opens the file; throws mf::Error naming it when it cannot be read
     // (nothing has changed then).
-    TextReplacement(CodeEditor &editor, const QString &path, int sliceTime = DefaultSliceTime);
+    TextReplacement(CodeEditor &editor, const QString &path, int sliceTime = DefaultSliceTime,
+                    qint64 removedInOneCall = DefaultRemovedInOneCall);
     // A replacement still going is taken back (no signal).
     ~TextReplacement() override;
 
@@ -66,6 +71,7 @@ private:
     std::optional<TextFileReader> m_reader; // open while the replacement goes on
     QTimer m_timer;
     int m_sliceTime;
+    qint64 m_removedInOneCall;
     End m_end = End::Running;
     bool m_begun = false;
     enum class Stage { Removing, Adding, Finishing };

@@ -59,9 +59,12 @@ public:
     bool used() const { return m_fd >= 0 || !m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     qint64 size() const { return m_size; }
+    const LineBreakCensus &breaks() const { return m_breaks; }
 
     bool write(const QByteArray &bytes)
     {
+        // Seen as it goes by, so that nobody reads the file again to learn its line breaks.
+        m_breaks.feed(bytes.constData(), bytes.size());
         const char *p = bytes.constData();
         qsizetype left = bytes.size();
         while (left > 0 && m_error.isEmpty()) {
@@ -92,6 +95,7 @@ public:
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    LineBreakCensus m_breaks;
     QString m_error;
 };
 
@@ -161,6 +165,7 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
         output.close();
         result.outputError = output.error();
         result.outputSize = output.size();
+        result.outputBreaks = output.breaks();
     }
     if (process.exitStatus() == QProcess::CrashExit) {
         result.end = ProcessEnd::Signalled;

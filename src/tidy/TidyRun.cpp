@@ -109,7 +109,7 @@ std::optional<TidyRun::PassReport> TidyRun::runPass(const QString &program, cons
                                    "Its output is not used; the document is as it was.")
                         .arg(document, paths.report,
                              writeFailureReason(workingFolder, QCoreApplication::translate("mf::TidyRun", "it ends before tidy's summary line"))));
-    return PassReport{lines, result.exitCode == 2, result.outputSize};
+    return PassReport{lines, result.exitCode == 2, result.outputSize, result.outputBreaks};
 }
 
 void TidyRun::takeLock(const QString &lockPath, const QString &workingFolder, const std::atomic<bool> *stop)
@@ -276,11 +276,12 @@ void TidyRun::runPasses(const std::atomic<bool> *stop)
         replaceWorkingFile(m_files.tidied, m_files.output);
         listWarnings(pass->lines, encodingWarning);
 
-        // The tidied text keeps the document's line breaks.
-        if (m_source.lineBreak && QFileInfo::exists(m_files.output)) {
+        // The tidied text keeps the document's line breaks. They were seen
+        // as tidy wrote them: the text is read again only when it has others.
+        if (m_source.lineBreak && !pass->outputBreaks.onlyBreak(*m_source.lineBreak)
+            && QFileInfo::exists(m_files.output)) {
             const QByteArray tidied = TextFile::readAll(m_files.output);
-            if (!TextFile::hasOnlyLineBreak(tidied.constData(), tidied.size(), *m_source.lineBreak))
-                TextFile::writeCopy(m_files.output, tidied.constData(), tidied.size(), *m_source.lineBreak);
+            TextFile::writeCopy(m_files.output, tidied.constData(), tidied.size(), *m_source.lineBreak);
         }
         m_outcome = Outcome::Tidied;
     } catch (const Error &e) {

@@ -1,5 +1,6 @@
 // Documents are bytes: loading and saving must keep every byte of a file that
 // uses one line-break style, and a failed save must leave the old file whole.
+#include "editor/LineBreakCensus.h"
 #include "editor/PrefetchingReader.h"
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
@@ -104,6 +105,36 @@ private slots:
             QCOMPARE(split.lineBreak(), whole.lineBreak());
             QCOMPARE(split.crCount(), whole.crCount());
             QCOMPARE(split.crlfCount(), whole.crlfCount());
+        }
+    }
+
+    // Told a piece at a time, cut anywhere (a CR LF too), the census answers
+    // what a look at the whole text answers, for every style.
+    void lineBreakCensusAcrossPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF only") << QByteArray("ab\ncd\n\n");
+        QTest::newRow("CR LF only") << QByteArray("ab\r\ncd\r\n");
+        QTest::newRow("CR only, one at the end") << QByteArray("ab\rcd\r\r");
+        QTest::newRow("CR LF and a lone LF") << QByteArray("a\r\nb\nc");
+        QTest::newRow("CR LF and a lone CR") << QByteArray("a\r\nb\rc\r\n");
+        QTest::newRow("CR LF, then CR at the end") << QByteArray("a\r\nb\r");
+        QTest::newRow("LF CR") << QByteArray("a\n\rb");
+        QTest::newRow("no break") << QByteArray("abc");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void lineBreakCensusAcrossPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            LineBreakCensus census;
+            census.feed(bytes.constData(), cut);
+            census.feed(bytes.constData() + cut, 0);
+            census.feed(bytes.constData() + cut, bytes.size() - cut);
+            for (LineBreak style : {LineBreak::LF, LineBreak::CR, LineBreak::CRLF})
+                QVERIFY2(census.onlyBreak(style) == TextFile::hasOnlyLineBreak(bytes.constData(), bytes.size(), style),
+                         qPrintable(QStringLiteral("cut at %1, style %2").arg(cut).arg(int(style))));
         }
     }
 

@@ -80,10 +80,14 @@ private slots:
         QTest::addColumn<bool>("utf8");
         QTest::addColumn<int>("lineBreak");
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("UTF-8, LF") << lines(3 * MiB + 100, "\n", " caf\xc3\xa9") << true << int(LineBreak::LF) << false;
-        QTest::newRow("Latin-1, CR LF, read-only editor")
-            << lines(3 * MiB + 100, "\r\n", " caf\xe9") << false << int(LineBreak::CRLF) << true;
-        QTest::newRow("empty file") << QByteArray() << true << int(LineBreak::CRLF) << false;
+        // The old text (2 MiB) goes in one call, or from its end a chunk at a time when longer than the limit.
+        QTest::addColumn<qint64>("removedInOneCall");
+        QTest::newRow("UTF-8, LF") << lines(3 * MiB + 100, "\n", " caf\xc3\xa9") << true << int(LineBreak::LF) << false
+                                   << TextReplacement::DefaultRemovedInOneCall;
+        QTest::newRow("Latin-1, CR LF, read-only editor, removed in chunks")
+            << lines(3 * MiB + 100, "\r\n", " caf\xe9") << false << int(LineBreak::CRLF) << true << qint64(MiB / 2);
+        QTest::newRow("empty file, removed in chunks") << QByteArray() << true << int(LineBreak::CRLF) << false
+                                                       << qint64(MiB / 2);
     }
 
     void replacesInSlicesAsOneUndoStep()
@@ -92,9 +96,10 @@ private slots:
         QFETCH(bool, utf8);
         QFETCH(int, lineBreak);
         QFETCH(bool, readOnly);
+        QFETCH(qint64, removedInOneCall);
         Fixture f(lines(2 * MiB + 10, "\n"));
         f.editor.setReadOnly(readOnly);
-        TextReplacement replacement(f.editor, f.file(newText), 0);
+        TextReplacement replacement(f.editor, f.file(newText), 0, removedInOneCall);
         QSignalSpy finished(&replacement, &TextReplacement::finished);
         replacement.start();
         QCOMPARE(mft::editorBytes(&f.editor), f.before); // the work is done from the event loop
