@@ -168,8 +168,14 @@ void TestTextLoad::abortPutsThePreviousDocumentBack()
     QCOMPARE(editor.lexer(), after);
     QCOMPARE(editor.SendScintilla(B::SCI_GETXOFFSET), 0L); // the new page shows from its left edge
     QCOMPARE(editor.isDocumentModified(), false); // the new text is not modified
-    for (int i = 0; i < slices; ++i)
-        QTRY_COMPARE(load->loaded(), TextLoad::FirstSlice + (i + 1) * TextFile::ChunkSize);
+    // One slice (one chunk) at a time: a wait of any length would let the
+    // whole page in on a fast machine.
+    for (int i = 0; i < slices; ++i) {
+        const qint64 target = TextLoad::FirstSlice + (i + 1) * TextFile::ChunkSize;
+        for (int n = 0; n < 10000 && load->loaded() < target; ++n)
+            QCoreApplication::processEvents();
+        QCOMPARE(load->loaded(), target);
+    }
     if (destroyed) {
         load.reset();
         QCOMPARE(finished.count(), 0);
