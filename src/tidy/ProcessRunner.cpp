@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +32,9 @@ QString ProcessResult::describe() const
 }
 
 namespace {
+
+// The pipe of a program's standard output, when the system allows it.
+constexpr int PipeSize = 1 << 20;
 
 QString systemText(int error)
 {
@@ -127,6 +133,13 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
     if (!output.used())
         process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef F_SETPIPE_SZ
+    if (output.used()) {
+        // Room in the pipe for what the program writes while this side
+        // sleeps (see below); where the system refuses, the pipe stays as it is.
+        process.setChildProcessModifier([] { (void)::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, PipeSize); });
+    }
+#endif
 
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -134,17 +147,35 @@ ProcessResult RunProcessAndWait(const QString &program, const QStringList &argum
         return result;
     }
     result.started = true;
+    qsizetype lastDrained = 0;
     const auto drain = [&] {
-        if (output.used())
-            output.write(process.readAllStandardOutput());
+        if (output.used()) {
+            const QByteArray bytes = process.readAllStandardOutput();
+            lastDrained = bytes.size();
+            output.write(bytes);
+        }
         return output.error().isEmpty();
+    };
+    // With an output, this side sleeps between takes instead of waiting on
+    // the pipe: waiting, it was woken by every write the program made (ten
+    // thousand for a tidied page of 40 MB), and each of those writes then
+    // cost the program more than a write to a file (2 % of a pass). After a
+    // big take it goes on at once, so a pipe that stayed small never fills.
+    const auto waitForEnd = [&] {
+        if (!output.used())
+            return process.waitForFinished(20);
+        if (process.waitForFinished(0))
+            return true;
+        if (lastDrained < PipeSize / 4)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
     };
     if (!stop && !output.used()) {
         process.waitForFinished(-1);
     } else {
         // Look at the flag often enough that a stop feels immediate, and take
         // the output as it comes so that it never piles up in memory.
-        while (!process.waitForFinished(20)) {
+        while (!waitForEnd()) {
             if (process.state() == QProcess::NotRunning)
                 break;
             const bool written = drain();

@@ -922,6 +922,29 @@ private slots:
         QVERIFY(!missing.errorText.isEmpty());
     }
 
+    // An output many times the pipe's size, written in pieces of every size,
+    // arrives whole, and its line breaks are told as it passes.
+    void runnerTakesALongOutputWhole()
+    {
+        QTemporaryDir dir;
+        const QString writer = dir.filePath("writer");
+        mft::writeFile(writer, "#!/bin/sh\nseq 1 600000\nprintf 'end\\r\\n'\n");
+        QFile::setPermissions(writer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QByteArray expected;
+        for (int i = 1; i <= 600000; ++i)
+            expected += QByteArray::number(i) + '\n';
+        expected += "end\r\n";
+        const QString out = dir.filePath("out");
+        std::atomic<bool> never{false};
+        const ProcessResult r = RunProcessAndWait(writer, {}, QString(), &never, out);
+        QCOMPARE(r.end, ProcessEnd::Exited);
+        QVERIFY(r.outputError.isEmpty());
+        QCOMPARE(r.outputSize, qint64(expected.size()));
+        QVERIFY(mft::readFile(out) == expected);
+        QVERIFY(!r.outputBreaks.onlyBreak(LineBreak::LF));
+        QVERIFY(!r.outputBreaks.onlyBreak(LineBreak::CRLF));
+    }
+
     // A program that never ends is killed once the caller asks to stop, from
     // another thread; one that ends by itself is not affected by the flag.
     void runnerStopsOnRequest()
