@@ -356,7 +356,7 @@ void BM_RepaintDelayDuringRun(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintDelayDuringRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Stop pressed while the tidied 26 MB text goes in (200 ms into it): how long
+// Stop pressed while the tidied 26 MB text goes in (30 ms into it): how long
 // putting the old text back holds the window.
 void BM_StopWhileTextGoesIn(benchmark::State &state)
 {
@@ -374,7 +374,7 @@ void BM_StopWhileTextGoesIn(benchmark::State &state)
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             if (textFrom < 0 && window.editor()->textLength() != before.size())
                 textFrom = clock.elapsed();
-            if (textFrom >= 0 && clock.elapsed() - textFrom >= 200 && window.tidy()->isRunning()) {
+            if (textFrom >= 0 && clock.elapsed() - textFrom >= 30 && window.tidy()->isRunning()) {
                 QElapsedTimer stopClock;
                 stopClock.start();
                 window.tidy()->stop();
