@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,16 @@ void setViewSwitches(const QString &dir, bool checkAsYouType, bool showChanges)
                             + (showChanges ? "1" : "0") + "\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(f.fileName()));
+}
+
+int runBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace mfb

@@ -28,6 +28,10 @@ inline mf::Folders foldersIn(const QString &dir)
     return mf::Folders(dir, dir, dir + QStringLiteral("/settings"), dir + QStringLiteral("/work"));
 }
 
+// Runs the benchmarks the command line names (Google Benchmark's options);
+// the application object is the caller's. Answers main()'s status.
+int runBenchmarks(int argc, char **argv);
+
 // Writes the View menu's switches "Check as you type" and "Show changes before
 // replacing" into the settings of foldersIn(dir).
 void setViewSwitches(const QString &dir, bool checkAsYouType, bool showChanges);

@@ -11,42 +11,7 @@ void TextAnalyzer::feed(const char *data, qsizetype size)
     if (m_utf8)
         feedUtf8(p, end);
 
-    // Line breaks: memchr keeps this fast on long lines.
-    const char *c = data;
-    const char *e = data + size;
-    if (m_lastWasCr && c < e) {
-        if (*c == '\n') {
-            ++m_crlf;
-            ++c;
-        } else {
-            ++m_cr;
-        }
-        m_lastWasCr = false;
-    }
-    while (c < e) {
-        const char *cr = static_cast<const char *>(std::memchr(c, '\r', e - c));
-        const char *stop = cr ? cr : e;
-        // lone LFs before the next CR
-        for (const char *lf = c; (lf = static_cast<const char *>(std::memchr(lf, '\n', stop - lf)));) {
-            ++m_lf;
-            ++lf;
-            if (lf >= stop)
-                break;
-        }
-        if (!cr)
-            break;
-        if (cr + 1 == e) {
-            m_lastWasCr = true;
-            break;
-        }
-        if (cr[1] == '\n') {
-            ++m_crlf;
-            c = cr + 2;
-        } else {
-            ++m_cr;
-            c = cr + 1;
-        }
-    }
+    m_breaks.feed(data, size);
 }
 
 void TextAnalyzer::feedUtf8(const unsigned char *p, const unsigned char *end)
@@ -95,16 +60,6 @@ void TextAnalyzer::feedUtf8(const unsigned char *p, const unsigned char *end)
             return;
         }
     }
-}
-
-LineBreak TextAnalyzer::lineBreak() const
-{
-    const qint64 cr = crCount();
-    if (cr > 0 && m_lf == 0 && m_crlf == 0)
-        return LineBreak::CR;
-    if (m_lf > 0 && cr == 0 && m_crlf == 0)
-        return LineBreak::LF;
-    return LineBreak::CRLF;
 }
 
 } // namespace mf

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/LineBreak.h"
+#include "editor/LineBreakCounts.h"
 
 #include <QtGlobal>
 
@@ -18,11 +19,11 @@ public:
     // character may still be incomplete at the end of the last chunk).
     bool isUtf8SoFar() const { return m_utf8; }
     // CR when every break is a lone CR, LF when every break is a lone LF, otherwise CR LF.
-    LineBreak lineBreak() const;
+    LineBreak lineBreak() const { return m_breaks.lineBreak(); }
 
-    qint64 crCount() const { return m_cr + (m_lastWasCr ? 1 : 0); }
-    qint64 lfCount() const { return m_lf; }
-    qint64 crlfCount() const { return m_crlf; }
+    qint64 crCount() const { return m_breaks.crCount(); }
+    qint64 lfCount() const { return m_breaks.lfCount(); }
+    qint64 crlfCount() const { return m_breaks.crlfCount(); }
 
 private:
     void feedUtf8(const unsigned char *p, const unsigned char *end);
@@ -30,8 +31,7 @@ private:
     bool m_utf8 = true;
     int m_pending = 0;        // continuation bytes still expected
     unsigned char m_lower = 0x80, m_upper = 0xBF; // range of the next continuation byte
-    bool m_lastWasCr = false; // a CR ended the previous chunk
-    qint64 m_cr = 0, m_lf = 0, m_crlf = 0;
+    LineBreakCounts m_breaks;
 };
 
 } // namespace mf

@@ -33,6 +33,8 @@ public:
         case CommandGlyph::Find: magnifier(); break;
         case CommandGlyph::Batch: folders(); break;
         case CommandGlyph::Browser: globe(); break;
+        case CommandGlyph::Overflow: chevrons(false); break;
+        case CommandGlyph::OverflowDown: chevrons(true); break;
         }
     }
 
@@ -179,6 +181,20 @@ private:
         m_p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
         m_p.drawLine(QPointF(2.5, 4.8), QPointF(13.5, 4.8));
         m_p.drawLine(QPointF(2.5, 11.2), QPointF(13.5, 11.2));
+        m_p.restore();
+    }
+
+    void chevrons(bool down)
+    {
+        m_p.save();
+        if (down) {
+            m_p.translate(16, 0);
+            m_p.rotate(90);
+        }
+        m_p.setPen(edge(QColor(0x30, 0x30, 0x30), 1.3));
+        m_p.setBrush(Qt::NoBrush);
+        for (qreal x : {4.5, 8.5})
+            m_p.drawPolyline(QPolygonF({QPointF(x, 5), QPointF(x + 3, 8), QPointF(x, 11)}));
         m_p.restore();
     }
 

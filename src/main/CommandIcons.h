@@ -8,8 +8,10 @@ namespace mf {
 // after a search of the icon folders for names the fallback theme never has,
 // which took a tenth of the start. Drawn at any size and device pixel ratio,
 // with outlines that stand out from the palette's window colour (a dark
-// palette too), and greyed by the style when disabled.
-enum class CommandGlyph { Open, RunTidy, Check, Save, SaveAs, Find, Batch, Browser };
+// palette too), and greyed by the style when disabled. Overflow is the "»"
+// of a menu bar or toolbar too narrow for its items (pointing down for a
+// vertical bar).
+enum class CommandGlyph { Open, RunTidy, Check, Save, SaveAs, Find, Batch, Browser, Overflow, OverflowDown };
 
 QIcon drawnCommandIcon(CommandGlyph glyph);
 

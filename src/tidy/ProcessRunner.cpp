@@ -65,7 +65,7 @@ public:
     bool used() const { return m_fd >= 0 || !m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     qint64 size() const { return m_size; }
-    const LineBreakCensus &breaks() const { return m_breaks; }
+    const LineBreakCounts &breaks() const { return m_breaks; }
 
     bool write(const QByteArray &bytes)
     {
@@ -101,7 +101,7 @@ public:
 private:
     int m_fd = -1;
     qint64 m_size = 0;
-    LineBreakCensus m_breaks;
+    LineBreakCounts m_breaks;
     QString m_error;
 };
 

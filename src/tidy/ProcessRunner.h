@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/LineBreakCensus.h"
+#include "editor/LineBreakCounts.h"
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,7 @@ struct ProcessResult
     // failed (the program was then killed), or empty when every byte is there.
     QString outputError;
     qint64 outputSize = 0; // the bytes of standard output written
-    LineBreakCensus outputBreaks; // the line breaks of what was written
+    LineBreakCounts outputBreaks; // the line breaks of what was written
 
     bool exited() const { return end == ProcessEnd::Exited; }
     // "exit status 3", "ended by a signal", "could not be started: ..." for messages.

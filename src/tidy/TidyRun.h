@@ -1,7 +1,7 @@
 #pragma once
 #include "common/Folders.h"
 #include "editor/LineBreak.h"
-#include "editor/LineBreakCensus.h"
+#include "editor/LineBreakCounts.h"
 #include "tidy/TidyMessage.h"
 #include "tidy/TidyCommandLine.h"
 
@@ -142,7 +142,7 @@ private:
         QStringList lines;        // its report
         bool foundErrors = false; // tidy's exit status says the page has errors
         qint64 outputSize = 0;    // the bytes of tidied text
-        LineBreakCensus outputBreaks; // the tidied text's line breaks
+        LineBreakCounts outputBreaks; // the tidied text's line breaks
     };
     // Nothing when the pass was stopped. Throws when tidy failed, or its
     // output or report is not known to be whole.

@@ -276,7 +276,8 @@ private slots:
         const std::pair<const char *, CommandGlyph> glyphs[] = {
             {"open", CommandGlyph::Open}, {"run tidy", CommandGlyph::RunTidy}, {"check", CommandGlyph::Check},
             {"save", CommandGlyph::Save}, {"save as", CommandGlyph::SaveAs}, {"find", CommandGlyph::Find},
-            {"batch", CommandGlyph::Batch}, {"browser", CommandGlyph::Browser}};
+            {"batch", CommandGlyph::Batch}, {"browser", CommandGlyph::Browser},
+            {"overflow", CommandGlyph::Overflow}, {"overflow down", CommandGlyph::OverflowDown}};
         for (const auto &[name, glyph] : glyphs) {
             QTest::addRow("%s on light", name) << int(glyph) << false;
             QTest::addRow("%s on dark", name) << int(glyph) << true;

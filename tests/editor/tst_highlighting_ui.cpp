@@ -23,6 +23,16 @@ long styleAt(CodeEditor *editor, long pos)
     return editor->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
 }
 
+// The styles of the first `length` bytes of a line (from 0).
+QList<long> stylesOfLine(CodeEditor *editor, long line, long length)
+{
+    const long start = editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    QList<long> styles;
+    for (long i = 0; i < length; ++i)
+        styles << styleAt(editor, start + i);
+    return styles;
+}
+
 // Scintilla colour (0x00BBGGRR, like the settings files) of the text at pos.
 long foreAt(CodeEditor *editor, long pos)
 {
@@ -305,26 +315,20 @@ void TestHighlightingUi::linesPassedByAJumpAreColouredWhenShown()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
     w.editor()->repaint();
-    const auto stylesOfLine = [&](long lineNo) {
-        const long start = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
-        QList<long> styles;
-        for (long i = 0; i < line.size() - 2; ++i)
-            styles << styleAt(w.editor(), start + i);
-        return styles;
-    };
-    const QList<long> expected = stylesOfLine(2);
+    const auto stylesOf = [&](long lineNo) { return stylesOfLine(w.editor(), lineNo, line.size() - 2); };
+    const QList<long> expected = stylesOf(2);
     QVERIFY(expected.first() != expected.at(3)); // tag and attribute differ
 
     QTest::keyClick(w.editor(), Qt::Key_End, Qt::ControlModifier);
     w.editor()->repaint();
     QCOMPARE(w.editor()->SendScintilla(B::SCI_GETENDSTYLED), w.editor()->SendScintilla(B::SCI_GETLENGTH));
-    QCOMPARE(stylesOfLine(30000), expected);
+    QCOMPARE(stylesOf(30000), expected);
 
     for (long target : {15000L, 3000L}) {
         w.editor()->setTopLine(int(target));
         QCoreApplication::processEvents();
         w.editor()->repaint();
-        QCOMPARE(stylesOfLine(target + 3), expected);
+        QCOMPARE(stylesOf(target + 3), expected);
     }
 
     // An edit near the top that changes every state below (a comment that
@@ -377,14 +381,8 @@ void TestHighlightingUi::aJumpColoursFromAGuessMendedWhileIdle()
     w.LoadDocument(path);
     w.editor()->repaint();
     CodeEditor *editor = w.editor();
-    const auto stylesOfLine = [&](long lineNo) {
-        const long start = editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
-        QList<long> styles;
-        for (long i = 0; i < line.size() - 2; ++i)
-            styles << styleAt(editor, start + i);
-        return styles;
-    };
-    QList<long> expected = stylesOfLine(1);
+    const auto stylesOf = [&](long lineNo) { return stylesOfLine(editor, lineNo, line.size() - 2); };
+    QList<long> expected = stylesOf(1);
 
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
@@ -394,19 +392,19 @@ void TestHighlightingUi::aJumpColoursFromAGuessMendedWhileIdle()
         editor->SendScintilla(B::SCI_INSERTTEXT, 0UL, "<!-- ");
         editor->SendScintilla(B::SCI_COLOURISE, 0UL,
                               editor->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL));
-        const QList<long> comment = stylesOfLine(1);
+        const QList<long> comment = stylesOf(1);
         QVERIFY(comment != expected);
         expected = comment;
         editor->repaint();
     }
     QCOMPARE(editor->caretLine() - 1, Lines + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(Lines), expected, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(stylesOf(Lines), expected, 20000);
     // The lines passed over, once shown.
     for (long top : {Lines - 1000, Lines / 2}) {
         editor->setTopLine(int(top));
         QCoreApplication::processEvents();
         editor->repaint();
-        QCOMPARE(stylesOfLine(top + 3), expected);
+        QCOMPARE(stylesOf(top + 3), expected);
     }
     editor->setDocumentModified(false);
 }
@@ -485,19 +483,13 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.LoadDocument(path);
     w.editor()->repaint();
-    const auto stylesOfLine = [&](long lineNo) {
-        const long start = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNo));
-        QList<long> styles;
-        for (long i = 0; i < line.size() - 2; ++i)
-            styles << styleAt(w.editor(), start + i);
-        return styles;
-    };
+    const auto stylesOf = [&](long lineNo) { return stylesOfLine(w.editor(), lineNo, line.size() - 2); };
     const auto show = [&](long top) {
         w.editor()->setTopLine(int(top));
         QCoreApplication::processEvents();
         w.editor()->repaint();
     };
-    const QList<long> plain = stylesOfLine(3);
+    const QList<long> plain = stylesOf(3);
 
     const long at = w.editor()->SendScintilla(B::SCI_POSITIONFROMLINE, 2UL);
     w.editor()->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at), open.constData());
@@ -505,13 +497,13 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     w.editor()->repaint();
     const long length = w.editor()->SendScintilla(B::SCI_GETLENGTH);
     QVERIFY2(w.editor()->SendScintilla(B::SCI_GETENDSTYLED) < length / 4, "the lines below were left for later");
-    const QList<long> inside = stylesOfLine(3);
+    const QList<long> inside = stylesOf(3);
     QVERIFY(inside != plain);
     // Lines far below the edit are coloured from a guess at once and mended
     // once the lines above them are worked out while idle.
     for (long target : {12000L, 29990L, 6000L}) {
         show(target);
-        QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(target + 3), inside, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stylesOf(target + 3), inside, 20000);
     }
 
     // Closing it on the same line: the lines below get their own colours back.
@@ -519,9 +511,9 @@ void TestHighlightingUi::regionOpenedAtTheTopColoursLinesWhenShown()
     w.editor()->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at + open.size()), close.constData());
     QCoreApplication::processEvents();
     w.editor()->repaint();
-    QCOMPARE(stylesOfLine(3), plain);
+    QCOMPARE(stylesOf(3), plain);
     for (long target : {29990L, 12000L, 6000L}) {
         show(target);
-        QTRY_COMPARE_WITH_TIMEOUT(stylesOfLine(target + 3), plain, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stylesOf(target + 3), plain, 20000);
     }
 }

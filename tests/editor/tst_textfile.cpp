@@ -1,6 +1,6 @@
 // Documents are bytes: loading and saving must keep every byte of a file that
 // uses one line-break style, and a failed save must leave the old file whole.
-#include "editor/LineBreakCensus.h"
+#include "editor/LineBreakCounts.h"
 #include "editor/PrefetchingReader.h"
 #include "editor/TextAnalyzer.h"
 #include "editor/TextFile.h"
@@ -108,9 +108,9 @@ private slots:
         }
     }
 
-    // Told a piece at a time, cut anywhere (a CR LF too), the census answers
+    // Told a piece at a time, cut anywhere (a CR LF too), the counts answer
     // what a look at the whole text answers, for every style.
-    void lineBreakCensusAcrossPieces_data()
+    void lineBreakCountsAcrossPieces_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("LF only") << QByteArray("ab\ncd\n\n");
@@ -124,16 +124,16 @@ private slots:
         QTest::newRow("empty") << QByteArray();
     }
 
-    void lineBreakCensusAcrossPieces()
+    void lineBreakCountsAcrossPieces()
     {
         QFETCH(QByteArray, bytes);
         for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
-            LineBreakCensus census;
-            census.feed(bytes.constData(), cut);
-            census.feed(bytes.constData() + cut, 0);
-            census.feed(bytes.constData() + cut, bytes.size() - cut);
+            LineBreakCounts counts;
+            counts.feed(bytes.constData(), cut);
+            counts.feed(bytes.constData() + cut, 0);
+            counts.feed(bytes.constData() + cut, bytes.size() - cut);
             for (LineBreak style : {LineBreak::LF, LineBreak::CR, LineBreak::CRLF})
-                QVERIFY2(census.onlyBreak(style) == TextFile::hasOnlyLineBreak(bytes.constData(), bytes.size(), style),
+                QVERIFY2(counts.onlyBreak(style) == TextFile::hasOnlyLineBreak(bytes.constData(), bytes.size(), style),
                          qPrintable(QStringLiteral("cut at %1, style %2").arg(cut).arg(int(style))));
         }
     }

@@ -61,6 +61,21 @@ QPair<long, long> wrapPending(CodeEditor *editor)
     return {editor->SendScintilla(sci::WrapPending, 0UL), editor->SendScintilla(sci::WrapPending, 1UL)};
 }
 
+// A narrow main window, shown, and a page of long lines for it to open.
+struct NarrowWindow
+{
+    mft::TempAppDir app;
+    QString path = app.filePath(QStringLiteral("long.htm"));
+    MainWindow w{app.folders()};
+
+    explicit NarrowWindow(int lines)
+    {
+        mft::writeFile(path, longLinePage(lines));
+        w.resize(420, 500);
+        w.show();
+    }
+};
+
 } // namespace
 
 void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped_data()
@@ -76,12 +91,9 @@ void TestWrappingUi::farLinesWaitWhileTheShownOnesAreWrapped()
 {
     QFETCH(bool, wrapBeforeLoad);
     QFETCH(bool, typeThenDown);
-    mft::TempAppDir app;
-    const QString path = app.filePath(QStringLiteral("long.htm"));
-    mft::writeFile(path, longLinePage());
-    MainWindow w(app.folders());
-    w.resize(420, 500);
-    w.show();
+    NarrowWindow window(Lines);
+    MainWindow &w = window.w;
+    const QString &path = window.path;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.editor();
     // Lines far from the screen are wrapped before they are coloured; in
@@ -190,12 +202,9 @@ void TestWrappingUi::aKeyWrapsOnlyTheLinesItChanged()
     QFETCH(int, key);
     QFETCH(int, insertShape);
     QFETCH(int, overwriteShape);
-    mft::TempAppDir app;
-    const QString path = app.filePath(QStringLiteral("long.htm"));
-    mft::writeFile(path, longLinePage(3000));
-    MainWindow w(app.folders());
-    w.resize(420, 500);
-    w.show();
+    NarrowWindow window(3000);
+    MainWindow &w = window.w;
+    const QString &path = window.path;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.editor();
     editor->caretPainter().setShapes(CaretPainter::Shape(insertShape), CaretPainter::Shape(overwriteShape));
@@ -242,12 +251,9 @@ void TestWrappingUi::aKeyAboveTheWaitingLinesLeavesThemWaiting()
     // whole page, for a key at its top).
     QFETCH(int, key);
     QFETCH(long, linesAdded);
-    mft::TempAppDir app;
-    const QString path = app.filePath(QStringLiteral("long.htm"));
-    mft::writeFile(path, longLinePage(3000));
-    MainWindow w(app.folders());
-    w.resize(420, 500);
-    w.show();
+    NarrowWindow window(3000);
+    MainWindow &w = window.w;
+    const QString &path = window.path;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CodeEditor *editor = w.editor();
     w.LoadDocument(path);
